@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QVariant>
+#include <Qt>
+
+/// Three-way comparison of two field values, the one order the dataset uses to sort,
+/// filter and locate. Null (invalid or null QVariant) sorts before everything and equals
+/// only null. Numbers compare by value across types (integers, double, Money, bool as
+/// 0/1) without going through double when both are integers or Money. Text compares with
+/// the given case sensitivity. Dates, times and date-times compare chronologically (a
+/// QDate equals the QDateTime at its midnight). When one side is text and the other a
+/// number or a date, the text is converted first ("12,5" or "12.5"; "dd/mm/yyyy" with
+/// optional " hh:mm[:ss]", or ISO); if that fails, both are compared as text.
+/// Returns <0, 0 or >0.
+int CompararValores(const QVariant& a, const QVariant& b,
+                    Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+inline bool ValoresIguais(const QVariant& a, const QVariant& b,
+                          Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    return CompararValores(a, b, cs) == 0;
+}

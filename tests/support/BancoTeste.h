@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+enum class Motor { SQLite, PostgreSQL };
+
+/// Name for test output ("SQLite", "PostgreSQL"), usable as a parameterised test suffix.
+std::string NomeMotor(Motor motor);
+
+/// A fresh, empty database on one engine for one test, removed afterwards.
+///
+/// SQLite: a file in a temporary folder. PostgreSQL: the cluster named by the environment
+/// (KELVORA_TEST_PGHOST, KELVORA_TEST_PGPORT, KELVORA_TEST_PGUSER, KELVORA_TEST_PGDATABASE,
+/// optional KELVORA_TEST_PGPASSWORD), inside a schema of its own that is dropped at the end.
+/// When the PostgreSQL variables are missing, `Disponivel()` is false and the test skips,
+/// unless KELVORA_TEST_EXIGIR_PG=1 (set by the test command), which makes it fail instead.
+class BancoTeste
+{
+public:
+    explicit BancoTeste(Motor motor);
+    ~BancoTeste();
+    BancoTeste(const BancoTeste&) = delete;
+    BancoTeste& operator=(const BancoTeste&) = delete;
+
+    Motor motor() const { return m_motor; }
+    bool Disponivel() const { return m_db.isOpen(); }
+    /// Why the database is not available (empty when it is).
+    QString Motivo() const { return m_motivo; }
+    QSqlDatabase db() const { return m_db; }
+    QString NomeConexao() const { return m_nomeConexao; }
+
+    /// Runs a statement and fails the current test on error.
+    void Executar(const QString& sql);
+
+    static bool PostgresExigido();
+
+private:
+    Motor m_motor;
+    QString m_nomeConexao;
+    QString m_schema;
+    QString m_motivo;
+    QSqlDatabase m_db;
+    std::unique_ptr<QTemporaryDir> m_pasta;
+};
+
+/// For a test body: skips (or fails when PostgreSQL is required) when the engine is missing.
+#define KELVORA_EXIGIR_BANCO(banco)                                                    \
+    do {                                                                               \
+        if (!(banco).Disponivel()) {                                                   \
+            if ((banco).motor() == Motor::PostgreSQL && !BancoTeste::PostgresExigido())  \
+                GTEST_SKIP() << (banco).Motivo().toStdString();                        \
+            FAIL() << (banco).Motivo().toStdString();                                  \
+        }                                                                              \
+    } while (false)
