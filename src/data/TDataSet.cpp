@@ -1,0 +1,1130 @@
+#include "data/TDataSet.h"
+
+#include "data/ComparacaoValores.h"
+#include "data/TDataLink.h"
+#include "data/TDataSource.h"
+#include "data/TFiltroExpressao.h"
+#include "util/Excecoes.h"
+
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+struct TDataSet::Linha
+{
+    Linha(quint64 id_, int campos) : id(id_), valores(static_cast<size_t>(campos)) {}
+    quint64 id;
+    std::vector<QVariant> valores;
+};
+
+/// Follows the master data source of a detail dataset.
+class TDataLinkMestre : public TDataLink
+{
+public:
+    explicit TDataLinkMestre(TDataSet* detalhe) : m_detalhe(detalhe) {}
+
+protected:
+    void ActiveChanged() override { m_detalhe->MasterChanged(); }
+    void DataSetChanged() override { m_detalhe->MasterChanged(); }
+    void DataSetScrolled() override { m_detalhe->MasterChanged(); }
+    void RecordChanged(TField* campo) override
+    {
+        if (!campo) {
+            m_detalhe->MasterChanged();
+            return;
+        }
+        for (const QString& nome : std::as_const(m_detalhe->m_camposMestre)) {
+            if (nome.compare(campo->FieldName(), Qt::CaseInsensitive) == 0) {
+                m_detalhe->MasterChanged();
+                return;
+            }
+        }
+    }
+
+private:
+    TDataSet* m_detalhe;
+};
+
+namespace {
+
+enum EventoLink { Ativo = 1, Conjunto = 2, Rolagem = 4, Registro = 8, Estado = 16, Atualizar = 32,
+                  Leiaute = 64 };
+
+QString MsgNaoEdicao()
+{
+    return QStringLiteral("O dataset não está em modo de edição ou inserção.");
+}
+
+QStringList DividirCampos(const QString& campos)
+{
+    QStringList lista;
+    for (const QString& parte : campos.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString nome = parte.trimmed();
+        if (!nome.isEmpty())
+            lista.append(nome);
+    }
+    return lista;
+}
+
+bool EhNulo(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+/// Restores a member on scope exit, also when an exception passes.
+template <typename T>
+class Restaurar
+{
+public:
+    Restaurar(T& alvo, T novo) : m_alvo(alvo), m_antigo(alvo) { m_alvo = novo; }
+    ~Restaurar() { m_alvo = m_antigo; }
+    Restaurar(const Restaurar&) = delete;
+    Restaurar& operator=(const Restaurar&) = delete;
+
+private:
+    T& m_alvo;
+    T m_antigo;
+};
+
+} // namespace
+
+TDataSet::TDataSet(QObject* parent) : QObject(parent) {}
+
+TDataSet::~TDataSet()
+{
+    m_linkMestre.reset();
+    const auto fontes = m_fontes;
+    for (TDataSource* fonte : fontes)
+        fonte->SetDataSet(nullptr);
+}
+
+// ---------------------------------------------------------------------------------- fields
+
+TField* TDataSet::AddField(const QString& nome, TFieldType tipo, int tamanho, TFieldKind tipoCampo)
+{
+    VerificarFechado("adicionar campos");
+    if (FindField(nome))
+        throw EDatabaseError(QStringLiteral("Campo '%1' duplicado.").arg(nome));
+    auto campo = std::make_unique<TField>(this, nome, tipo, tamanho, tipoCampo);
+    campo->m_indice = FieldCount();
+    m_campos.push_back(std::move(campo));
+    return m_campos.back().get();
+}
+
+QList<TField*> TDataSet::ListaCampos() const
+{
+    QList<TField*> lista;
+    lista.reserve(FieldCount());
+    for (const auto& campo : m_campos)
+        lista.append(campo.get());
+    return lista;
+}
+
+TField* TDataSet::FindField(const QString& nome) const
+{
+    for (const auto& campo : m_campos)
+        if (campo->FieldName().compare(nome, Qt::CaseInsensitive) == 0)
+            return campo.get();
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(const QString& nome) const
+{
+    TField* campo = FindField(nome);
+    if (!campo)
+        throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado.").arg(nome));
+    return campo;
+}
+
+void TDataSet::ClearFields()
+{
+    VerificarFechado("remover campos");
+    m_campos.clear();
+}
+
+void TDataSet::NotificarLeiaute()
+{
+    Notificar(Leiaute);
+}
+
+bool TDataSet::TemCamposCalculados() const
+{
+    for (const auto& campo : m_campos)
+        if (campo->Calculado())
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------- open/close
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    BeforeOpen(*this);
+    try {
+        m_linhas.clear();
+        InternalOpen();
+        if (m_campos.empty())
+            throw EDatabaseError(QStringLiteral("O dataset %1 não tem campos.").arg(objectName()));
+        CompilarFiltro();
+        CalcularTodas();
+        Ordenar();
+        ReconstruirVisiveis(nullptr);
+    } catch (...) {
+        m_linhas.clear();
+        m_visiveis.clear();
+        throw;
+    }
+    m_atual = m_visiveis.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_visiveis.empty();
+    m_modificado = false;
+    SetEstado(TDataSetState::dsBrowse);
+    Notificar(Ativo);
+    AfterOpen(*this);
+    AfterScroll(*this);
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    BeforeClose(*this);
+    m_copiaEdicao.reset();
+    m_linhas.clear();
+    m_visiveis.clear();
+    m_filtroCompilado.reset();
+    m_atual = -1;
+    m_bof = m_eof = true;
+    m_modificado = false;
+    SetEstado(TDataSetState::dsInactive);
+    Notificar(Ativo);
+    AfterClose(*this);
+}
+
+void TDataSet::CreateDataSet()
+{
+    Close();
+    Open();
+}
+
+void TDataSet::CarregarDe(QSqlQuery& consulta)
+{
+    Close();
+    Restaurar<QSqlQuery*> guarda(m_consultaCarga, &consulta);
+    Open();
+}
+
+void TDataSet::EmptyDataSet()
+{
+    VerificarAtivo();
+    if (m_estado == TDataSetState::dsEdit || m_estado == TDataSetState::dsInsert)
+        Cancel();
+    m_linhas.clear();
+    m_visiveis.clear();
+    m_atual = -1;
+    m_bof = m_eof = true;
+    Notificar(Conjunto);
+}
+
+void TDataSet::InternalOpen()
+{
+    if (m_consultaCarga)
+        CarregarLinhas(*m_consultaCarga);
+}
+
+void TDataSet::CarregarLinhas(QSqlQuery& consulta)
+{
+    const QSqlRecord registro = consulta.record();
+    const int colunas = registro.count();
+    bool temPersistentes = false;
+    for (const auto& campo : m_campos)
+        if (campo->FieldKind() == TFieldKind::fkData)
+            temPersistentes = true;
+
+    if (!temPersistentes) {
+        const bool postgres = consulta.driver()
+                              && consulta.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+        for (int c = 0; c < colunas; ++c) {
+            const QSqlField coluna = registro.field(c);
+            TFieldType tipo = TipoCampoDeMetaType(coluna.metaType());
+            constexpr int OidNumeric = 1700;
+            if (postgres && coluna.typeID() == OidNumeric)
+                tipo = TFieldType::ftBCD;
+            const int tamanho = tipo == TFieldType::ftString ? qMax(0, coluna.length()) : 0;
+            TField* campo = AddField(coluna.name(), tipo, tamanho);
+            if (tipo == TFieldType::ftBCD && coluna.precision() > 0)
+                campo->SetDecimais(coluna.precision());
+        }
+    }
+
+    // Column -> field, and every persistent data field must have its column.
+    std::vector<std::pair<int, TField*>> mapa;
+    for (const auto& campo : m_campos) {
+        if (campo->FieldKind() != TFieldKind::fkData)
+            continue;
+        const int coluna = registro.indexOf(campo->FieldName());
+        if (coluna < 0)
+            throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado.").arg(campo->FieldName()));
+        mapa.emplace_back(coluna, campo.get());
+    }
+
+    if (!consulta.isActive() || !consulta.isSelect())
+        return;
+    if (consulta.at() != QSql::BeforeFirstRow && !consulta.isForwardOnly())
+        consulta.seek(QSql::BeforeFirstRow);
+    const int nCampos = FieldCount();
+    while (consulta.next()) {
+        auto linha = std::make_unique<Linha>(m_proximoId++, nCampos);
+        for (const auto& [coluna, campo] : mapa)
+            linha->valores[static_cast<size_t>(campo->Index())] = campo->Converter(consulta.value(coluna));
+        m_linhas.push_back(std::move(linha));
+    }
+}
+
+// -------------------------------------------------------------------------------- state
+
+void TDataSet::VerificarAtivo() const
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("Operação não permitida: o dataset %1 está fechado.")
+                                 .arg(objectName()));
+}
+
+void TDataSet::VerificarFechado(const char* operacao) const
+{
+    if (Active())
+        throw EDatabaseError(QStringLiteral("Não é possível %1 com o dataset %2 aberto.")
+                                 .arg(QString::fromUtf8(operacao), objectName()));
+}
+
+void TDataSet::SetEstado(TDataSetState estado)
+{
+    if (m_estado == estado)
+        return;
+    m_estado = estado;
+    Notificar(Estado);
+    OnStateChange(*this);
+}
+
+void TDataSet::AdicionarFonte(TDataSource* fonte)
+{
+    if (!m_fontes.contains(fonte))
+        m_fontes.append(fonte);
+}
+
+void TDataSet::RemoverFonte(TDataSource* fonte)
+{
+    m_fontes.removeAll(fonte);
+}
+
+void TDataSet::Notificar(int evento, TField* campo)
+{
+    if (m_fontes.isEmpty())
+        return;
+    if (m_controlesDesabilitados > 0) {
+        if (evento != Atualizar)
+            m_pendenteNotificacao = true;
+        return;
+    }
+    const auto fontes = m_fontes;
+    for (TDataSource* fonte : fontes) {
+        switch (evento) {
+        case Ativo: fonte->Notificar(TDataSource::Evento::Ativo); break;
+        case Conjunto: fonte->Notificar(TDataSource::Evento::Conjunto); break;
+        case Rolagem: fonte->Notificar(TDataSource::Evento::Rolagem); break;
+        case Registro: fonte->Notificar(TDataSource::Evento::Registro, campo); break;
+        case Estado: fonte->Notificar(TDataSource::Evento::Estado); break;
+        case Atualizar: fonte->Notificar(TDataSource::Evento::Atualizar); break;
+        case Leiaute: fonte->Notificar(TDataSource::Evento::Leiaute); break;
+        default: break;
+        }
+    }
+}
+
+void TDataSet::DisableControls()
+{
+    ++m_controlesDesabilitados;
+}
+
+void TDataSet::EnableControls()
+{
+    if (m_controlesDesabilitados == 0)
+        return;
+    if (--m_controlesDesabilitados == 0 && m_pendenteNotificacao) {
+        m_pendenteNotificacao = false;
+        Notificar(Estado);
+        Notificar(Conjunto);
+    }
+}
+
+// ----------------------------------------------------------------------------- values
+
+QVariant TDataSet::ValorCampo(int indice) const
+{
+    if (indice < 0)
+        return {};
+    if (m_linhaLeitura)
+        return m_linhaLeitura->valores[static_cast<size_t>(indice)];
+    if (m_atual < 0)
+        return {};
+    return m_visiveis[static_cast<size_t>(m_atual)]->valores[static_cast<size_t>(indice)];
+}
+
+QVariant TDataSet::ValorNaLinha(int linha, int indiceCampo) const
+{
+    if (linha < 0 || linha >= RecordCount() || indiceCampo < 0 || indiceCampo >= FieldCount())
+        return {};
+    return m_visiveis[static_cast<size_t>(linha)]->valores[static_cast<size_t>(indiceCampo)];
+}
+
+QString TDataSet::DisplayTextNaLinha(int linha, int indiceCampo) const
+{
+    if (linha < 0 || linha >= RecordCount() || indiceCampo < 0 || indiceCampo >= FieldCount())
+        return {};
+    const TField* campo = Fields(indiceCampo);
+    if (!campo->OnGetText)
+        return campo->FormatarValor(ValorNaLinha(linha, indiceCampo), true);
+    Restaurar<const Linha*> leitura(m_linhaLeitura, m_visiveis[static_cast<size_t>(linha)]);
+    return campo->DisplayText();
+}
+
+QVariant TDataSet::ValorAntigo(int indice) const
+{
+    if (m_estado == TDataSetState::dsInsert)
+        return {};
+    if (m_estado == TDataSetState::dsEdit && m_copiaEdicao)
+        return m_copiaEdicao->valores[static_cast<size_t>(indice)];
+    return ValorCampo(indice);
+}
+
+void TDataSet::DefinirValorCampo(TField* campo, const QVariant& valor)
+{
+    const auto indice = static_cast<size_t>(campo->Index());
+    if (campo->Calculado()) {
+        if (m_estado != TDataSetState::dsCalcFields || !m_linhaCalculo)
+            throw EDatabaseError(QStringLiteral("O campo calculado '%1' só pode receber valor "
+                                                "no cálculo dos campos.").arg(campo->FieldName()));
+        m_linhaCalculo->valores[indice] = campo->Converter(valor);
+        return;
+    }
+    if (m_estado != TDataSetState::dsEdit && m_estado != TDataSetState::dsInsert)
+        throw EDatabaseError(MsgNaoEdicao());
+    if (campo->ReadOnly())
+        throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser modificado.")
+                                 .arg(campo->DisplayLabel()));
+    Linha* linha = m_visiveis[static_cast<size_t>(m_atual)];
+    QVariant novo = campo->Converter(valor);
+    QVariant anterior = std::move(linha->valores[indice]);
+    linha->valores[indice] = std::move(novo);
+    try {
+        campo->OnValidate(*campo);
+    } catch (...) {
+        linha->valores[indice] = std::move(anterior);
+        throw;
+    }
+    m_modificado = true;
+    if (m_autoCalc)
+        Calcular(*linha);
+    campo->OnChange(*campo);
+    Notificar(Registro, campo);
+}
+
+void TDataSet::Calcular(Linha& linha)
+{
+    if (!TemCamposCalculados())
+        return;
+    Restaurar<TDataSetState> estado(m_estado, TDataSetState::dsCalcFields);
+    Restaurar<Linha*> calculo(m_linhaCalculo, &linha);
+    Restaurar<const Linha*> leitura(m_linhaLeitura, &linha);
+    for (const auto& campo : m_campos) {
+        if (!campo->Calculado())
+            continue;
+        QVariant& destino = linha.valores[static_cast<size_t>(campo->Index())];
+        destino = QVariant();
+        if (campo->FieldKind() == TFieldKind::fkLookup && campo->LookupDataSet()
+            && campo->LookupDataSet()->Active()) {
+            const QStringList chaves = DividirCampos(campo->KeyFields());
+            QVariantList valores;
+            bool algumNulo = false;
+            for (const QString& chave : chaves) {
+                const QVariant v = FieldByName(chave)->Value();
+                algumNulo = algumNulo || EhNulo(v);
+                valores.append(v);
+            }
+            if (!algumNulo && !chaves.isEmpty()) {
+                const QVariant chave = valores.size() == 1 ? valores.first() : QVariant(valores);
+                destino = campo->Converter(campo->LookupDataSet()->Lookup(
+                    campo->LookupKeyFields(), chave, campo->LookupResultField()));
+            }
+        }
+    }
+    OnCalcFields(*this);
+}
+
+void TDataSet::CalcularTodas()
+{
+    if (!TemCamposCalculados())
+        return;
+    for (auto& linha : m_linhas)
+        Calcular(*linha);
+}
+
+// ------------------------------------------------------------- filter, sort, master/detail
+
+void TDataSet::CompilarFiltro()
+{
+    if (!m_filtrado || m_filtro.trimmed().isEmpty()) {
+        m_filtroCompilado.reset();
+        return;
+    }
+    m_filtroCompilado = TFiltroExpressao::Compilar(
+        m_filtro,
+        [this](const QString& nome) {
+            const TField* campo = FindField(nome);
+            return campo ? campo->Index() : -1;
+        },
+        m_filtroSemCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+QVariantList TDataSet::ValoresMestre() const
+{
+    QVariantList valores;
+    const TDataSet* mestre = m_fonteMestre ? m_fonteMestre->DataSet() : nullptr;
+    if (!mestre || !mestre->Active() || mestre->IsEmpty())
+        return valores;
+    for (const QString& nome : m_camposMestre)
+        valores.append(mestre->FieldByName(nome)->Value());
+    return valores;
+}
+
+bool TDataSet::LinhaVisivel(const Linha& linha)
+{
+    if (m_filtrado && (m_filtroCompilado || OnFilterRecord)) {
+        Restaurar<const Linha*> leitura(m_linhaLeitura, &linha);
+        if (m_filtroCompilado
+            && !m_filtroCompilado->Avaliar(
+                [&linha](int i) { return linha.valores[static_cast<size_t>(i)]; }))
+            return false;
+        if (OnFilterRecord && !OnFilterRecord(*this))
+            return false;
+    }
+    return true;
+}
+
+void TDataSet::ReconstruirVisiveis(const Linha* manter)
+{
+    m_visiveis.clear();
+    m_visiveis.reserve(m_linhas.size());
+
+    // Master link: the detail fields must equal the master's current values.
+    std::vector<int> detalhe;
+    QVariantList mestre;
+    const bool comMestre = m_fonteMestre && !m_camposMestre.isEmpty();
+    if (comMestre) {
+        mestre = ValoresMestre();
+        if (mestre.isEmpty()) {
+            m_atual = -1;
+            return; // no master row: no detail rows
+        }
+        detalhe = ResolverCampos(DetailFields());
+    }
+    const bool filtrando = m_filtrado && (m_filtroCompilado || OnFilterRecord);
+    for (const auto& linha : m_linhas) {
+        bool ok = true;
+        for (size_t i = 0; ok && i < detalhe.size(); ++i)
+            ok = !EhNulo(mestre[static_cast<qsizetype>(i)])
+                 && ValoresIguais(linha->valores[static_cast<size_t>(detalhe[i])],
+                                  mestre[static_cast<qsizetype>(i)]);
+        if (ok && filtrando)
+            ok = LinhaVisivel(*linha);
+        if (ok)
+            m_visiveis.push_back(linha.get());
+    }
+    m_atual = manter ? PosicaoDe(manter) : -1;
+}
+
+void TDataSet::Ordenar()
+{
+    if (m_ordem.trimmed().isEmpty()) {
+        m_camposOrdem.clear();
+        return;
+    }
+    m_camposOrdem.clear();
+    for (const QString& parte : m_ordem.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList palavras = parte.simplified().split(QLatin1Char(' '));
+        if (palavras.isEmpty() || palavras.first().isEmpty())
+            continue;
+        const bool desc = palavras.size() > 1
+                          && palavras.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+        m_camposOrdem.emplace_back(FieldByName(palavras.first())->Index(), desc);
+    }
+    const auto criterio = m_camposOrdem;
+    std::stable_sort(m_linhas.begin(), m_linhas.end(),
+                     [&criterio](const std::unique_ptr<Linha>& a, const std::unique_ptr<Linha>& b) {
+                         for (const auto& [indice, desc] : criterio) {
+                             const auto i = static_cast<size_t>(indice);
+                             const int c = CompararValores(a->valores[i], b->valores[i],
+                                                           Qt::CaseInsensitive);
+                             if (c != 0)
+                                 return desc ? c > 0 : c < 0;
+                         }
+                         return false;
+                     });
+}
+
+int TDataSet::PosicaoDe(const Linha* linha) const
+{
+    const auto it = std::find(m_visiveis.begin(), m_visiveis.end(), linha);
+    return it == m_visiveis.end() ? -1 : static_cast<int>(it - m_visiveis.begin());
+}
+
+void TDataSet::Refiltrar()
+{
+    VerificarAtivo();
+    CheckBrowseMode();
+    ReconstruirVisiveis(nullptr);
+    m_atual = m_visiveis.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_visiveis.empty();
+    Notificar(Conjunto);
+    AfterScroll(*this);
+}
+
+void TDataSet::SetFilter(const QString& expressao)
+{
+    if (expressao == m_filtro)
+        return;
+    const QString anterior = m_filtro;
+    m_filtro = expressao;
+    if (!Active() || !m_filtrado)
+        return;
+    try {
+        CompilarFiltro();
+    } catch (...) {
+        m_filtro = anterior;
+        CompilarFiltro();
+        throw;
+    }
+    Refiltrar();
+}
+
+void TDataSet::SetFiltered(bool filtrado)
+{
+    if (filtrado == m_filtrado)
+        return;
+    m_filtrado = filtrado;
+    if (!Active())
+        return;
+    try {
+        CompilarFiltro();
+    } catch (...) {
+        m_filtrado = !filtrado;
+        CompilarFiltro();
+        throw;
+    }
+    Refiltrar();
+}
+
+void TDataSet::SetFiltroSemCaixa(bool semCaixa)
+{
+    if (semCaixa == m_filtroSemCaixa)
+        return;
+    m_filtroSemCaixa = semCaixa;
+    if (Active() && m_filtrado) {
+        CompilarFiltro();
+        Refiltrar();
+    }
+}
+
+QString TDataSet::IndexFieldNames() const
+{
+    QStringList nomes;
+    for (const QString& parte : m_ordem.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        nomes.append(parte.simplified().section(QLatin1Char(' '), 0, 0));
+    return nomes.join(QLatin1Char(';'));
+}
+
+void TDataSet::SetIndexFieldNames(const QString& campos)
+{
+    SetSort(DividirCampos(campos).join(QLatin1String(", ")));
+}
+
+void TDataSet::SetSort(const QString& ordem)
+{
+    const QString anterior = m_ordem;
+    m_ordem = ordem;
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    const Linha* atual = m_atual >= 0 ? m_visiveis[static_cast<size_t>(m_atual)] : nullptr;
+    try {
+        if (m_ordem.trimmed().isEmpty()) {
+            m_camposOrdem.clear();
+            std::stable_sort(m_linhas.begin(), m_linhas.end(),
+                             [](const std::unique_ptr<Linha>& a, const std::unique_ptr<Linha>& b) {
+                                 return a->id < b->id;
+                             });
+        } else {
+            Ordenar();
+        }
+    } catch (...) {
+        m_ordem = anterior;
+        throw;
+    }
+    ReconstruirVisiveis(atual);
+    if (m_atual < 0 && !m_visiveis.empty())
+        m_atual = 0;
+    Notificar(Conjunto);
+}
+
+void TDataSet::SetMasterSource(TDataSource* fonte)
+{
+    if (fonte == m_fonteMestre)
+        return;
+    if (fonte && fonte->DataSet() == this)
+        throw EDatabaseError(QStringLiteral("Referência circular entre mestre e detalhe."));
+    m_fonteMestre = fonte;
+    m_linkMestre.reset();
+    if (fonte) {
+        m_linkMestre = std::make_unique<TDataLinkMestre>(this);
+        m_linkMestre->SetDataSource(fonte);
+    } else {
+        MasterChanged();
+    }
+}
+
+void TDataSet::SetMasterFields(const QString& campos)
+{
+    m_camposMestre = DividirCampos(campos);
+    MasterChanged();
+}
+
+QString TDataSet::DetailFields() const
+{
+    return (m_camposDetalhe.isEmpty() ? m_camposMestre : m_camposDetalhe).join(QLatin1Char(';'));
+}
+
+void TDataSet::SetDetailFields(const QString& campos)
+{
+    m_camposDetalhe = DividirCampos(campos);
+    MasterChanged();
+}
+
+void TDataSet::MasterChanged()
+{
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    ReconstruirVisiveis(nullptr);
+    m_atual = m_visiveis.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_visiveis.empty();
+    Notificar(Conjunto);
+    AfterScroll(*this);
+}
+
+// ------------------------------------------------------------------------------ navigation
+
+void TDataSet::MoverPara(int indice)
+{
+    if (m_visiveis.empty()) {
+        m_atual = -1;
+        return;
+    }
+    indice = qBound(0, indice, RecordCount() - 1);
+    if (indice == m_atual)
+        return;
+    m_atual = indice;
+    Notificar(Rolagem);
+}
+
+void TDataSet::First()
+{
+    VerificarAtivo();
+    CheckBrowseMode();
+    BeforeScroll(*this);
+    MoverPara(0);
+    m_bof = true;
+    m_eof = m_visiveis.empty();
+    AfterScroll(*this);
+}
+
+void TDataSet::Last()
+{
+    VerificarAtivo();
+    CheckBrowseMode();
+    BeforeScroll(*this);
+    MoverPara(RecordCount() - 1);
+    m_eof = true;
+    m_bof = m_visiveis.empty();
+    AfterScroll(*this);
+}
+
+int TDataSet::MoveBy(int distancia)
+{
+    VerificarAtivo();
+    CheckBrowseMode();
+    BeforeScroll(*this);
+    int movidas = 0;
+    if (!m_visiveis.empty()) {
+        const int alvo = m_atual + distancia;
+        const int limite = qBound(0, alvo, RecordCount() - 1);
+        movidas = limite - m_atual;
+        MoverPara(limite);
+        if (distancia > 0) {
+            m_bof = false;
+            m_eof = alvo > limite;
+        } else if (distancia < 0) {
+            m_eof = false;
+            m_bof = alvo < limite;
+        }
+    }
+    AfterScroll(*this);
+    return movidas;
+}
+
+void TDataSet::Next()
+{
+    MoveBy(1);
+}
+
+void TDataSet::Prior()
+{
+    MoveBy(-1);
+}
+
+void TDataSet::SetRecNo(int recNo)
+{
+    VerificarAtivo();
+    CheckBrowseMode();
+    if (recNo < 1 || recNo > RecordCount() || recNo == RecNo())
+        return;
+    BeforeScroll(*this);
+    MoverPara(recNo - 1);
+    m_bof = m_eof = false;
+    AfterScroll(*this);
+}
+
+// --------------------------------------------------------------------------------- editing
+
+void TDataSet::CheckBrowseMode()
+{
+    VerificarAtivo();
+    if (m_estado == TDataSetState::dsEdit || m_estado == TDataSetState::dsInsert) {
+        Notificar(Atualizar);
+        if (m_modificado)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TDataSet::Edit()
+{
+    VerificarAtivo();
+    if (m_estado == TDataSetState::dsEdit || m_estado == TDataSetState::dsInsert)
+        return;
+    if (m_visiveis.empty()) {
+        Insert();
+        return;
+    }
+    BeforeEdit(*this);
+    const Linha* linha = m_visiveis[static_cast<size_t>(m_atual)];
+    m_copiaEdicao = std::make_unique<Linha>(*linha);
+    m_modificado = false;
+    SetEstado(TDataSetState::dsEdit);
+    AfterEdit(*this);
+}
+
+void TDataSet::Insert()
+{
+    InserirLinha(false);
+}
+
+void TDataSet::Append()
+{
+    InserirLinha(true);
+}
+
+void TDataSet::InserirLinha(bool noFim)
+{
+    VerificarAtivo();
+    CheckBrowseMode();
+    BeforeInsert(*this);
+    BeforeScroll(*this);
+
+    auto nova = std::make_unique<Linha>(m_proximoId++, FieldCount());
+    Linha* ponteiro = nova.get();
+    m_posicaoAntesInsercao = m_atual;
+    const bool noFinal = noFim || m_visiveis.empty();
+    auto posLinhas = m_linhas.end();
+    if (!noFinal) {
+        const Linha* atual = m_visiveis[static_cast<size_t>(m_atual)];
+        posLinhas = std::find_if(m_linhas.begin(), m_linhas.end(),
+                                 [atual](const auto& l) { return l.get() == atual; });
+    }
+    m_linhas.insert(posLinhas, std::move(nova));
+    const int posVisivel = noFinal ? RecordCount() : m_atual;
+    m_visiveis.insert(m_visiveis.begin() + posVisivel, ponteiro);
+    m_atual = posVisivel;
+    m_bof = false;
+    m_eof = noFim;
+    m_copiaEdicao.reset();
+
+    SetEstado(TDataSetState::dsInsert);
+    try {
+        if (m_fonteMestre && !m_camposMestre.isEmpty()) {
+            const QVariantList mestre = ValoresMestre();
+            const QStringList detalhe = DividirCampos(DetailFields());
+            for (qsizetype i = 0; i < mestre.size() && i < detalhe.size(); ++i)
+                ponteiro->valores[static_cast<size_t>(FieldByName(detalhe[i])->Index())] =
+                    FieldByName(detalhe[i])->Converter(mestre[i]);
+        }
+        Calcular(*ponteiro);
+        OnNewRecord(*this);
+    } catch (...) {
+        // A failing new-record handler leaves no half row behind.
+        m_visiveis.erase(m_visiveis.begin() + m_atual);
+        m_linhas.erase(std::find_if(m_linhas.begin(), m_linhas.end(),
+                                    [ponteiro](const auto& l) { return l.get() == ponteiro; }));
+        m_atual = m_visiveis.empty() ? -1 : qBound(0, m_posicaoAntesInsercao, RecordCount() - 1);
+        m_modificado = false;
+        SetEstado(TDataSetState::dsBrowse);
+        Notificar(Conjunto);
+        throw;
+    }
+    m_modificado = false;
+    Notificar(Conjunto);
+    AfterInsert(*this);
+    AfterScroll(*this);
+}
+
+void TDataSet::Post()
+{
+    VerificarAtivo();
+    if (m_estado != TDataSetState::dsEdit && m_estado != TDataSetState::dsInsert)
+        throw EDatabaseError(MsgNaoEdicao());
+    Notificar(Atualizar);
+    BeforePost(*this);
+    Linha* linha = m_visiveis[static_cast<size_t>(m_atual)];
+    m_copiaEdicao.reset();
+    m_modificado = false;
+    SetEstado(TDataSetState::dsBrowse);
+    AtualizarLinhaDepoisDePost(linha);
+    Notificar(Conjunto);
+    AfterPost(*this);
+}
+
+void TDataSet::AtualizarLinhaDepoisDePost(Linha* linha)
+{
+    // Only the posted row can have moved or left the filter: place it again alone.
+    const bool visivel = LinhaVisivel(*linha);
+    if (!m_camposOrdem.empty()) {
+        const auto criterio = m_camposOrdem;
+        auto menor = [&criterio](const Linha* a, const Linha* b) {
+            for (const auto& [indice, desc] : criterio) {
+                const auto i = static_cast<size_t>(indice);
+                const int c = CompararValores(a->valores[i], b->valores[i], Qt::CaseInsensitive);
+                if (c != 0)
+                    return desc ? c > 0 : c < 0;
+            }
+            return false;
+        };
+        auto it = std::find_if(m_linhas.begin(), m_linhas.end(),
+                               [linha](const auto& l) { return l.get() == linha; });
+        std::unique_ptr<Linha> dono = std::move(*it);
+        m_linhas.erase(it);
+        auto destino = std::upper_bound(m_linhas.begin(), m_linhas.end(), linha,
+                                        [&menor](const Linha* a, const std::unique_ptr<Linha>& b) {
+                                            return menor(a, b.get());
+                                        });
+        m_linhas.insert(destino, std::move(dono));
+        m_visiveis.erase(m_visiveis.begin() + m_atual);
+        if (visivel) {
+            auto pos = std::upper_bound(m_visiveis.begin(), m_visiveis.end(), linha,
+                                        [&menor](const Linha* a, const Linha* b) { return menor(a, b); });
+            m_atual = static_cast<int>(pos - m_visiveis.begin());
+            m_visiveis.insert(pos, linha);
+        }
+    } else if (!visivel) {
+        m_visiveis.erase(m_visiveis.begin() + m_atual);
+    }
+    if (!visivel) {
+        // The row left the view: the cursor goes to the row that now takes its place.
+        m_atual = m_visiveis.empty() ? -1 : qMin(m_atual, RecordCount() - 1);
+        m_eof = m_visiveis.empty();
+    }
+}
+
+void TDataSet::Cancel()
+{
+    VerificarAtivo();
+    if (m_estado != TDataSetState::dsEdit && m_estado != TDataSetState::dsInsert)
+        return;
+    BeforeCancel(*this);
+    const bool eraInsercao = m_estado == TDataSetState::dsInsert;
+    Linha* linha = m_visiveis[static_cast<size_t>(m_atual)];
+    if (eraInsercao) {
+        m_visiveis.erase(m_visiveis.begin() + m_atual);
+        m_linhas.erase(std::find_if(m_linhas.begin(), m_linhas.end(),
+                                    [linha](const auto& l) { return l.get() == linha; }));
+        m_atual = m_visiveis.empty() ? -1 : qBound(0, m_posicaoAntesInsercao, RecordCount() - 1);
+        m_eof = m_visiveis.empty();
+    } else if (m_copiaEdicao) {
+        linha->valores = std::move(m_copiaEdicao->valores);
+    }
+    m_copiaEdicao.reset();
+    m_modificado = false;
+    SetEstado(TDataSetState::dsBrowse);
+    Notificar(Conjunto);
+    AfterCancel(*this);
+    if (eraInsercao)
+        AfterScroll(*this);
+}
+
+void TDataSet::Delete()
+{
+    VerificarAtivo();
+    if (m_estado == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (m_visiveis.empty())
+        throw EDatabaseError(QStringLiteral("Não é possível excluir: não há registro."));
+    Linha* linha = m_visiveis[static_cast<size_t>(m_atual)];
+    if (m_estado == TDataSetState::dsEdit) {
+        // The delete acts on the row as stored, not on unsaved edits.
+        if (m_copiaEdicao)
+            linha->valores = std::move(m_copiaEdicao->valores);
+        m_copiaEdicao.reset();
+        m_modificado = false;
+        SetEstado(TDataSetState::dsBrowse);
+        Notificar(Registro);
+    }
+    BeforeDelete(*this);
+    BeforeScroll(*this);
+    m_visiveis.erase(m_visiveis.begin() + m_atual);
+    m_linhas.erase(std::find_if(m_linhas.begin(), m_linhas.end(),
+                                [linha](const auto& l) { return l.get() == linha; }));
+    m_atual = m_visiveis.empty() ? -1 : qMin(m_atual, RecordCount() - 1);
+    m_eof = m_visiveis.empty();
+    m_bof = m_visiveis.empty();
+    Notificar(Conjunto);
+    AfterDelete(*this);
+    AfterScroll(*this);
+}
+
+// ---------------------------------------------------------------------- locate, bookmarks
+
+std::vector<int> TDataSet::ResolverCampos(const QString& campos) const
+{
+    std::vector<int> indices;
+    for (const QString& nome : DividirCampos(campos))
+        indices.push_back(FieldByName(nome)->Index());
+    return indices;
+}
+
+int TDataSet::ProcurarLinha(const std::vector<int>& campos, const QVariantList& valores,
+                            TLocateOptions opcoes) const
+{
+    const Qt::CaseSensitivity cs = opcoes.testFlag(TLocateOption::loCaseInsensitive)
+                                       ? Qt::CaseInsensitive
+                                       : Qt::CaseSensitive;
+    const bool parcial = opcoes.testFlag(TLocateOption::loPartialKey);
+    for (size_t r = 0; r < m_visiveis.size(); ++r) {
+        const Linha* linha = m_visiveis[r];
+        bool ok = true;
+        for (size_t i = 0; ok && i < campos.size(); ++i) {
+            const QVariant& atual = linha->valores[static_cast<size_t>(campos[i])];
+            const QVariant& procurado = valores[static_cast<qsizetype>(i)];
+            if (EhNulo(procurado)) {
+                ok = EhNulo(atual);
+            } else if (EhNulo(atual)) {
+                ok = false;
+            } else if (parcial && m_campos[static_cast<size_t>(campos[i])]->DataType()
+                                      == TFieldType::ftString) {
+                ok = atual.toString().startsWith(procurado.toString(), cs);
+            } else {
+                ok = CompararValores(atual, procurado, cs) == 0;
+            }
+        }
+        if (ok)
+            return static_cast<int>(r);
+    }
+    return -1;
+}
+
+namespace {
+QVariantList ListaDeValores(const QVariant& valores, size_t campos)
+{
+    if (campos == 1)
+        return {valores};
+    if (valores.typeId() == QMetaType::QVariantList && valores.toList().size() == qsizetype(campos))
+        return valores.toList();
+    throw EDatabaseError(QStringLiteral("Número de valores diferente do número de campos."));
+}
+} // namespace
+
+bool TDataSet::Locate(const QString& campos, const QVariant& valores, TLocateOptions opcoes)
+{
+    VerificarAtivo();
+    CheckBrowseMode();
+    const std::vector<int> indices = ResolverCampos(campos);
+    const int encontrada = ProcurarLinha(indices, ListaDeValores(valores, indices.size()), opcoes);
+    if (encontrada < 0)
+        return false;
+    BeforeScroll(*this);
+    MoverPara(encontrada);
+    m_bof = m_eof = false;
+    AfterScroll(*this);
+    return true;
+}
+
+QVariant TDataSet::Lookup(const QString& campos, const QVariant& valores,
+                          const QString& resultFields) const
+{
+    VerificarAtivo();
+    const std::vector<int> indices = ResolverCampos(campos);
+    const int encontrada = ProcurarLinha(indices, ListaDeValores(valores, indices.size()), {});
+    if (encontrada < 0)
+        return {};
+    const Linha* linha = m_visiveis[static_cast<size_t>(encontrada)];
+    const std::vector<int> resultado = ResolverCampos(resultFields);
+    if (resultado.size() == 1)
+        return linha->valores[static_cast<size_t>(resultado.front())];
+    QVariantList lista;
+    for (int i : resultado)
+        lista.append(linha->valores[static_cast<size_t>(i)]);
+    return lista;
+}
+
+TBookmark TDataSet::GetBookmark() const
+{
+    return m_atual < 0 ? 0 : m_visiveis[static_cast<size_t>(m_atual)]->id;
+}
+
+bool TDataSet::BookmarkValid(TBookmark marcador) const
+{
+    if (marcador == 0)
+        return false;
+    return std::any_of(m_visiveis.begin(), m_visiveis.end(),
+                       [marcador](const Linha* l) { return l->id == marcador; });
+}
+
+void TDataSet::GotoBookmark(TBookmark marcador)
+{
+    VerificarAtivo();
+    CheckBrowseMode();
+    const auto it = std::find_if(m_visiveis.begin(), m_visiveis.end(),
+                                 [marcador](const Linha* l) { return l->id == marcador; });
+    if (marcador == 0 || it == m_visiveis.end())
+        throw EDatabaseError(QStringLiteral("Registro não encontrado."));
+    BeforeScroll(*this);
+    MoverPara(static_cast<int>(it - m_visiveis.begin()));
+    m_bof = m_eof = false;
+    AfterScroll(*this);
+}

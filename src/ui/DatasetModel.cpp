@@ -1,0 +1,139 @@
+#include "ui/DatasetModel.h"
+
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+
+DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+DatasetModel::DatasetModel(TDataSource* fonte, QObject* parent) : QAbstractTableModel(parent)
+{
+    SetDataSource(fonte);
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_linhas;
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_colunas.size());
+}
+
+QVariant DatasetModel::data(const QModelIndex& indice, int papel) const
+{
+    if (!checkIndex(indice, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const TDataSet* dts = DataSet();
+    const TField* campo = m_colunas.at(indice.column());
+    if (!dts || indice.row() >= dts->RecordCount())
+        return {};
+    switch (papel) {
+    case Qt::DisplayRole:
+        return dts->DisplayTextNaLinha(indice.row(), campo->Index());
+    case Qt::EditRole:
+        return dts->ValorNaLinha(indice.row(), campo->Index());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(campo->Alignment());
+    default:
+        return {};
+    }
+}
+
+QVariant DatasetModel::headerData(int secao, Qt::Orientation orientacao, int papel) const
+{
+    if (orientacao == Qt::Horizontal && secao >= 0 && secao < m_colunas.size()) {
+        if (papel == Qt::DisplayRole)
+            return m_colunas.at(secao)->DisplayLabel();
+        if (papel == Qt::TextAlignmentRole)
+            return QVariant::fromValue(m_colunas.at(secao)->Alignment());
+        return {};
+    }
+    return QAbstractTableModel::headerData(secao, orientacao, papel);
+}
+
+TField* DatasetModel::CampoDaColuna(int coluna) const
+{
+    return coluna >= 0 && coluna < m_colunas.size() ? m_colunas.at(coluna) : nullptr;
+}
+
+int DatasetModel::ColunaDoCampo(const TField* campo) const
+{
+    for (qsizetype i = 0; i < m_colunas.size(); ++i)
+        if (m_colunas.at(i) == campo)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int DatasetModel::LinhaAtual() const
+{
+    const TDataSet* dts = DataSet();
+    return Active() && dts->RecNo() > 0 ? dts->RecNo() - 1 : -1;
+}
+
+void DatasetModel::IrParaLinha(int linha)
+{
+    TDataSet* dts = DataSet();
+    if (Active() && linha >= 0 && linha < dts->RecordCount() && linha != LinhaAtual())
+        dts->SetRecNo(linha + 1);
+}
+
+void DatasetModel::Recarregar()
+{
+    beginResetModel();
+    m_colunas.clear();
+    m_linhas = 0;
+    const TDataSet* dts = DataSet();
+    if (Active() && DataSource()->Enabled()) {
+        for (TField* campo : dts->ListaCampos())
+            if (campo->Visible())
+                m_colunas.append(campo);
+        m_linhas = dts->RecordCount();
+    }
+    endResetModel();
+    Q_EMIT LinhaAtualMudou(LinhaAtual());
+}
+
+void DatasetModel::ActiveChanged()
+{
+    Recarregar();
+}
+
+void DatasetModel::LayoutChanged()
+{
+    Recarregar();
+}
+
+void DatasetModel::DataSetChanged()
+{
+    const TDataSet* dts = DataSet();
+    const int linhas = Active() ? dts->RecordCount() : 0;
+    if (linhas == m_linhas && !m_colunas.isEmpty()) {
+        // Same shape (an edit was posted or cancelled): repaint instead of resetting the view.
+        if (m_linhas > 0)
+            Q_EMIT dataChanged(index(0, 0), index(m_linhas - 1, columnCount() - 1));
+        Q_EMIT LinhaAtualMudou(LinhaAtual());
+        return;
+    }
+    Recarregar();
+}
+
+void DatasetModel::DataSetScrolled()
+{
+    Q_EMIT LinhaAtualMudou(LinhaAtual());
+}
+
+void DatasetModel::RecordChanged(TField* campo)
+{
+    const int linha = LinhaAtual();
+    if (linha < 0 || linha >= m_linhas || m_colunas.isEmpty())
+        return;
+    // Calculated columns may follow any field: repaint the whole row.
+    (void)campo;
+    Q_EMIT dataChanged(index(linha, 0), index(linha, columnCount() - 1));
+}
+
+void DatasetModel::EditingChanged()
+{
+    RecordChanged(nullptr);
+}

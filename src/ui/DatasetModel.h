@@ -1,1 +1,53 @@
 #pragma once
+
+#include "data/TDataLink.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+class TDataSet;
+class TDataSource;
+class TField;
+
+/// Shows a dataset in a QTableView: one column per visible field, titled with its
+/// display label, each cell in its display format and alignment. The model follows the
+/// dataset through its data source and never changes it, except through IrParaLinha.
+class DatasetModel : public QAbstractTableModel, public TDataLink
+{
+    Q_OBJECT
+
+public:
+    explicit DatasetModel(QObject* parent = nullptr);
+    explicit DatasetModel(TDataSource* fonte, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+
+    /// The field shown in a column, or nullptr.
+    TField* CampoDaColuna(int coluna) const;
+    /// The column that shows a field, or -1.
+    int ColunaDoCampo(const TField* campo) const;
+    /// The dataset's current row as a model row (-1 when there is none).
+    int LinhaAtual() const;
+    /// Moves the dataset to a model row (when the user picks a row in the view).
+    void IrParaLinha(int linha);
+
+Q_SIGNALS:
+    /// The dataset's current row changed (scroll, insert, delete, reload).
+    void LinhaAtualMudou(int linha);
+
+protected:
+    void ActiveChanged() override;
+    void DataSetChanged() override;
+    void DataSetScrolled() override;
+    void RecordChanged(TField* campo) override;
+    void EditingChanged() override;
+    void LayoutChanged() override;
+
+private:
+    void Recarregar();
+    QList<TField*> m_colunas;
+    int m_linhas = 0;
+};

@@ -1,0 +1,97 @@
+#include "ui/FuncoesInterface.h"
+
+#include "data/TDataSet.h"
+#include "ui/DatasetModel.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTextEdit>
+
+namespace {
+
+constexpr const char* PropriedadeFoco = "kelvora_focoOriginal";
+
+bool EhCaixaDeEdicao(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
+           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+void AplicarEstado(QWidget* w, bool habilitado)
+{
+    w->setEnabled(habilitado);
+    if (!EhCaixaDeEdicao(w))
+        return;
+    QPalette paleta = w->palette();
+    const QPalette padrao = QApplication::palette(w);
+    const QColor cor = habilitado ? padrao.color(QPalette::Active, QPalette::Base)
+                                  : padrao.color(QPalette::Active, QPalette::Button);
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        paleta.setColor(grupo, QPalette::Base, cor);
+    w->setPalette(paleta);
+    // Leave the tab order while disabled; come back with the policy the control had.
+    if (!habilitado) {
+        if (!w->property(PropriedadeFoco).isValid())
+            w->setProperty(PropriedadeFoco, static_cast<int>(w->focusPolicy()));
+        w->setFocusPolicy(Qt::NoFocus);
+    } else if (w->property(PropriedadeFoco).isValid()) {
+        w->setFocusPolicy(static_cast<Qt::FocusPolicy>(w->property(PropriedadeFoco).toInt()));
+        w->setProperty(PropriedadeFoco, QVariant());
+    }
+}
+
+} // namespace
+
+void HabilitarGrupo(QWidget* container, bool habilitado)
+{
+    if (!container)
+        return;
+    AplicarEstado(container, habilitado);
+    for (QWidget* filho : container->findChildren<QWidget*>())
+        AplicarEstado(filho, habilitado);
+}
+
+void AjustarColunasGrade(QTableView* grade)
+{
+    if (!grade || !grade->model())
+        return;
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    const int colunas = grade->model()->columnCount();
+    QList<int> visiveis;
+    int usada = 0;
+    for (int c = 0; c < colunas; ++c) {
+        if (grade->isColumnHidden(c))
+            continue;
+        visiveis.append(c);
+        usada += cabecalho->sectionSize(c);
+    }
+    if (visiveis.isEmpty() || usada <= 0)
+        return;
+    // Room for a vertical scroll bar unless there are rows enough to need one.
+    const auto* modelo = qobject_cast<const DatasetModel*>(grade->model());
+    const TDataSet* dts = modelo ? modelo->DataSet() : nullptr;
+    const bool variasLinhas = dts && dts->Active() && dts->RecordCount() > 1;
+    const int reserva = variasLinhas || grade->verticalScrollBar()->isVisible()
+                            ? 0
+                            : grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
+    const int largura = grade->viewport()->width();
+    int livre = largura - usada - reserva;
+    if (livre <= 0)
+        return;
+    for (int c : visiveis) {
+        const int atual = cabecalho->sectionSize(c);
+        cabecalho->resizeSection(c, atual + static_cast<int>(qint64(atual) * livre / usada));
+    }
+    int novaUsada = 0;
+    for (int c : visiveis)
+        novaUsada += cabecalho->sectionSize(c);
+    const int resto = largura - novaUsada - reserva;
+    if (resto > 0)
+        cabecalho->resizeSection(visiveis.first(), cabecalho->sectionSize(visiveis.first()) + resto);
+}

@@ -1,1 +1,13 @@
 #pragma once
+
+class QWidget;
+class QTableView;
+
+/// Enables or disables a container and every control in it. Edit boxes and memos take
+/// the window colour when enabled and the menu colour when disabled, and leave the tab
+/// order while disabled.
+void HabilitarGrupo(QWidget* container, bool habilitado);
+
+/// Widens the columns of a grid so that together they fill its width, in proportion to
+/// their widths; the first column takes the rounding rest.
+void AjustarColunasGrade(QTableView* grade);

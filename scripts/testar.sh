@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a private PostgreSQL cluster, runs every test
+# on SQLite and PostgreSQL, then stops and removes the cluster (also on failure).
+set -euo pipefail
+raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+pasta="${KELVORA_BUILD_DIR:-$raiz/build}"
+
+bash "$raiz/scripts/instalar-dependencias.sh"
+bash "$raiz/scripts/compilar.sh"
+
+# shellcheck source=scripts/postgres-teste.sh
+source "$raiz/scripts/postgres-teste.sh"
+iniciar_postgres_teste
+trap parar_postgres_teste EXIT
+
+export KELVORA_TEST_EXIGIR_PG=1
+ctest --test-dir "$pasta" --output-on-failure -j"$(nproc)" --timeout 600
