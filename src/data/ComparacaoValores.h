@@ -20,3 +20,18 @@ inline bool ValoresIguais(const QVariant& a, const QVariant& b,
 {
     return CompararValores(a, b, cs) == 0;
 }
+
+/// True for an invalid or null QVariant and for an invalid QDate, QTime or QDateTime: the
+/// values CompararValores treats as null.
+bool ValorNulo(const QVariant& valor);
+
+/// The text form of a value, used when a value is compared as text, matched with LIKE or
+/// searched by partial key: text as is; Money in database form ("-12.5000"); QDate
+/// "dd/MM/yyyy", QDateTime "dd/MM/yyyy hh:mm:ss", QTime "hh:mm:ss"; QByteArray as UTF-8;
+/// anything else as QVariant::toString(). A null value gives a null QString.
+QString TextoDoValor(const QVariant& valor);
+
+/// Partial-key match: the value's text form begins with the key's text form. A null value
+/// matches nothing; an empty key matches every value that is not null.
+bool ValorComecaCom(const QVariant& valor, const QVariant& prefixo,
+                    Qt::CaseSensitivity cs = Qt::CaseSensitive);

@@ -60,9 +60,11 @@ TEST_P(DataSetSqlTest, CarregaValoresExatosDeUmaConsulta)
     EXPECT_EQ(dts.FieldByName(QStringLiteral("NomeCaixa"))->AsString(), QStringLiteral("Balcão"));
     EXPECT_EQ(dts.FieldByName(QStringLiteral("Valor"))->DisplayText(), QStringLiteral("-0,10"));
     dts.Next();
-    for (TField* campo : dts.ListaCampos())
-        if (campo->FieldName() != QStringLiteral("IdCaixa"))
+    for (TField* campo : dts.ListaCampos()) {
+        if (campo->FieldName() != QStringLiteral("IdCaixa")) {
             EXPECT_TRUE(campo->IsNull()) << campo->FieldName().toStdString();
+        }
+    }
 }
 
 TEST_P(DataSetSqlTest, SemCamposDefinidosCriaUmPorColuna)

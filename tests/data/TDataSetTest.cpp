@@ -139,6 +139,8 @@ TEST_F(DataSetTest, TransicoesDeEstado)
     EXPECT_EQ(dts.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(dts.RecordCount(), 5);
 
+    EXPECT_THROW(dts.AddField(QStringLiteral("X"), TFieldType::ftString), EDatabaseError)
+        << "only while closed";
     dts.Close();
     EXPECT_EQ(dts.State(), TDataSetState::dsInactive);
     EXPECT_EQ(dts.RecordCount(), 0);
@@ -146,8 +148,6 @@ TEST_F(DataSetTest, TransicoesDeEstado)
              [&] { dts.Edit(); }, [&] { dts.Insert(); }, [&] { dts.Next(); },
              [&] { dts.Delete(); }, [&] { dts.Locate(QStringLiteral("IdCaixa"), 1); }})
         EXPECT_THROW(operacao(), EDatabaseError);
-    EXPECT_THROW(dts.AddField(QStringLiteral("X"), TFieldType::ftString), EDatabaseError)
-        << "only while closed";
 
     // Edit on an empty dataset inserts.
     dts.Open();

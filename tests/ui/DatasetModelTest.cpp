@@ -25,7 +25,7 @@ protected:
         fonte.SetDataSet(&dts);
         modelo.SetDataSource(&fonte);
         tester = std::make_unique<QAbstractItemModelTester>(
-            &modelo, QAbstractItemModelTester::FailureReportingMode::Warning);
+            &modelo, QAbstractItemModelTester::FailureReportingMode::Fatal);
         Adicionar(1, QStringLiteral("Suco"), QStringLiteral("3,5"), QStringLiteral("2"));
         Adicionar(2, QStringLiteral("Pão de queijo"), QStringLiteral("1234,5"), QStringLiteral("0,25"));
     }
