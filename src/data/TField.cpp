@@ -120,9 +120,54 @@ bool ParaBooleano(const QVariant& v)
     return ParaInteiro64(v) != 0;
 }
 
+int Digitos(QStringView t, qsizetype inicio, qsizetype n)
+{
+    int valor = 0;
+    for (qsizetype i = inicio; i < inicio + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        valor = valor * 10 + (c - u'0');
+    }
+    return valor;
+}
+
+/// The forms databases write ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss[.f...]"), read by hand:
+/// loading a result converts one per row, and the general parser is far slower.
+QDateTime IsoRapido(QStringView t)
+{
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-')
+        return {};
+    const QDate data(Digitos(t, 0, 4), Digitos(t, 5, 2), Digitos(t, 8, 2));
+    if (!data.isValid())
+        return {};
+    if (t.size() == 10)
+        return data.startOfDay();
+    if (t.size() < 19 || (t[10] != u' ' && t[10] != u'T') || t[13] != u':' || t[16] != u':')
+        return {};
+    int ms = 0;
+    if (t.size() > 19) {
+        if (t[19] != u'.')
+            return {};
+        const QStringView fracao = t.mid(20);
+        if (fracao.isEmpty() || fracao.size() > 9)
+            return {};
+        const int digitos = Digitos(fracao, 0, qMin<qsizetype>(3, fracao.size()));
+        if (digitos < 0 || Digitos(fracao, 0, fracao.size()) < 0)
+            return {};
+        ms = digitos * (fracao.size() == 1 ? 100 : fracao.size() == 2 ? 10 : 1);
+    }
+    const QTime hora(Digitos(t, 11, 2), Digitos(t, 14, 2), Digitos(t, 17, 2), ms);
+    if (!hora.isValid())
+        return {};
+    return QDateTime(data, hora);
+}
+
 QDateTime TextoParaDataHora(const QString& texto)
 {
     const QString t = texto.trimmed();
+    if (const QDateTime rapido = IsoRapido(t); rapido.isValid())
+        return rapido;
     static const char* const formatos[] = {
         "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss",
         "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd",
