@@ -529,6 +529,15 @@ QVariant TField::Converter(const QVariant& valor) const
             return valor;
         if (id == QMetaType::QDateTime)
             return valor.toDateTime().date();
+        if (id == QMetaType::QString) {
+            // "yyyy-MM-dd" as the databases write it, without building a date-time.
+            const QString t = valor.toString();
+            if (t.size() == 10 && t[4] == u'-' && t[7] == u'-') {
+                const QDate d(Digitos(t, 0, 4), Digitos(t, 5, 2), Digitos(t, 8, 2));
+                if (d.isValid())
+                    return d;
+            }
+        }
         {
             const QDateTime dh = TextoParaDataHora(valor.toString());
             if (!dh.isValid())

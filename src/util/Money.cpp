@@ -196,6 +196,14 @@ Money Money::DeDouble(double valor)
     RegistrarConversoes();
     if (!std::isfinite(valor))
         FalharIntervalo();
+    // Fast path for the common case (values read from a database): when the scaled value
+    // is clearly away from a half, plain rounding already gives the intended decimal.
+    const double escalado = valor * static_cast<double>(Escala);
+    if (std::fabs(escalado) < 1e15) {
+        const double arredondado = std::round(escalado);
+        if (std::fabs(std::fabs(escalado - arredondado) - 0.5) > 1e-3)
+            return Money(static_cast<qint64>(arredondado));
+    }
     // The shortest text that reads back as the same double is the decimal the value was
     // meant to be (1.00005 stays 1.00005, not 1.0000499...), so rounding it is exact.
     const QString texto = QString::number(valor, 'g', QLocale::FloatingPointShortest);
