@@ -1,0 +1,4 @@
+#pragma once
+
+/// The database engines the client runs on.
+enum class TMotor { SQLite, PostgreSQL };
