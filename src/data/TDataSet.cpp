@@ -285,6 +285,31 @@ void TDataSet::CarregarLinhas(QSqlQuery& consulta)
     }
 }
 
+void TDataSet::RecarregarLinhas(QSqlQuery& consulta)
+{
+    VerificarAtivo();
+    CheckBrowseMode();
+    std::vector<std::unique_ptr<Linha>> anteriores = std::move(m_linhas);
+    m_linhas.clear();
+    m_visiveis.clear();
+    try {
+        CarregarLinhas(consulta);
+        CalcularTodas();
+        Ordenar();
+    } catch (...) {
+        m_linhas = std::move(anteriores);
+        ReconstruirVisiveis(nullptr);
+        m_atual = m_visiveis.empty() ? -1 : 0;
+        throw;
+    }
+    ReconstruirVisiveis(nullptr);
+    m_atual = m_visiveis.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_visiveis.empty();
+    Notificar(Conjunto);
+    AfterScroll(*this);
+}
+
 // -------------------------------------------------------------------------------- state
 
 void TDataSet::VerificarAtivo() const
@@ -877,13 +902,7 @@ void TDataSet::InserirLinha(bool noFim)
 
     SetEstado(TDataSetState::dsInsert);
     try {
-        if (m_fonteMestre && !m_camposMestre.isEmpty()) {
-            const QVariantList mestre = ValoresMestre();
-            const QStringList detalhe = DividirCampos(DetailFields());
-            for (qsizetype i = 0; i < mestre.size() && i < detalhe.size(); ++i)
-                ponteiro->valores[static_cast<size_t>(FieldByName(detalhe[i])->Index())] =
-                    FieldByName(detalhe[i])->Converter(mestre[i]);
-        }
+        CopiarValoresMestre();
         Calcular(*ponteiro);
         OnNewRecord(*this);
     } catch (...) {
@@ -901,6 +920,16 @@ void TDataSet::InserirLinha(bool noFim)
     Notificar(Conjunto);
     AfterInsert(*this);
     AfterScroll(*this);
+}
+
+void TDataSet::CopiarValoresMestre()
+{
+    if (!m_fonteMestre || m_camposMestre.isEmpty())
+        return;
+    const QVariantList mestre = ValoresMestre();
+    const QStringList detalhe = DividirCampos(DetailFields());
+    for (qsizetype i = 0; i < mestre.size() && i < detalhe.size(); ++i)
+        FieldByName(detalhe[i])->SetValue(mestre[i]);
 }
 
 void TDataSet::Post()

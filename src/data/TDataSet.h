@@ -189,6 +189,11 @@ protected:
     virtual void MasterChanged();
     /// Loads rows from an executed query into the (closed) dataset.
     void CarregarLinhas(QSqlQuery& consulta);
+    /// Replaces the rows of an open dataset with those of an executed query (a re-query):
+    /// pending edits are posted first, the cursor goes to the first row.
+    void RecarregarLinhas(QSqlQuery& consulta);
+    /// A new row of a detail dataset takes the master's values (state is dsInsert).
+    virtual void CopiarValoresMestre();
     /// Reads the master's current values for the detail fields.
     QVariantList ValoresMestre() const;
 

@@ -1,0 +1,18 @@
+#include "data/TDmConexao.h"
+
+#include "util/Funcoes.h"
+#include "util/Senha.h"
+
+TDmConexao* DmConexao = nullptr;
+
+QString TDmConexao::NomeAplicacao()
+{
+    return QStringLiteral("KelvoModulo (") + FormatarVersao(VersaoCliente) + QLatin1Char(')');
+}
+
+void TDmConexao::ConectarBancoConfigurado(const IFonteConexao& fonte)
+{
+    const TEntradaConexao entrada = fonte.EntradaAtual();
+    const QString senha = DecifrarSenha(entrada.SenhaBD, ChaveSenhaConexao(entrada.IdConexao)).trimmed();
+    Conectar(entrada.NomeServidor, entrada.UsuarioBD, senha, entrada.BancoDados, NomeAplicacao());
+}

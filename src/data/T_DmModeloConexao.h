@@ -1,1 +1,119 @@
 #pragma once
+
+#include "data/TEvento.h"
+#include "data/TMotor.h"
+
+#include <unordered_map>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class DicionarioEsquema;
+class SqlDialeto;
+class TADOCommand;
+class TADOStoredProc;
+class TParameters;
+
+/// The process's one database connection and the services every module uses to talk to
+/// the database outside datasets. The client's SQL (T-SQL) is translated for the engine by
+/// the dialect layer; errors come back in the classic server's wording (EErroBancoDados).
+///
+/// Nesting rule of ExecutarComando, ExecutarProcedimento and ExecutarSQL: begin a
+/// transaction if none is open, execute, commit only what this call began; on any failure
+/// roll back the open transaction (also an outer caller's) and raise the error again.
+class T_DmModeloConexao : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit T_DmModeloConexao(QObject* parent = nullptr);
+    ~T_DmModeloConexao() override;
+
+    /// Closes the connection and opens it again on the given server. Servidor "(local)"
+    /// selects the embedded engine and BancoDados is then the database file (relative to
+    /// the program's folder, or absolute); any other Servidor is a PostgreSQL host, written
+    /// "host", "host,port" or "host:port". The application name reaches the server as
+    /// "ADO_" + NomeAplicacao. Failure raises EErroBancoDados with the engine's message.
+    void Conectar(const QString& Servidor, const QString& Usuario, const QString& Senha,
+                  const QString& BancoDados, const QString& NomeAplicacao);
+    void Desconectar();
+    /// Lets Conectar create a missing database file (the admin tool); off by default so a
+    /// wrong path is reported instead of silently opening an empty database.
+    void SetPermitirCriarArquivo(bool permitir) { m_permitirCriar = permitir; }
+    /// Turns a server name that is an alias into "host,port" (the workstation's alias store).
+    static void DefinirResolvedorServidor(std::function<QString(const QString&)> resolvedor);
+    bool Conectado() const;
+    TMotor Motor() const { return m_motor; }
+    const SqlDialeto& Dialeto() const;
+    /// The schema as the connection read it when it opened (re-read by RecarregarEsquema).
+    const DicionarioEsquema& Dicionario() const;
+    /// Re-reads the schema (after the schema was created or changed on this connection).
+    void RecarregarEsquema();
+    /// The underlying connection, for the server layer (schema and procedures) only.
+    QSqlDatabase Database() const { return m_db; }
+
+    // --- the services ---
+    bool ExisteRegistro(const QString& SQL);
+    /// First column of the first row; ERegistroNaoEncontrado "Registro não encontrado"
+    /// when there is no row; a null column gives a null value.
+    QVariant ObterValor(const QString& SQL);
+    void DesfazerTransacao();
+    void ExecutarProcedimento(TADOStoredProc& procedimento);
+    void ExecutarComando(TADOCommand& comando);
+    void ExecutarSQL(const QString& SQL);
+
+    // --- transactions ---
+    bool EmTransacao() const { return m_emTransacao; }
+    /// Begins a write transaction (SQLite: BEGIN IMMEDIATE).
+    void IniciarTransacao();
+    void ConfirmarTransacao();
+    /// Keeps concurrent writers from taking the same new key of a table until this
+    /// transaction ends (NEXTID). Needs an open transaction.
+    void ReservarChaves(const QString& tabela);
+
+    // --- lower level, for datasets, commands and procedures ---
+    /// Runs a T-SQL text with its ":Name" parameters taken from `parametros` (may be null);
+    /// returns the query of its last statement, positioned before the first row. The query
+    /// is the connection's prepared statement: read it at once, it is valid only until the
+    /// next execution on this connection.
+    QSqlQuery& Executar(const QString& tsql, const TParameters* parametros);
+    /// Same, with parameter values given by a function of the name.
+    QSqlQuery& Executar(const QString& tsql, const std::function<QVariant(const QString&)>& valor);
+
+    /// Around every execution: the application shows the busy cursor.
+    TEvento<> ConexaoWillExecute;
+    TEvento<> ConexaoExecuteComplete;
+    /// After each successful Conectar, once the connection settings have been applied.
+    TEvento<T_DmModeloConexao&> ConexaoAfterConnect;
+
+    /// Number of statements sent since the connection opened (tests and diagnostics).
+    qint64 InstrucoesExecutadas() const { return m_instrucoes; }
+
+protected:
+    /// The engine's equivalent of the classic settings batch: per-connection #TempTable,
+    /// day/month/year literals (done by the dialect), null concatenation yielding null.
+    virtual void AplicarConfiguracaoConexao();
+
+private:
+    template <typename F>
+    void ComRegraDeAninhamento(F&& executar);
+    QSqlQuery& ConsultaPreparada(const QString& sql);
+    void FinalizarConsultas();
+    [[noreturn]] void Falhar(const QSqlError& erro, const QString& original, const QString& sqlMotor,
+                             const QStringList& nomes, const QVariantList& valores);
+    void ExecutarDireto(const QString& sqlMotor);
+
+    QString m_nomeConexao;
+    QSqlDatabase m_db;
+    TMotor m_motor = TMotor::SQLite;
+    std::shared_ptr<const DicionarioEsquema> m_dicionario;
+    std::unique_ptr<SqlDialeto> m_dialeto;
+    bool m_emTransacao = false;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_preparadas;
+    qint64 m_instrucoes = 0;
+    bool m_permitirCriar = false;
+};

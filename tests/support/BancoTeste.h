@@ -32,6 +32,10 @@ public:
     QString Motivo() const { return m_motivo; }
     QSqlDatabase db() const { return m_db; }
     QString NomeConexao() const { return m_nomeConexao; }
+    /// PostgreSQL: the schema that holds this test's tables (empty on SQLite).
+    QString Schema() const { return m_schema; }
+    /// SQLite: the database file.
+    QString Arquivo() const { return m_db.databaseName(); }
 
     /// Runs a statement and fails the current test on error.
     void Executar(const QString& sql);
