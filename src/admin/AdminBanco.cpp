@@ -1,0 +1,294 @@
+#include "admin/AdminBanco.h"
+
+#include "data/DicionarioEsquema.h"
+#include "data/EErroBancoDados.h"
+#include "data/T_DmModeloConexao.h"
+#include "server/DadosDemo.h"
+#include "server/EsquemaBanco.h"
+#include "util/Excecoes.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+const QString NomeAplicacao = QStringLiteral("kelvora-admin");
+
+// Tables and views only: the SQLite connection lists the functions it registers itself.
+bool BancoVazio(const T_DmModeloConexao& conexao)
+{
+    for (const TObjetoEsquema& o : conexao.Dicionario().Objetos())
+        if (o.Tipo != TObjetoEsquema::TTipo::Funcao)
+            return false;
+    return true;
+}
+
+/// Splits libpq's "key=value key='value with blanks'" form.
+bool LerItensConexao(const QString& texto, QList<QPair<QString, QString>>& itens, QString& erro)
+{
+    qsizetype i = 0;
+    const qsizetype n = texto.size();
+    while (true) {
+        while (i < n && texto[i].isSpace())
+            ++i;
+        if (i >= n)
+            return true;
+        const qsizetype igual = texto.indexOf(QLatin1Char('='), i);
+        if (igual < 0) {
+            erro = QStringLiteral("Conexão PostgreSQL inválida: falta \"=\" em \"%1\".").arg(texto.mid(i));
+            return false;
+        }
+        const QString chave = texto.mid(i, igual - i).trimmed();
+        i = igual + 1;
+        while (i < n && texto[i].isSpace())
+            ++i;
+        QString valor;
+        if (i < n && texto[i] == QLatin1Char('\'')) {
+            ++i;
+            bool fechado = false;
+            while (i < n) {
+                const QChar c = texto[i++];
+                if (c == QLatin1Char('\\') && i < n) {
+                    valor += texto[i++];
+                } else if (c == QLatin1Char('\'')) {
+                    fechado = true;
+                    break;
+                } else {
+                    valor += c;
+                }
+            }
+            if (!fechado) {
+                erro = QStringLiteral("Conexão PostgreSQL inválida: aspas sem fechamento no item %1.")
+                           .arg(chave);
+                return false;
+            }
+        } else {
+            while (i < n && !texto[i].isSpace())
+                valor += texto[i++];
+        }
+        itens.append({chave, valor});
+    }
+}
+
+QString TextoErroBanco(const EKelvora& e)
+{
+    // The database errors carry the classic server's wording; the engine's text says more.
+    if (const auto* banco = dynamic_cast<const EErroBancoDados*>(&e))
+        if (!banco->Detalhe().isEmpty() && banco->Detalhe() != banco->Mensagem())
+            return banco->Mensagem() + QLatin1Char('\n') + banco->Detalhe();
+    return e.Mensagem();
+}
+
+} // namespace
+
+QString AdminBanco::TextoAjuda()
+{
+    return QStringLiteral(
+        "Uso:\n"
+        "  kelvora-admin init --sqlite ARQUIVO [--demo]\n"
+        "  kelvora-admin init --postgres \"host=H port=P dbname=D user=U\" [--demo]\n"
+        "  kelvora-admin upgrade (--sqlite ARQUIVO | --postgres \"...\") [--demo]\n"
+        "\n"
+        "Cria ou atualiza o banco de dados do Kelvora Cantina e, se pedido, inclui nele a\n"
+        "escola de demonstração.\n"
+        "\n"
+        "Comandos:\n"
+        "  init      Cria o esquema num banco de dados vazio; o arquivo SQLite é criado se\n"
+        "            ainda não existir. Num banco já criado por este sistema, apenas aplica os\n"
+        "            passos do esquema que faltam (repetir não causa dano).\n"
+        "  upgrade   Aplica os passos do esquema que faltam num banco de dados existente.\n"
+        "            Recusa um banco vazio (use init).\n"
+        "\n"
+        "Opções:\n"
+        "  --sqlite ARQUIVO     Banco de dados SQLite no arquivo indicado.\n"
+        "  --postgres CONEXAO   Banco de dados PostgreSQL, por exemplo\n"
+        "                       \"host=localhost port=5432 dbname=cantina user=kelvora\".\n"
+        "                       A senha vem da variável de ambiente PGPASSWORD ou de um item\n"
+        "                       password= da conexão; ela nunca é exibida.\n"
+        "  --demo               Depois de preparar o esquema, inclui a escola de demonstração\n"
+        "                       (cantinas, grupos e usuários com direitos, caixas, produtos com\n"
+        "                       estoque, fornecedores, clientes com contas e cartões) e mostra\n"
+        "                       os usuários e senhas de demonstração. O que já existe no banco\n"
+        "                       não é alterado, e repetir não inclui nada em dobro.\n"
+        "  -h, --help           Mostra esta ajuda.\n"
+        "\n"
+        "Um banco de dados de outra geração do sistema, ou criado por outro programa, é\n"
+        "recusado sem nenhuma alteração.\n"
+        "\n"
+        "Código de saída: 0 quando tudo deu certo, 1 quando a operação falhou (a mensagem\n"
+        "vai para a saída de erros) e 2 quando a linha de comando está incorreta.\n");
+}
+
+bool AdminBanco::InterpretarConexaoPostgres(const QString& texto, TPedidoAdmin& pedido)
+{
+    QList<QPair<QString, QString>> itens;
+    if (!LerItensConexao(texto, itens, pedido.Erro))
+        return false;
+    QString host = QStringLiteral("localhost");
+    QString porta = QStringLiteral("5432");
+    for (const auto& [chave, valor] : itens) {
+        if (chave == QLatin1String("host")) {
+            host = valor;
+        } else if (chave == QLatin1String("port")) {
+            bool ok = false;
+            const int numero = valor.toInt(&ok);
+            if (!ok || numero <= 0 || numero > 65535) {
+                pedido.Erro = QStringLiteral("Porta inválida na conexão PostgreSQL: %1.").arg(valor);
+                return false;
+            }
+            porta = valor;
+        } else if (chave == QLatin1String("dbname")) {
+            pedido.BancoDados = valor;
+        } else if (chave == QLatin1String("user")) {
+            pedido.Usuario = valor;
+        } else if (chave == QLatin1String("password")) {
+            pedido.Senha = valor;
+        } else {
+            // Said plainly rather than ignored: the user expects the item to have an effect.
+            pedido.Erro = QStringLiteral("Item desconhecido na conexão PostgreSQL: %1 (use host, port, "
+                                         "dbname, user e password).")
+                              .arg(chave);
+            return false;
+        }
+    }
+    if (pedido.BancoDados.isEmpty() || pedido.Usuario.isEmpty()) {
+        pedido.Erro = QStringLiteral("A conexão PostgreSQL precisa de dbname e user.");
+        return false;
+    }
+    pedido.Servidor = host + QLatin1Char(',') + porta;
+    return true;
+}
+
+TPedidoAdmin AdminBanco::InterpretarArgumentos(const QStringList& argumentos, const QString& senhaAmbiente)
+{
+    TPedidoAdmin pedido;
+    QCommandLineParser parser;
+    const QCommandLineOption sqlite(QStringLiteral("sqlite"), QString(), QStringLiteral("ARQUIVO"));
+    const QCommandLineOption postgres(QStringLiteral("postgres"), QString(), QStringLiteral("CONEXAO"));
+    const QCommandLineOption demo(QStringLiteral("demo"));
+    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOptions({sqlite, postgres, demo, ajuda});
+    if (!parser.parse(argumentos)) {
+        // The parser's own texts are in English.
+        pedido.Erro = parser.unknownOptionNames().isEmpty()
+            ? QStringLiteral("Falta o valor de uma opção (--sqlite ARQUIVO ou --postgres CONEXAO).")
+            : QStringLiteral("Opção desconhecida: %1.")
+                  .arg(parser.unknownOptionNames().join(QStringLiteral(", ")));
+        return pedido;
+    }
+    if (parser.isSet(ajuda)) {
+        pedido.Ajuda = true;
+        return pedido;
+    }
+
+    const QStringList posicionais = parser.positionalArguments();
+    if (posicionais.isEmpty()) {
+        pedido.Erro = QStringLiteral("Informe o comando: init ou upgrade.");
+        return pedido;
+    }
+    if (posicionais.first() == QLatin1String("init")) {
+        pedido.Comando = TPedidoAdmin::TComando::Init;
+    } else if (posicionais.first() == QLatin1String("upgrade")) {
+        pedido.Comando = TPedidoAdmin::TComando::Upgrade;
+    } else {
+        pedido.Erro =
+            QStringLiteral("Comando desconhecido: %1 (use init ou upgrade).").arg(posicionais.first());
+        return pedido;
+    }
+    if (posicionais.size() > 1) {
+        pedido.Erro = QStringLiteral("Argumento a mais: %1.").arg(posicionais.at(1));
+        return pedido;
+    }
+
+    pedido.Demo = parser.isSet(demo);
+    if (parser.isSet(sqlite) == parser.isSet(postgres)) {
+        pedido.Erro = QStringLiteral("Informe um banco de dados: --sqlite ARQUIVO ou --postgres CONEXAO.");
+        return pedido;
+    }
+    if (parser.isSet(sqlite)) {
+        const QString arquivo = parser.value(sqlite).trimmed();
+        if (arquivo.isEmpty()) {
+            pedido.Erro = QStringLiteral("Informe o arquivo do banco de dados SQLite.");
+            return pedido;
+        }
+        pedido.Motor = TMotor::SQLite;
+        // Relative to where the tool runs, not to the program's folder as in the client.
+        pedido.ArquivoSQLite = QFileInfo(arquivo).absoluteFilePath();
+        return pedido;
+    }
+    pedido.Motor = TMotor::PostgreSQL;
+    pedido.Senha = senhaAmbiente;
+    InterpretarConexaoPostgres(parser.value(postgres), pedido);
+    return pedido;
+}
+
+void AdminBanco::Conectar(T_DmModeloConexao& conexao, const TPedidoAdmin& pedido)
+{
+    if (pedido.Motor == TMotor::SQLite) {
+        conexao.SetPermitirCriarArquivo(pedido.Comando == TPedidoAdmin::TComando::Init);
+        conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), pedido.ArquivoSQLite,
+                         NomeAplicacao);
+        return;
+    }
+    conexao.Conectar(pedido.Servidor, pedido.Usuario, pedido.Senha, pedido.BancoDados, NomeAplicacao);
+}
+
+QString AdminBanco::PrepararEsquema(T_DmModeloConexao& conexao, TPedidoAdmin::TComando comando)
+{
+    QSqlDatabase db = conexao.Database();
+    const TMotor motor = conexao.Motor();
+    const int antes = AtualizadorEsquema::VersaoInstalada(db, motor);
+    if (comando == TPedidoAdmin::TComando::Upgrade && antes == 0 && BancoVazio(conexao))
+        throw EKelvora(QStringLiteral("O banco de dados está vazio: use init."));
+    AtualizadorEsquema::Atualizar(db, motor);
+    conexao.RecarregarEsquema();
+    const int depois = AtualizadorEsquema::VersaoInstalada(db, motor);
+    if (antes == 0)
+        return QStringLiteral("Banco de dados criado (esquema no passo %1).").arg(depois);
+    if (antes == depois)
+        return QStringLiteral("O esquema já estava atualizado (passo %1).").arg(depois);
+    return QStringLiteral("Esquema atualizado do passo %1 para o passo %2.").arg(antes).arg(depois);
+}
+
+int AdminBanco::Executar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
+{
+    const TPedidoAdmin pedido = InterpretarArgumentos(argumentos, qEnvironmentVariable("PGPASSWORD"));
+    if (pedido.Ajuda) {
+        saida << TextoAjuda();
+        saida.flush();
+        return Sucesso;
+    }
+    if (!pedido.Erro.isEmpty()) {
+        erros << pedido.Erro << "\nUse kelvora-admin --help para ver como usar.\n";
+        erros.flush();
+        return UsoIncorreto;
+    }
+    try {
+        T_DmModeloConexao conexao;
+        Conectar(conexao, pedido);
+        saida << PrepararEsquema(conexao, pedido.Comando) << '\n';
+        if (pedido.Demo) {
+            const int inseridas = DadosDemo::Semear(conexao);
+            if (inseridas > 0)
+                saida << QStringLiteral("Escola de demonstração incluída (%1 registros).\n").arg(inseridas);
+            else
+                saida << QStringLiteral("A escola de demonstração já estava no banco; nada foi alterado.\n");
+            saida << QStringLiteral("Usuários de demonstração (login / senha):\n");
+            for (const TCredencialDemo& c : DadosDemo::Credenciais())
+                saida << QStringLiteral("  %1 / %2  (%3)\n").arg(c.Login, c.Senha, c.Descricao);
+            if (inseridas == 0)
+                saida << QStringLiteral("Usuários que já existiam mantêm a senha que tinham.\n");
+        }
+        saida.flush();
+        return Sucesso;
+    } catch (const EKelvora& e) {
+        saida.flush();
+        erros << TextoErroBanco(e) << '\n';
+    } catch (const std::exception& e) {
+        saida.flush();
+        erros << QString::fromUtf8(e.what()) << '\n';
+    }
+    erros.flush();
+    return Falha;
+}

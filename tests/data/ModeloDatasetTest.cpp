@@ -167,9 +167,15 @@ TEST_P(ModeloDatasetTest, FiltrosSubstituemSemAcumular)
     dm->DefinirFiltro(QStringLiteral("WHERE c.NomeCaixa LIKE 'B%'"));
     dm->dts->Open();
     EXPECT_EQ(dm->dts->RecordCount(), 1);
-    dm->DefinirFiltroDataset(dm->dts, QStringLiteral("WHERE c.IdCaixa = 2"));
-    dm->dts->Open();
-    EXPECT_EQ(F("NomeCaixa")->AsString(), QStringLiteral("Cantina"));
+    // Another dataset of the module keeps its own designed statement.
+    TADODataSet outro(dm.get(), &conexao);
+    outro.setObjectName(QStringLiteral("dtsOutro"));
+    outro.SetCommandText(QStringLiteral("SELECT NomeCaixa FROM TbCaixa --FILTRO-- ORDER BY NomeCaixa"));
+    dm->DefinirFiltroDataset(&outro, QStringLiteral("WHERE IdCaixa = 2"));
+    dm->DefinirFiltroDataset(&outro, QStringLiteral("WHERE IdCaixa = 1"));
+    EXPECT_EQ(outro.CommandText(), QStringLiteral("SELECT NomeCaixa FROM TbCaixa  WHERE IdCaixa = 1  ORDER BY NomeCaixa"));
+    outro.Open();
+    EXPECT_EQ(outro.FieldByName(QStringLiteral("NomeCaixa"))->AsString(), QStringLiteral("Bar"));
 }
 
 TEST_P(ModeloDatasetTest, EdicaoEmMemoriaNaoTocaOBanco)

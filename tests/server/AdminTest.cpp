@@ -1,0 +1,283 @@
+#include "admin/AdminBanco.h"
+#include "data/CatalogoFuncionalidades.h"
+#include "data/DicionarioEsquema.h"
+#include "data/T_DmModeloConexao.h"
+#include "server/DadosDemo.h"
+#include "server/EsquemaBanco.h"
+#include "support/BancoTeste.h"
+#include "support/ConexaoTeste.h"
+#include "util/Excecoes.h"
+#include "util/HashSenha.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Comando = TPedidoAdmin::TComando;
+
+int Contar(T_DmModeloConexao& conexao, const QString& sql)
+{
+    return conexao.ObterValor(sql).toInt();
+}
+
+// Row count of every table of the schema: "nothing changed" at the level a re-run could break.
+QMap<QString, int> ContarTabelas(T_DmModeloConexao& conexao)
+{
+    QMap<QString, int> contagens;
+    for (const QString& tabela : AtualizadorEsquema::Tabelas())
+        contagens.insert(tabela, Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM ") + tabela));
+    return contagens;
+}
+
+QMap<QString, QString> SenhasArmazenadas(T_DmModeloConexao& conexao)
+{
+    QMap<QString, QString> senhas;
+    QSqlQuery& q = conexao.Executar(QStringLiteral("SELECT Login, Senha FROM TbUsuario"), nullptr);
+    while (q.next())
+        senhas.insert(q.value(0).toString(), q.value(1).toString());
+    q.finish();
+    return senhas;
+}
+
+class AdminTest : public ::testing::TestWithParam<Motor>
+{
+};
+
+TEST_P(AdminTest, InitComDemoSemeiaAEscolaUmaVezSo)
+{
+    BancoTeste banco(GetParam());
+    KELVORA_EXIGIR_BANCO(banco);
+    T_DmModeloConexao conexao;
+    ConectarNoBancoTeste(conexao, banco);
+
+    EXPECT_TRUE(AdminBanco::PrepararEsquema(conexao, Comando::Init)
+                    .startsWith(QStringLiteral("Banco de dados criado")));
+    EXPECT_GT(DadosDemo::Semear(conexao), 0);
+
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCantina")), 2);
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbUsuario WHERE StAtivo = 1")), 3);
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCaixa")), 3);
+    // Every user can log in: active, in a group and linked to a canteen.
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbUsuario u "
+                                             "WHERE EXISTS (SELECT * FROM TbUsuarioGrupo ug "
+                                             "WHERE ug.IdUsuario = u.IdUsuario) "
+                                             "AND EXISTS (SELECT * FROM TbUsuarioCantina uc "
+                                             "WHERE uc.IdUsuario = u.IdUsuario)")),
+              3);
+
+    // Rights per group: rows and the sum of the access types.
+    struct TDireitosEsperados
+    {
+        const char* Grupo;
+        int Linhas;
+        int Soma;
+    };
+    const int catalogo = static_cast<int>(CatalogoFuncionalidades().size());
+    ASSERT_EQ(catalogo, 36);
+    for (const TDireitosEsperados& g : {TDireitosEsperados{"Administradores", catalogo, 2 * catalogo},
+                                        TDireitosEsperados{"Operadores de caixa", 20, 10 * 2 + 10 * 1},
+                                        TDireitosEsperados{"Supervisores", catalogo, 2 * catalogo - 6}}) {
+        QSqlQuery& q = conexao.Executar(QStringLiteral("SELECT COUNT(*), SUM(fg.TipoAcesso) "
+                                                       "FROM TbFuncionalidadeGrupo fg "
+                                                       "INNER JOIN TbGrupo g ON g.IdGrupo = fg.IdGrupo "
+                                                       "WHERE g.NomeGrupo = :NomeGrupo"),
+                                        [&g](const QString&) { return QString::fromUtf8(g.Grupo); });
+        ASSERT_TRUE(q.next()) << g.Grupo;
+        EXPECT_EQ(q.value(0).toInt(), g.Linhas) << g.Grupo;
+        EXPECT_EQ(q.value(1).toInt(), g.Soma) << g.Grupo;
+        q.finish();
+    }
+    // Administrators hold exactly the catalogue's numbers.
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(DISTINCT fg.IdFuncionalidade) "
+                                             "FROM TbFuncionalidadeGrupo fg")),
+              catalogo);
+
+    // Clients: each with an account, personal data under the key "R" + its key, a card.
+    EXPECT_EQ(Contar(conexao,
+                     QStringLiteral("SELECT COUNT(*) FROM TbCliente c "
+                                    "INNER JOIN TbConta ct ON ct.IdCliente = c.IdCliente "
+                                    "INNER JOIN TbClienteNaoIntegrado n ON n.IdCliente = c.IdCliente "
+                                    "WHERE c.ChaveCliente = 'R' + CAST( n.ChaveCliente AS VARCHAR ) "
+                                    "AND c.NumeroCartaoPermanente BETWEEN 1001 AND 1020")),
+              20);
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM vwConta "
+                                             "WHERE ContaDescricao IS NOT NULL")),
+              20);
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCartaoRotativo "
+                                             "WHERE IdClienteVinculado IS NULL")),
+              5);
+    // A prepared product with its recipe, and stock for every product in both canteens.
+    EXPECT_GE(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbProduto p WHERE p.TipoProduto = 'PRE' "
+                                             "AND EXISTS (SELECT * FROM TbProdutoReceita r "
+                                             "WHERE r.IdProdutoPreparado = p.IdProduto)")),
+              1);
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbProdutoEstoque")),
+              2 * Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbProduto")));
+
+    // Passwords are stored as hashes of the demo password, never as the text itself.
+    const QMap<QString, QString> senhas = SenhasArmazenadas(conexao);
+    ASSERT_EQ(senhas.size(), DadosDemo::Credenciais().size());
+    for (const TCredencialDemo& c : DadosDemo::Credenciais()) {
+        const QString armazenada = senhas.value(c.Login);
+        EXPECT_TRUE(HashSenha::Verificar(c.Senha, armazenada)) << c.Login.toStdString();
+        EXPECT_FALSE(armazenada.contains(c.Senha)) << c.Login.toStdString();
+    }
+
+    // The explicit keys left the generated keys usable: a new account gets a free number.
+    conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbConta (NumeroCartaoRotativo) VALUES (1)"));
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbConta")), 21);
+
+    // A second init with the demo changes nothing, passwords included.
+    const QMap<QString, int> antes = ContarTabelas(conexao);
+    AdminBanco::PrepararEsquema(conexao, Comando::Init);
+    EXPECT_EQ(DadosDemo::Semear(conexao), 0);
+    EXPECT_EQ(ContarTabelas(conexao), antes);
+    EXPECT_EQ(SenhasArmazenadas(conexao), senhas);
+}
+
+TEST_P(AdminTest, UpgradeRecusaBancoVazio)
+{
+    BancoTeste banco(GetParam());
+    KELVORA_EXIGIR_BANCO(banco);
+    T_DmModeloConexao conexao;
+    ConectarNoBancoTeste(conexao, banco);
+
+    try {
+        AdminBanco::PrepararEsquema(conexao, Comando::Upgrade);
+        FAIL() << "upgrade aceitou um banco vazio";
+    } catch (const EKelvora& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("O banco de dados está vazio: use init."));
+    }
+    EXPECT_EQ(AtualizadorEsquema::VersaoInstalada(conexao.Database(), conexao.Motor()), 0);
+    conexao.RecarregarEsquema();
+    EXPECT_EQ(conexao.Dicionario().Objeto(QStringLiteral("TbParametroGlobal")), nullptr);
+}
+
+TEST_P(AdminTest, BancoDeOutraGeracaoEhRecusadoSemAlteracao)
+{
+    BancoTeste banco(GetParam());
+    KELVORA_EXIGIR_BANCO(banco);
+    T_DmModeloConexao conexao;
+    ConectarNoBancoTeste(conexao, banco);
+    AdminBanco::PrepararEsquema(conexao, Comando::Init);
+    conexao.ExecutarSQL(QStringLiteral("UPDATE TbParametroGlobal SET AtualizadorVersaoBD = 1002003"));
+    const QMap<QString, int> antes = ContarTabelas(conexao);
+
+    for (Comando comando : {Comando::Init, Comando::Upgrade}) {
+        try {
+            AdminBanco::PrepararEsquema(conexao, comando);
+            FAIL() << "um banco de outra geração foi aceito";
+        } catch (const EKelvora& e) {
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("outra geração"))) << e.what();
+        }
+    }
+    EXPECT_EQ(ContarTabelas(conexao), antes);
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT AtualizadorVersaoBD FROM TbParametroGlobal")), 1002003);
+}
+
+INSTANTIATE_TEST_SUITE_P(Admin, AdminTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
+
+// The tool end to end on a SQLite file: exit codes, messages and what reaches the file.
+TEST(AdminExecutavel, CriaSemeiaERecusaComCodigosDeSaida)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("escola.db"));
+    auto executar = [](const QStringList& argumentos, QString& saida, QString& erros) {
+        saida.clear();
+        erros.clear();
+        QTextStream s(&saida);
+        QTextStream e(&erros);
+        return AdminBanco::Executar(QStringList{QStringLiteral("kelvora-admin")} + argumentos, s, e);
+    };
+    QString saida;
+    QString erros;
+
+    EXPECT_EQ(executar({QStringLiteral("upgrade"), QStringLiteral("--sqlite"), arquivo}, saida, erros),
+              AdminBanco::Falha);
+    EXPECT_FALSE(erros.isEmpty());
+    EXPECT_FALSE(QFile::exists(arquivo)) << "upgrade não cria o arquivo";
+
+    const QStringList init = {QStringLiteral("init"), QStringLiteral("--sqlite"), arquivo,
+                              QStringLiteral("--demo")};
+    ASSERT_EQ(executar(init, saida, erros), AdminBanco::Sucesso) << erros.toStdString();
+    EXPECT_TRUE(erros.isEmpty());
+    for (const TCredencialDemo& c : DadosDemo::Credenciais())
+        EXPECT_TRUE(saida.contains(c.Login + QStringLiteral(" / ") + c.Senha)) << saida.toStdString();
+
+    {
+        T_DmModeloConexao conexao;
+        conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), arquivo, QStringLiteral("Testes"));
+        conexao.ExecutarSQL(QStringLiteral("UPDATE TbParametroGlobal SET AtualizadorVersaoBD = 1000900"));
+        conexao.ExecutarSQL(QStringLiteral("DELETE FROM TbCartaoRotativo WHERE NumeroCartaoRotativo = 5"));
+    }
+    EXPECT_EQ(executar(init, saida, erros), AdminBanco::Falha);
+    EXPECT_TRUE(erros.contains(QStringLiteral("outra geração"))) << erros.toStdString();
+    T_DmModeloConexao conexao;
+    conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), arquivo, QStringLiteral("Testes"));
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCartaoRotativo")), 4)
+        << "a escola de demonstração não pode ser semeada num banco recusado";
+}
+
+TEST(AdminLinhaComando, InterpretaOuRecusaOsArgumentos)
+{
+    struct TCaso
+    {
+        QStringList Argumentos;
+        bool Valido;
+        TMotor Motor;
+        QString Servidor;
+        QString Senha;
+    };
+    const QString ambiente = QStringLiteral("senha-do-ambiente");
+    const QList<TCaso> casos = {
+        {{}, false, TMotor::SQLite, {}, {}},
+        {{"init"}, false, TMotor::SQLite, {}, {}},
+        {{"migrate", "--sqlite", "a.db"}, false, TMotor::SQLite, {}, {}},
+        {{"init", "--sqlite"}, false, TMotor::SQLite, {}, {}},
+        {{"init", "--sqlite", "a.db", "--bogus"}, false, TMotor::SQLite, {}, {}},
+        {{"init", "--sqlite", "a.db", "extra"}, false, TMotor::SQLite, {}, {}},
+        {{"init", "--sqlite", "a.db", "--postgres", "dbname=d user=u"}, false, TMotor::SQLite, {}, {}},
+        {{"init", "--postgres", "dbname=d"}, false, TMotor::PostgreSQL, {}, {}},
+        {{"init", "--postgres", "dbname=d user=u port=abc"}, false, TMotor::PostgreSQL, {}, {}},
+        {{"init", "--postgres", "dbname=d user=u sslmode=require"}, false, TMotor::PostgreSQL, {}, {}},
+        {{"init", "--postgres", "dbname=d user=u password='aberta"}, false, TMotor::PostgreSQL, {}, {}},
+        {{"init", "--postgres", "host=db.escola port=5433 dbname=d user=u"}, true, TMotor::PostgreSQL,
+         "db.escola,5433", ambiente},
+        {{"upgrade", "--postgres", "dbname=d user=u password='a b\\'c'"}, true, TMotor::PostgreSQL,
+         "localhost,5432", "a b'c"},
+    };
+    for (const TCaso& caso : casos) {
+        const TPedidoAdmin p = AdminBanco::InterpretarArgumentos(
+            QStringList{QStringLiteral("kelvora-admin")} + caso.Argumentos, ambiente);
+        const std::string nome = caso.Argumentos.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(p.Erro.isEmpty(), caso.Valido) << nome << ": " << p.Erro.toStdString();
+        if (!caso.Valido)
+            continue;
+        EXPECT_EQ(p.Motor, caso.Motor) << nome;
+        EXPECT_EQ(p.Servidor, caso.Servidor) << nome;
+        EXPECT_EQ(p.Senha, caso.Senha) << nome;
+        EXPECT_EQ(p.BancoDados, QStringLiteral("d")) << nome;
+        EXPECT_EQ(p.Usuario, QStringLiteral("u")) << nome;
+    }
+
+    const TPedidoAdmin sqlite = AdminBanco::InterpretarArgumentos(
+        {QStringLiteral("kelvora-admin"), QStringLiteral("init"), QStringLiteral("--sqlite"),
+         QStringLiteral("rel/escola.db"), QStringLiteral("--demo")},
+        ambiente);
+    EXPECT_TRUE(sqlite.Erro.isEmpty());
+    EXPECT_TRUE(sqlite.Demo);
+    EXPECT_EQ(sqlite.ArquivoSQLite, QDir::current().absoluteFilePath(QStringLiteral("rel/escola.db")));
+    EXPECT_TRUE(AdminBanco::InterpretarArgumentos(
+                    {QStringLiteral("kelvora-admin"), QStringLiteral("--help")}, ambiente)
+                    .Ajuda);
+}
+
+} // namespace
