@@ -1,0 +1,355 @@
+#include "data/NormalizacaoErros.h"
+
+#include "data/DicionarioEsquema.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <optional>
+
+namespace {
+
+const char* const RedeGeral = "General network error.";
+const char* const TempoEsgotado = "Timeout expired";
+
+enum class TOperacao { Outra, Insert, Update, Delete };
+
+struct TAlvo
+{
+    TOperacao Operacao = TOperacao::Outra;
+    QString Tabela;
+};
+
+/// The operation and target table of an engine statement (the dialect writes
+/// INSERT INTO t / UPDATE t / DELETE FROM t).
+TAlvo AlvoDaInstrucao(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+"
+                       "(?:(?:\"[^\"]+\"|\\w+)\\.)?(\"(?:[^\"]|\"\")+\"|[\\w#]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(sql);
+    if (!m.hasMatch())
+        return {};
+    TAlvo alvo;
+    const QString verbo = m.captured(1).left(6).toUpper();
+    alvo.Operacao = verbo == QLatin1String("INSERT")   ? TOperacao::Insert
+                    : verbo == QLatin1String("UPDATE") ? TOperacao::Update
+                                                       : TOperacao::Delete;
+    alvo.Tabela = m.captured(2);
+    if (alvo.Tabela.startsWith(QLatin1Char('"')))
+        alvo.Tabela =
+            alvo.Tabela.mid(1, alvo.Tabela.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return alvo;
+}
+
+QString NomeOperacao(TOperacao operacao)
+{
+    switch (operacao) {
+    case TOperacao::Insert: return QStringLiteral("INSERT");
+    case TOperacao::Update: return QStringLiteral("UPDATE");
+    case TOperacao::Delete: return QStringLiteral("DELETE");
+    case TOperacao::Outra: break;
+    }
+    return QStringLiteral("UPDATE");
+}
+
+QString NomeBanco(const TContextoErro& c)
+{
+    if (c.Motor == TMotor::SQLite)
+        return QFileInfo(c.Db.databaseName()).completeBaseName();
+    return c.Db.databaseName();
+}
+
+/// The classic text of a foreign-key conflict. `referencia`: the statement removed or changed
+/// a referenced row (the message names the dependent table); otherwise it wrote a dependent
+/// row without its referenced one (the message names the referenced table).
+QString TextoChaveEstrangeira(TOperacao operacao, bool referencia, const TChaveEstrangeira& fk,
+                              const QString& banco)
+{
+    const QString tabela = referencia ? fk.TabelaDependente : fk.TabelaReferenciada;
+    const QStringList& colunas = referencia ? fk.ColunasDependentes : fk.ColunasReferenciadas;
+    return QStringLiteral(
+               "The %1 statement conflicted with the %2 constraint \"%3\". The conflict occurred in "
+               "database \"%4\", table \"dbo.%5\", column '%6'.")
+        .arg(NomeOperacao(operacao),
+             referencia ? QStringLiteral("REFERENCE") : QStringLiteral("FOREIGN KEY"), fk.Nome, banco,
+             tabela, colunas.value(0));
+}
+
+QString TextoChaveUnica(const TChaveUnica& chave)
+{
+    if (chave.Indice)
+        return QStringLiteral("Cannot insert duplicate key row in object 'dbo.%1' with unique index '%2'.")
+            .arg(chave.Tabela, chave.Nome);
+    return QStringLiteral("Violation of %1 constraint '%2'. Cannot insert duplicate key in object 'dbo.%3'.")
+        .arg(chave.Primaria ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE KEY"), chave.Nome,
+             chave.Tabela);
+}
+
+bool Iguais(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SQLite
+
+struct TViolacao
+{
+    QString Tabela; ///< the dependent table holding the broken row
+    int IdChave = -1;
+};
+
+QString Aspas(const QString& nome)
+{
+    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+/// Re-runs the failed statement with foreign keys deferred and asks SQLite which keys the
+/// result breaks, in `tabelas` (dependent tables); everything is rolled back afterwards.
+std::optional<QList<TViolacao>> ViolacoesSQLite(const TContextoErro& c, const QStringList& tabelas)
+{
+    QSqlQuery q(c.Db);
+    if (!q.exec(QStringLiteral("SAVEPOINT kv_normalizacao_fk")))
+        return std::nullopt;
+    std::optional<QList<TViolacao>> violacoes;
+    if (q.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"))) {
+        QSqlQuery repeticao(c.Db);
+        bool ok = repeticao.prepare(c.SqlMotor);
+        for (qsizetype i = 0; ok && i < c.Valores.size(); ++i)
+            repeticao.bindValue(int(i), c.Valores[i]);
+        ok = ok && repeticao.exec();
+        repeticao.finish();
+        if (ok) {
+            violacoes.emplace();
+            for (const QString& tabela : tabelas) {
+                QSqlQuery check(c.Db);
+                if (!check.exec(QStringLiteral("PRAGMA foreign_key_check(%1)").arg(Aspas(tabela))))
+                    continue;
+                while (check.next())
+                    violacoes->append({check.value(0).toString(), check.value(3).toInt()});
+            }
+        }
+    }
+    q.exec(QStringLiteral("ROLLBACK TO kv_normalizacao_fk"));
+    q.exec(QStringLiteral("RELEASE kv_normalizacao_fk"));
+    q.exec(QStringLiteral("PRAGMA defer_foreign_keys = OFF"));
+    return violacoes;
+}
+
+/// The dictionary's key for PRAGMA foreign_key_list's id `id` of `tabela`.
+const TChaveEstrangeira* ChavePorId(const TContextoErro& c, const DicionarioEsquema& dicionario,
+                                    const QString& tabela, int id)
+{
+    QSqlQuery q(c.Db);
+    if (!q.exec(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(Aspas(tabela))))
+        return nullptr;
+    QString referenciada;
+    QStringList colunas;
+    while (q.next()) {
+        if (q.value(0).toInt() != id)
+            continue;
+        referenciada = q.value(2).toString();
+        colunas.append(q.value(3).toString());
+    }
+    for (const TChaveEstrangeira& fk : dicionario.ChavesEstrangeiras()) {
+        if (!Iguais(fk.TabelaDependente, tabela) || !Iguais(fk.TabelaReferenciada, referenciada) ||
+            fk.ColunasDependentes.size() != colunas.size())
+            continue;
+        bool iguais = true;
+        for (qsizetype i = 0; i < colunas.size(); ++i)
+            iguais = iguais && Iguais(fk.ColunasDependentes[i], colunas[i]);
+        if (iguais)
+            return &fk;
+    }
+    return nullptr;
+}
+
+std::optional<QString> ChaveEstrangeiraSQLite(const TContextoErro& c, const DicionarioEsquema& dicionario)
+{
+    const TAlvo alvo = AlvoDaInstrucao(c.SqlMotor);
+    if (alvo.Operacao == TOperacao::Outra)
+        return std::nullopt;
+    const QList<TChaveEstrangeira> dependentes = dicionario.ChavesReferenciando(alvo.Tabela);
+    const QList<TChaveEstrangeira> proprias = dicionario.ChavesDependentes(alvo.Tabela);
+
+    QStringList tabelas;
+    if (alvo.Operacao != TOperacao::Delete)
+        tabelas.append(alvo.Tabela);
+    if (alvo.Operacao != TOperacao::Insert)
+        for (const TChaveEstrangeira& fk : dependentes)
+            if (!tabelas.contains(fk.TabelaDependente, Qt::CaseInsensitive))
+                tabelas.append(fk.TabelaDependente);
+
+    if (const auto violacoes = ViolacoesSQLite(c, tabelas)) {
+        // A broken row of the target itself means a missing referenced row; otherwise a
+        // dependent table lost the row it references.
+        for (const bool propria : {true, false}) {
+            for (const TViolacao& v : *violacoes) {
+                if (Iguais(v.Tabela, alvo.Tabela) != propria)
+                    continue;
+                const TChaveEstrangeira* fk = ChavePorId(c, dicionario, v.Tabela, v.IdChave);
+                if (!fk)
+                    continue;
+                const bool referencia = !propria || alvo.Operacao == TOperacao::Delete;
+                return TextoChaveEstrangeira(alvo.Operacao, referencia, *fk, NomeBanco(c));
+            }
+        }
+    }
+    // The re-run failed for another reason: name the key only when there is one candidate.
+    const QList<TChaveEstrangeira>& candidatas = alvo.Operacao == TOperacao::Insert ? proprias : dependentes;
+    if (candidatas.size() == 1 && (alvo.Operacao != TOperacao::Update || proprias.isEmpty()))
+        return TextoChaveEstrangeira(alvo.Operacao, alvo.Operacao != TOperacao::Insert, candidatas.front(),
+                                     NomeBanco(c));
+    return std::nullopt;
+}
+
+std::optional<QString> ChaveUnicaSQLite(const QString& mensagem, const DicionarioEsquema& dicionario)
+{
+    // "UNIQUE constraint failed: TbX.A, TbX.B" (also for primary keys).
+    static const QRegularExpression re(QStringLiteral("(?:UNIQUE|PRIMARY KEY) constraint failed: (.+)$"));
+    const QRegularExpressionMatch m = re.match(mensagem.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString tabela;
+    QStringList colunas;
+    for (const QString& parte : m.captured(1).split(QLatin1Char(','))) {
+        const QString p = parte.trimmed();
+        const qsizetype ponto = p.indexOf(QLatin1Char('.'));
+        if (ponto < 0) {
+            colunas.append(p);
+            continue;
+        }
+        tabela = p.left(ponto);
+        colunas.append(p.mid(ponto + 1));
+    }
+    for (const TChaveUnica& chave : dicionario.ChavesUnicas()) {
+        if (!Iguais(chave.Tabela, tabela) || chave.Colunas.size() != colunas.size())
+            continue;
+        bool iguais = true;
+        for (qsizetype i = 0; i < colunas.size(); ++i)
+            iguais = iguais && Iguais(chave.Colunas[i], colunas[i]);
+        if (iguais)
+            return TextoChaveUnica(chave);
+    }
+    if (tabela.isEmpty())
+        return std::nullopt;
+    TChaveUnica chave;
+    chave.Tabela = tabela;
+    chave.Colunas = colunas;
+    chave.Nome = QStringLiteral("UK_") + tabela;
+    return TextoChaveUnica(chave);
+}
+
+EErroBancoDados NormalizarSQLite(const QSqlError& erro, const QString& detalhe, const TContextoErro& c,
+                                 const DicionarioEsquema& dicionario)
+{
+    const int codigo = erro.nativeErrorCode().toInt();
+    const int primario = codigo & 0xff;
+    if (detalhe.contains(QLatin1String("FOREIGN KEY constraint failed"))) {
+        if (const auto texto = ChaveEstrangeiraSQLite(c, dicionario))
+            return EErroBancoDados(*texto, detalhe);
+    } else if (detalhe.contains(QLatin1String("UNIQUE constraint failed")) ||
+               detalhe.contains(QLatin1String("PRIMARY KEY constraint failed"))) {
+        if (const auto texto = ChaveUnicaSQLite(detalhe, dicionario))
+            return EErroBancoDados(*texto, detalhe);
+    } else if (primario == 5 || primario == 6 || detalhe.contains(QLatin1String("database is locked")) ||
+               detalhe.contains(QLatin1String("database table is locked"))) {
+        return EErroBancoDados(QString::fromLatin1(TempoEsgotado), detalhe);
+    }
+    return EErroBancoDados(detalhe, detalhe);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PostgreSQL
+
+QStringList NomesEntreAspas(const QString& mensagem)
+{
+    static const QRegularExpression re(QStringLiteral("\"((?:[^\"]|\"\")*)\""));
+    QStringList nomes;
+    for (auto it = re.globalMatch(mensagem); it.hasNext();)
+        nomes.append(it.next().captured(1));
+    return nomes;
+}
+
+bool ConexaoPerdidaPostgres(const QSqlError& erro, const QString& detalhe)
+{
+    const QString estado = erro.nativeErrorCode();
+    if (estado.startsWith(QLatin1String("08")) || estado == QLatin1String("57P01") ||
+        estado == QLatin1String("57P02") || estado == QLatin1String("57P03"))
+        return true;
+    // libpq reports a dead connection without an SQLSTATE.
+    static const char* const textos[] = {"server closed the connection",
+                                         "terminating connection",
+                                         "no connection to the server",
+                                         "connection to server was lost",
+                                         "could not receive data from server",
+                                         "could not send data to server",
+                                         "SSL SYSCALL error",
+                                         "connection not open",
+                                         "Connection refused",
+                                         "lost synchronization with server"};
+    for (const char* t : textos)
+        if (detalhe.contains(QLatin1String(t), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+EErroBancoDados NormalizarPostgres(const QSqlError& erro, const QString& detalhe, const TContextoErro& c,
+                                   const DicionarioEsquema& dicionario)
+{
+    const QString estado = erro.nativeErrorCode();
+    if (ConexaoPerdidaPostgres(erro, detalhe))
+        return EErroBancoDados(QString::fromLatin1(RedeGeral), detalhe, true);
+    if (estado == QLatin1String("57014") || estado == QLatin1String("55P03"))
+        return EErroBancoDados(QString::fromLatin1(TempoEsgotado), detalhe);
+    const QStringList nomes = NomesEntreAspas(detalhe);
+    if (estado == QLatin1String("23503")) {
+        for (const QString& nome : nomes) {
+            const TChaveEstrangeira* fk = dicionario.ChaveEstrangeira(nome);
+            if (!fk)
+                continue;
+            const TAlvo alvo = AlvoDaInstrucao(c.SqlMotor);
+            // The message names first the table the statement wrote to.
+            const QString tabelaAgida = nomes.value(0);
+            bool referencia =
+                Iguais(tabelaAgida, fk->TabelaReferenciada) && !Iguais(tabelaAgida, fk->TabelaDependente);
+            if (Iguais(fk->TabelaReferenciada, fk->TabelaDependente))
+                referencia = alvo.Operacao == TOperacao::Delete;
+            TOperacao operacao = alvo.Operacao;
+            if (operacao == TOperacao::Outra)
+                operacao = referencia ? TOperacao::Delete : TOperacao::Insert;
+            return EErroBancoDados(TextoChaveEstrangeira(operacao, referencia, *fk, NomeBanco(c)), detalhe);
+        }
+    } else if (estado == QLatin1String("23505")) {
+        for (const QString& nome : nomes) {
+            if (const TChaveUnica* chave = dicionario.ChaveUnica(nome))
+                return EErroBancoDados(TextoChaveUnica(*chave), detalhe);
+        }
+        if (nomes.size() >= 1) {
+            TChaveUnica chave;
+            chave.Nome = nomes.front();
+            chave.Primaria = chave.Nome.startsWith(QLatin1String("PK"), Qt::CaseInsensitive);
+            chave.Tabela = AlvoDaInstrucao(c.SqlMotor).Tabela;
+            return EErroBancoDados(TextoChaveUnica(chave), detalhe);
+        }
+    }
+    return EErroBancoDados(detalhe, detalhe);
+}
+
+} // namespace
+
+EErroBancoDados NormalizarErro(const QSqlError& erro, const TContextoErro& contexto,
+                               const DicionarioEsquema& dicionario)
+{
+    QString detalhe = erro.databaseText().trimmed();
+    if (detalhe.isEmpty())
+        detalhe = erro.text().trimmed();
+    if (detalhe.isEmpty())
+        detalhe = erro.driverText().trimmed();
+    if (contexto.Motor == TMotor::PostgreSQL)
+        return NormalizarPostgres(erro, detalhe, contexto, dicionario);
+    return NormalizarSQLite(erro, detalhe, contexto, dicionario);
+}

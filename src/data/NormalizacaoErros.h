@@ -1,1 +1,38 @@
 #pragma once
+
+#include "data/EErroBancoDados.h"
+#include "data/TMotor.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class DicionarioEsquema;
+
+/// What was running when the engine failed.
+struct TContextoErro
+{
+    TMotor Motor = TMotor::SQLite;
+    QSqlDatabase Db;
+    QString SqlOriginal;         ///< the T-SQL the client sent
+    QString SqlMotor;            ///< the engine statement that failed
+    QStringList NomesParametros; ///< one per "?" of SqlMotor, in order
+    QVariantList Valores;        ///< the values bound, one per "?", as bound
+};
+
+/// Turns an engine error into the classic server's text, which the error handler and the
+/// register toolbar recognise; the engine's own message becomes the detail:
+/// - a delete of a referenced row: "The DELETE statement conflicted with the REFERENCE
+///   constraint "FK_..."..." naming the real constraint (found on SQLite, which does not name
+///   it, by re-running the statement with foreign keys deferred and asking which key breaks);
+/// - an insert or update breaking a foreign key: "The INSERT (UPDATE) statement conflicted
+///   with the FOREIGN KEY constraint "FK_..."...";
+/// - duplicate keys: "Violation of PRIMARY KEY constraint 'PK_...'..." and "Violation of
+///   UNIQUE KEY constraint 'UK_...'..." (a unique index: "...with unique index '...'.");
+/// - a lost connection: "General network error." with ConexaoPerdida;
+/// - lock and statement timeouts: "Timeout expired...";
+/// - anything else: the engine's message.
+EErroBancoDados NormalizarErro(const QSqlError& erro, const TContextoErro& contexto,
+                               const DicionarioEsquema& dicionario);

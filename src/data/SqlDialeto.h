@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
 class DicionarioEsquema;
@@ -16,6 +17,14 @@ struct TInstrucaoTraduzida
 {
     QString Sql;
     QStringList Parametros;
+};
+
+/// A connection's temporary table (#Name), as its CREATE TABLE declared it.
+struct TTabelaTemporaria
+{
+    QString Nome;                ///< without "#"
+    QStringList Colunas;         ///< spelling as declared
+    QList<QString> TiposColunas; ///< T-SQL type names, one per column
 };
 
 /// Rewrites the T-SQL the client sends into the engine's dialect (see the class comment in
@@ -32,10 +41,22 @@ public:
 
     /// Translates a text. Results are cached per text. A construct the layer does not know
     /// raises EDatabaseError naming it and quoting the statement; nothing passes silently.
+    /// An empty list means the text only held settings that need nothing on this engine.
     QList<TInstrucaoTraduzida> Traduzir(const QString& tsql) const;
+
+    /// The value to bind for a parameter on the engine. SQLite: dates become text
+    /// "yyyy-MM-dd HH:mm:ss" (a date alone at midnight, so that it compares with the stored
+    /// date-times and with translated date literals), times "HH:mm:ss", booleans 0/1, Money
+    /// its database text. PostgreSQL: Money its database text, booleans 0/1 (flags are
+    /// SMALLINT). Null stays a null of the same kind; anything else is unchanged.
+    static QVariant ValorParametro(TMotor motor, const QVariant& valor);
+
+    /// Temporary tables the translated CREATE TABLE #... statements declared on this connection.
+    const QHash<QString, TTabelaTemporaria>& TabelasTemporarias() const { return m_temporarias; }
 
 private:
     TMotor m_motor;
     std::shared_ptr<const DicionarioEsquema> m_dicionario;
     mutable QHash<QString, QList<TInstrucaoTraduzida>> m_cache;
+    mutable QHash<QString, TTabelaTemporaria> m_temporarias; ///< lower-case name -> table
 };
