@@ -18,7 +18,8 @@ iniciar_postgres_teste() {
   chmod 755 "$PG_PASTA"
   [ "$(id -u)" -eq 0 ] && chown postgres: "$PG_PASTA"
   local senha
-  senha="$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')"
+  senha="$(head -c 30 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | cut -c1-10)"
+  # Ten characters: the longest database password a connection entry can hold.
   printf '%s\n' "$senha" > "$PG_PASTA/senha"
   [ "$(id -u)" -eq 0 ] && chown postgres: "$PG_PASTA/senha"
   _pg "$PG_BIN/initdb" -D "$PG_PASTA/dados" -U kelvora --auth=scram-sha-256 \

@@ -274,34 +274,44 @@ QStringList NomesEntreAspas(const QString& mensagem)
     return nomes;
 }
 
-bool ConexaoPerdidaPostgres(const QSqlError& erro, const QString& detalhe)
+bool ConexaoPerdidaPostgres(const QSqlError& erro, const QString& detalhe, const TContextoErro& c)
 {
     const QString estado = erro.nativeErrorCode();
     if (estado.startsWith(QLatin1String("08")) || estado == QLatin1String("57P01") ||
         estado == QLatin1String("57P02") || estado == QLatin1String("57P03"))
         return true;
-    // libpq reports a dead connection without an SQLSTATE.
+    if (!estado.isEmpty())
+        return false;
+    // libpq reports a dead connection without an SQLSTATE, in the client's language.
     static const char* const textos[] = {"server closed the connection",
                                          "terminating connection",
                                          "no connection to the server",
                                          "connection to server was lost",
-                                         "could not receive data from server",
-                                         "could not send data to server",
+                                         "could not receive data",
+                                         "could not send data",
                                          "SSL SYSCALL error",
                                          "connection not open",
-                                         "Connection refused",
-                                         "lost synchronization with server"};
+                                         "lost synchronization with server",
+                                         "servidor fechou a conex",
+                                         "sem conexão com o servidor",
+                                         "conexão com servidor foi perdida",
+                                         "não pôde receber dados",
+                                         "não pôde enviar dados"};
     for (const char* t : textos)
-        if (detalhe.contains(QLatin1String(t), Qt::CaseInsensitive))
+        if (detalhe.contains(QString::fromUtf8(t), Qt::CaseInsensitive))
             return true;
-    return false;
+    // Otherwise ask the connection itself: a live server answers, or at least says why not.
+    QSqlQuery sonda(c.Db);
+    if (sonda.exec(QStringLiteral("SELECT 1")))
+        return false;
+    return sonda.lastError().nativeErrorCode().isEmpty();
 }
 
 EErroBancoDados NormalizarPostgres(const QSqlError& erro, const QString& detalhe, const TContextoErro& c,
                                    const DicionarioEsquema& dicionario)
 {
     const QString estado = erro.nativeErrorCode();
-    if (ConexaoPerdidaPostgres(erro, detalhe))
+    if (ConexaoPerdidaPostgres(erro, detalhe, c))
         return EErroBancoDados(QString::fromLatin1(RedeGeral), detalhe, true);
     if (estado == QLatin1String("57014") || estado == QLatin1String("55P03"))
         return EErroBancoDados(QString::fromLatin1(TempoEsgotado), detalhe);

@@ -2303,7 +2303,10 @@ private:
                 texto = SemEspaco(ConverterLiteralData(expr, r.Sql), expr);
                 if (Pg())
                     texto = QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(texto);
-            } else if (r.Tipo == TTipo::Data) {
+            } else if (r.Tipo == TTipo::Nulo) {
+                texto = Pg() ? QStringLiteral("CAST(NULL AS TIMESTAMP)") : QStringLiteral("NULL");
+            } else if (r.Tipo == TTipo::Data || (Pg() && r.Tipo == TTipo::Parametro)) {
+                // A parameter holds a date (the data modules bind dates as dates).
                 texto = Pg() ? QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(x) : x;
             } else if (r.Tipo == TTipo::Texto || r.Tipo == TTipo::Parametro) {
                 if (Pg()) {
@@ -2751,8 +2754,16 @@ QVariant SqlDialeto::ValorParametro(TMotor motor, const QVariant& valor)
     }
     if (tipo == QMetaType::Bool)
         return valor.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(valor.toBool() ? 1 : 0);
-    if (motor == TMotor::PostgreSQL)
+    if (motor == TMotor::PostgreSQL) {
+        // The driver would send a date-time as UTC with an offset, which a TIMESTAMP column
+        // turns into the server's wall-clock time; the client means its own.
+        if (tipo == QMetaType::QDateTime) {
+            if (valor.isNull() || !valor.toDateTime().isValid())
+                return QVariant(QMetaType::fromType<QString>());
+            return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        }
         return valor;
+    }
     switch (tipo) {
     case QMetaType::QDate:
         if (valor.isNull() || !valor.toDate().isValid())

@@ -48,7 +48,8 @@ public:
     /// "yyyy-MM-dd HH:mm:ss" (a date alone at midnight, so that it compares with the stored
     /// date-times and with translated date literals), times "HH:mm:ss", booleans 0/1, Money
     /// its database text. PostgreSQL: Money its database text, booleans 0/1 (flags are
-    /// SMALLINT). Null stays a null of the same kind; anything else is unchanged.
+    /// SMALLINT), date-times their local wall-clock text "yyyy-MM-dd HH:mm:ss.zzz". Null stays
+    /// null; anything else is unchanged.
     static QVariant ValorParametro(TMotor motor, const QVariant& valor);
 
     /// Temporary tables the translated CREATE TABLE #... statements declared on this connection.

@@ -70,6 +70,7 @@ void T_DmModeloConexao::DefinirResolvedorServidor(std::function<QString(const QS
 
 void T_DmModeloConexao::Desconectar()
 {
+    m_direta.reset();
     m_preparadas.clear();
     m_dialeto.reset();
     m_dicionario.reset();
@@ -201,6 +202,8 @@ void T_DmModeloConexao::FinalizarConsultas()
 {
     for (auto& [sql, q] : m_preparadas)
         q->finish();
+    if (m_direta)
+        m_direta->finish();
 }
 
 void T_DmModeloConexao::Falhar(const QSqlError& erro, const QString& original, const QString& sqlMotor,
@@ -246,6 +249,17 @@ QSqlQuery& T_DmModeloConexao::Executar(const QString& tsql,
     GuardaExecucao guarda(*this);
     QSqlQuery* ultima = nullptr;
     for (const TInstrucaoTraduzida& instrucao : instrucoes) {
+        if (instrucao.Parametros.isEmpty() && m_motor == TMotor::PostgreSQL) {
+            // PostgreSQL prepares no DDL (temporary tables, IF ... DROP): run such text as it is.
+            m_direta = std::make_unique<QSqlQuery>(m_db);
+            m_direta->setForwardOnly(true);
+            m_direta->setNumericalPrecisionPolicy(QSql::HighPrecision);
+            ++m_instrucoes;
+            if (!m_direta->exec(instrucao.Sql))
+                Falhar(m_direta->lastError(), tsql, instrucao.Sql, {}, {});
+            ultima = m_direta.get();
+            continue;
+        }
         QSqlQuery& q = ConsultaPreparada(instrucao.Sql);
         QVariantList valores;
         valores.reserve(instrucao.Parametros.size());

@@ -114,6 +114,7 @@ private:
     std::unique_ptr<SqlDialeto> m_dialeto;
     bool m_emTransacao = false;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_preparadas;
+    std::unique_ptr<QSqlQuery> m_direta; // the last statement run without preparing
     qint64 m_instrucoes = 0;
     bool m_permitirCriar = false;
 };

@@ -228,9 +228,12 @@ TEST_P(ConexaoTest, ConexaoPerdida)
                      EErroBancoDados);
         return;
     }
-    const QVariant pid = conexao.ObterValor(QStringLiteral("SELECT pg_backend_pid()"));
+    QSqlQuery propria(conexao.Database());
+    ASSERT_TRUE(propria.exec(QStringLiteral("SELECT pg_backend_pid()")) && propria.next());
+    const int pid = propria.value(0).toInt();
+    propria.finish();
     QSqlQuery q(banco->db());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.toInt())));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
     try {
         conexao.ExecutarSQL(QStringLiteral("UPDATE TbCliente SET NomeCliente = 'x'"));
         FAIL();

@@ -417,7 +417,9 @@ TEST(SqlDialetoTest, ValorParametroPorMotor)
     for (const TMotor motor : {TMotor::SQLite, TMotor::PostgreSQL})
         EXPECT_EQ(SqlDialeto::ValorParametro(motor, QVariant::fromValue(dinheiro)),
                   QVariant(QStringLiteral("12.3450")));
-    EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::PostgreSQL, dataHora), QVariant(dataHora));
+    EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::PostgreSQL, dataHora),
+              QVariant(QStringLiteral("2026-03-05 10:30:15.250")));
+    EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::PostgreSQL, data), QVariant(data));
     const QVariant nula = SqlDialeto::ValorParametro(TMotor::SQLite, QVariant(QMetaType::fromType<QDate>()));
     EXPECT_TRUE(nula.isNull());
     EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::SQLite, QStringLiteral("x")),

@@ -146,9 +146,6 @@ public:
                 *linhas = n;
             if (q.isSelect())
                 Colunas = q.record();
-            if (qEnvironmentVariableIsSet("KELVORA_MOSTRAR_TRADUCAO"))
-                qInfo().noquote() << "TSQL:" << tsql << "\nMOTOR:" << instrucao.Sql
-                                  << "\nPARAMS:" << instrucao.Parametros;
         }
         return std::nullopt;
     }
@@ -434,6 +431,37 @@ TEST_P(InstrucoesExecucaoTest, ViolacaoDeChaveEstrangeiraDaOTextoDoServidorComAR
     EXPECT_EQ(linhas, 0);
     EXPECT_FALSE(b.ExecutarTSql(QStringLiteral("SELECT * FROM TbCantina WHERE IdCantina = 1"), {}, &linhas));
     EXPECT_EQ(linhas, 1);
+}
+
+TEST_P(InstrucoesExecucaoTest, DataHoraGravadaELidaComAHoraDoCliente)
+{
+    BancoComEsquema b(GetParam());
+    KELVORA_EXIGIR_BANCO(b.Banco);
+    b.Preparar();
+    Semear(b);
+    // A server in another time zone must not move the client's wall-clock time.
+    if (GetParam() == Motor::PostgreSQL)
+        b.Banco.Executar(QStringLiteral("SET TIME ZONE 'Pacific/Chatham'"));
+    const QDateTime fechamento(QDate(2026, 3, 5), QTime(18, 45, 30));
+    ASSERT_FALSE(b.ExecutarTSql(QStringLiteral("UPDATE TbCaixaAbertura SET DataHoraFechamento = :Fim "
+                                               "WHERE IdCaixaAbertura = 15"),
+                                {{QStringLiteral("Fim"), fechamento}}));
+    ASSERT_FALSE(
+        b.ExecutarTSql(QStringLiteral("SELECT Texto = CONVERT(VARCHAR(19), ca.DataHoraFechamento, 120), "
+                                      "Dia = CONVERT(VARCHAR(10), ca.DataHoraFechamento, 103) "
+                                      "FROM TbCaixaAbertura ca WHERE ca.DataHoraFechamento = :Fim"),
+                       {{QStringLiteral("Fim"), fechamento}}));
+    QSqlQuery q(b.Banco.db());
+    const QString sql =
+        b.Dialeto
+            ->Traduzir(QStringLiteral("SELECT Texto = CONVERT(VARCHAR(19), "
+                                      "ca.DataHoraFechamento, 120), Dia = CONVERT(VARCHAR(10), "
+                                      "ca.DataHoraFechamento, 103) FROM TbCaixaAbertura ca"))
+            .front()
+            .Sql;
+    ASSERT_TRUE(q.exec(sql) && q.next()) << q.lastError().text().toStdString();
+    EXPECT_EQ(q.value(QStringLiteral("Texto")).toString().toStdString(), "2026-03-05 18:45:30");
+    EXPECT_EQ(q.value(QStringLiteral("Dia")).toString().toStdString(), "05/03/2026");
 }
 
 TEST(InstrucoesExecucaoEntreMotoresTest, ColunasDeTextoDasVisoesTemOMesmoTipoNosDoisMotores)
