@@ -20,6 +20,9 @@ public:
     const QString& CommandText() const { return m_texto; }
     /// Also rebuilds the parameter list from the statement's placeholders.
     void SetCommandText(const QString& texto);
+    /// Changes the text without touching the parameter list (for rewrites that add or
+    /// remove no parameter).
+    void DefinirTextoMantendoParametros(const QString& texto) { m_texto = texto; }
     TParameters& Parameters() { return m_parametros; }
     const TParameters& Parameters() const { return m_parametros; }
     /// Runs under the connection's nesting rule.

@@ -1,5 +1,6 @@
 #include "data/T_DmModeloDataset.h"
 
+#include "data/DicionarioEsquema.h"
 #include "data/IAutoRefreshOnPost.h"
 #include "data/TDmConexao.h"
 #include "util/Excecoes.h"
@@ -40,6 +41,23 @@ bool ProximoNextId(const QString& sql, ChamadaNextId& saida)
     saida.tabela = sql.mid(virgula + 1, fecha - virgula - 1);
     saida.chamada = sql.mid(inicio, fecha - inicio + 1);
     return true;
+}
+
+/// The statement that reads a NEXTID key back. On the table's own primary key ISNULL can
+/// never apply (the column is NOT NULL), so MAX(col) gives the same value and lets the
+/// engine answer from the key's index instead of reading the whole table on every insert.
+QString LeituraDaChave(const T_DmModeloConexao& conexao, const QString& coluna, const QString& tabela)
+{
+    QString nomeTabela = tabela;
+    if (nomeTabela.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+        nomeTabela = nomeTabela.mid(4);
+    for (const TChaveUnica& chave : conexao.Dicionario().ChavesUnicas()) {
+        if (chave.Primaria && chave.Colunas.size() == 1
+            && chave.Tabela.compare(nomeTabela, Qt::CaseInsensitive) == 0
+            && chave.Colunas.first().compare(coluna, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("SELECT NextId = MAX(") + coluna + QStringLiteral(") FROM ") + tabela;
+    }
+    return QStringLiteral("SELECT NextId = MAX(ISNULL(") + coluna + QStringLiteral(",0)) FROM ") + tabela;
 }
 
 } // namespace
@@ -232,10 +250,10 @@ void T_DmModeloDataset::PreencherParametros(TParameters& parametros, const QStri
         }
         // Exact, case-sensitive match on the first 99 characters, as the classic lookup did.
         TField* campo = nullptr;
-        const QString procurado = nome.left(99);
-        for (TField* f : dts->ListaCampos()) {
-            if (f->FieldName().left(99) == procurado) {
-                campo = f;
+        const QStringView procurado = QStringView(nome).left(99);
+        for (int f = 0; f < dts->FieldCount(); ++f) {
+            if (QStringView(dts->Fields(f)->FieldName()).left(99) == procurado) {
+                campo = dts->Fields(f);
                 break;
             }
         }
@@ -259,11 +277,13 @@ void T_DmModeloDataset::ExecutarComandoLinha(TADOCommand& comando)
     if (comando.CommandText().isEmpty() || m_edicaoEmMemoria)
         return;
     const QString textoOriginal = comando.CommandText();
+    // NEXTID carries no parameters: the expanded text has the same ones, so the list is kept
+    // as it is (with the OLD_ values filled before the edit) instead of being parsed again.
     struct Restaurar
     {
         TADOCommand& c;
         const QString& texto;
-        ~Restaurar() { c.SetCommandText(texto); }
+        ~Restaurar() { c.DefinirTextoMantendoParametros(texto); }
     } restaurar{comando, textoOriginal};
 
     QString texto = textoOriginal;
@@ -280,7 +300,7 @@ void T_DmModeloDataset::ExecutarComandoLinha(TADOCommand& comando)
     }
     const bool comNextId = !tabela.isNull();
     if (texto != textoOriginal)
-        comando.SetCommandText(texto);
+        comando.DefinirTextoMantendoParametros(texto);
 
     for (const QString& prefixo : {QString(), QStringLiteral("P_"), QStringLiteral("@")})
         PreencherParametros(comando.Parameters(), prefixo);
@@ -299,8 +319,7 @@ void T_DmModeloDataset::ExecutarComandoLinha(TADOCommand& comando)
             const QString c = coluna.trimmed();
             const QString t = tabela.trimmed();
             if (!c.isEmpty() && !t.isEmpty()) {
-                const QVariant chave = conexao->ObterValor(QStringLiteral("SELECT NextId = MAX(ISNULL(") + c
-                                                           + QStringLiteral(",0)) FROM ") + t);
+                const QVariant chave = conexao->ObterValor(LeituraDaChave(*conexao, c, t));
                 dts->FieldByName(c)->SetValue(chave.toLongLong());
             }
         }

@@ -221,6 +221,34 @@ TEST_P(ModeloDatasetTest, NextIdDeColunaQueNaoEhCampoDesfazAInclusao)
     dm->dts->Cancel();
 }
 
+TEST_P(ModeloDatasetTest, DuasEstacoesComNextIdNaoTomamAMesmaChave)
+{
+    TDmConexao outraEstacao;
+    ConectarNoBancoTeste(outraEstacao, *banco);
+    QSqlQuery espera(outraEstacao.Database());
+    ASSERT_TRUE(espera.exec(GetParam() == Motor::PostgreSQL ? QStringLiteral("SET lock_timeout = '300ms'")
+                                                            : QStringLiteral("PRAGMA busy_timeout = 300")));
+    TDmCaixaTeste segundo(&outraEstacao);
+    dm->dts->Open();
+    segundo.dts->Open();
+
+    conexao.IniciarTransacao();
+    Inserir(QStringLiteral("Primeira estação")); // key 1, not committed yet
+    segundo.dts->Append();
+    segundo.dts->FieldByName(QStringLiteral("IdCantina"))->SetValue(1);
+    segundo.dts->FieldByName(QStringLiteral("NomeCaixa"))->SetValue(QStringLiteral("Segunda estação"));
+    segundo.dts->FieldByName(QStringLiteral("StAtivo"))->SetValue(true);
+    try {
+        segundo.dts->Post();
+        FAIL() << "the second workstation must wait for the first one's key";
+    } catch (const EErroBancoDados& e) {
+        EXPECT_TRUE(e.Mensagem().contains(QLatin1String("Timeout expired"))) << e.Mensagem().toStdString();
+    }
+    conexao.ConfirmarTransacao();
+    segundo.dts->Post();
+    EXPECT_EQ(segundo.dts->FieldByName(QStringLiteral("IdCaixa"))->AsInteger(), 2);
+}
+
 TEST_P(ModeloDatasetTest, MensagensDoModelo)
 {
     TDmSemRefresh semInterface(&conexao);
