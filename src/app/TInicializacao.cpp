@@ -1,0 +1,154 @@
+#include "app/TInicializacao.h"
+
+#include "access/TDmControleAcesso2.h"
+#include "app/TDmConfig.h"
+#include "app/TFrmConfig.h"
+#include "app/TFrmLogin.h"
+#include "app/TFrmMenuPrincipal.h"
+#include "app/TFrmSplash.h"
+#include "app/TTratamentoErroModuloAtual.h"
+#include "data/TDmConexao.h"
+#include "ui/Dialogos.h"
+#include "ui/ExecucaoModal.h"
+#include "ui/TDmImagem.h"
+#include "util/Excecoes.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace {
+const QString TituloAplicacao = QStringLiteral("Kelvora Cantina");
+}
+
+TInicializacao::TInicializacao(QStringList parametros) : m_parametros(std::move(parametros))
+{
+    ExecutarLaco = [] { return QApplication::exec(); };
+}
+
+TInicializacao::~TInicializacao()
+{
+    Finalizar();
+}
+
+int TInicializacao::Executar()
+{
+    // 1. The application's title.
+    QApplication::setApplicationDisplayName(TituloAplicacao);
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::unique_ptr<TTratamentoErroModuloAtual> tratamento;
+    // 2. Everything below is covered by the start-up error trap.
+    try {
+        // 3. Image lists, then the connection list (created on the very first run).
+        DmImagem = new TDmImagem();
+        DmConfig = new TDmConfig();
+
+        // 4-5. The connection dialog when there is no list yet or the command line asks.
+        const QString parametro1 = m_parametros.isEmpty() ? QString() : m_parametros.first().toUpper();
+        if (!DmConfig->ConfiguracaoPronta(true) || parametro1 == QLatin1String("CONFIG")
+            || parametro1 == QLatin1String("CONFIG2")) {
+            int resultado = 0;
+            {
+                TFrmConfig FrmConfig;
+                resultado = FrmConfig.ExecutarConfiguracao(parametro1);
+            }
+            if (resultado != 1)
+                return 0; // left without choosing: end quietly
+        }
+
+        // 6. Splash.
+        auto FrmSplash = std::make_unique<TFrmSplash>();
+        auto progresso = [this, &FrmSplash](const QString& texto) {
+            TextosSplash.append(texto);
+            FrmSplash->MostrarProgresso(texto);
+        };
+        FrmSplash->show();
+        progresso(QStringLiteral("Iniciando sistema..."));
+
+        // 7-8. Access control and the connection.
+        DmControleAcesso2 = new TDmControleAcesso2();
+        DmConexao = new TDmConexao();
+
+        // 9. Connect to the active entry.
+        progresso(QStringLiteral("Abrindo conexão com o banco de dados..."));
+        DmConexao->ConectarBancoConfigurado(*DmConfig);
+
+        // 10. Global parameters.
+        DmControleAcesso2->CarregarParametrosGlobais();
+
+        // 11. Update check (the updater arrives with the version history).
+        progresso(QStringLiteral("Verificando atualizações disponíveis..."));
+
+        // 12. Done with the splash.
+        progresso(QStringLiteral("Preparando objetos principais do sistema..."));
+        FrmSplash->hide();
+        FrmSplash.reset();
+
+        // 13. Main window.
+        TFrmMenuPrincipal::ConexaoLocal = [] {
+            return !DmConfig || !DmConfig->StBDLocal() || DmConfig->StBDLocal()->IsNull()
+                   || DmConfig->StBDLocal()->AsBoolean();
+        };
+        TFrmLogin::ConexaoLocal = TFrmMenuPrincipal::ConexaoLocal;
+        FrmMenuPrincipal = new TFrmMenuPrincipal(m_parametros);
+        FrmMenuPrincipal->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(FrmMenuPrincipal, &QObject::destroyed, qApp, [] {
+            FrmMenuPrincipal = nullptr;
+            QCoreApplication::quit();
+        });
+
+        // 14. From here on, errors in event handlers reach the error window.
+        tratamento = std::make_unique<TTratamentoErroModuloAtual>();
+        tratamento->Instalar();
+
+        // 15. The title switch.
+        if (DmConfig->EntradaAtual().BancoDados.contains(QLatin1String("QuiltraNorvel"))) {
+            FrmMenuPrincipal->setWindowTitle(QStringLiteral("Kelvora Quiltra"));
+            QApplication::setApplicationDisplayName(QStringLiteral("Kelvora Quiltra"));
+        }
+
+        // 16-17. Login, then the event loop.
+        int resultadoLogin = 0;
+        {
+            TFrmLogin FrmLogin(m_parametros);
+            resultadoLogin = ExecutarModal(FrmLogin);
+        }
+        if (resultadoLogin == QDialog::Accepted) {
+            FrmMenuPrincipal->show();
+            LacoExecutado = true;
+            ExecutarLaco();
+        }
+    } catch (const EAbort&) {
+        // silent
+    } catch (const EKelvora& e) {
+        // 18. The start-up error box (the error window is not installed yet, or no longer).
+        if (!e.Mensagem().isEmpty())
+            Dialogos().Mensagem(QStringLiteral("Erro na inicialização : \r\n\r\n") + e.Mensagem()
+                                + QStringLiteral("\r\n\r\nO sistema será finalizado."));
+    } catch (const std::exception& e) {
+        const QString mensagem = QString::fromUtf8(e.what());
+        if (!mensagem.isEmpty())
+            Dialogos().Mensagem(QStringLiteral("Erro na inicialização : \r\n\r\n") + mensagem
+                                + QStringLiteral("\r\n\r\nO sistema será finalizado."));
+    }
+    // 19. End.
+    Finalizar();
+    return 0;
+}
+
+void TInicializacao::Finalizar()
+{
+    DefinirTratadorErros(nullptr);
+    if (FrmMenuPrincipal) {
+        QObject::disconnect(FrmMenuPrincipal, &QObject::destroyed, qApp, nullptr);
+        delete FrmMenuPrincipal;
+        FrmMenuPrincipal = nullptr;
+    }
+    delete DmConexao;
+    DmConexao = nullptr;
+    delete DmControleAcesso2;
+    DmControleAcesso2 = nullptr;
+    delete DmConfig;
+    DmConfig = nullptr;
+    delete DmImagem;
+    DmImagem = nullptr;
+}
