@@ -43,3 +43,9 @@ public:
 IDialogos& Dialogos();
 /// Installs an implementation (nullptr: back to the Qt dialogs). The caller keeps ownership.
 void DefinirDialogos(IDialogos* dialogos);
+
+/// Turns a classic filter ("Texto|*.txt;*.log|Todos|*.*") into Qt's name filters
+/// ("Texto (*.txt *.TXT *.log *.LOG);;Todos (*.*)"). Each pattern is offered in both letter
+/// cases, since Windows file names match without case. A description that already ends with
+/// its patterns in parentheses is not given them twice.
+QString ConverterFiltroArquivos(const QString& Filtro);
