@@ -9,6 +9,8 @@
 #include "util/TaluIni.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>

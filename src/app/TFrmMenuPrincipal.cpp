@@ -8,6 +8,7 @@
 #include "data/TDmConexao.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
+#include "ui/TDmImagem.h"
 #include "ui/TratamentoErros.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -60,7 +62,7 @@ T_FrmModeloPrincipal::T_FrmModeloPrincipal(QWidget* parent) : QMainWindow(parent
     actSair->setToolTip(QStringLiteral("Fechar a aplicação"));
     actSair->setStatusTip(QStringLiteral("Fechar a aplicação"));
     actSair->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    actSair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    actSair->setIcon(IconeImagem(TListaImagem::ImageListMenuPrincipal, ImagemMenu::Sair));
     connect(actSair, &QAction::triggered, this, &QWidget::close);
 
     mnuArquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
@@ -207,6 +209,38 @@ void TFrmMenuPrincipal::CriarMenus()
         item("actAjudaSobre", QStringLiteral("Sobre"), aju, {}, true, sempre),
     };
 
+    const QHash<QString, int> icones = {
+        {QStringLiteral("actArquivoProduto"), ImagemMenu::Produtos},
+        {QStringLiteral("actArquivoCliente"), ImagemMenu::Clientes},
+        {QStringLiteral("actArquivoFornecedor"), ImagemMenu::Fornecedores},
+        {QStringLiteral("actArquivoTabelasCantina"), ImagemMenu::TabelasCantina},
+        {QStringLiteral("actMovimentacaoVenda"), ImagemMenu::Venda},
+        {QStringLiteral("actMovimentacaoVendaDireta"), ImagemMenu::VendaDireta},
+        {QStringLiteral("actMovimentacaoDevolucaoProduto"), ImagemMenu::DevolucaoProduto},
+        {QStringLiteral("actMovimentacaoEntregaProduto"), ImagemMenu::EntregaProduto},
+        {QStringLiteral("actMovimentacaoProdutoEntrada"), ImagemMenu::EntradaProduto},
+        {QStringLiteral("actMovimentacaoProdutoTransferencia"), ImagemMenu::TransferenciaProduto},
+        {QStringLiteral("actMovimentacaoProdutoAjuste"), ImagemMenu::AjusteEstoque},
+        {QStringLiteral("actMovimentacaoCaixa"), ImagemMenu::Caixa},
+        {QStringLiteral("actMovimentacaoAdicionarCredito"), ImagemMenu::AdicionarCredito},
+        {QStringLiteral("actMovimentacaoDevolverCredito"), ImagemMenu::DevolverCredito},
+        {QStringLiteral("actMovimentacaoVinculoCartaoRotativo"), ImagemMenu::CartaoRotativo},
+        {QStringLiteral("actMovimentacaoRefeicaoPreparar"), ImagemMenu::PrepararRefeicao},
+        {QStringLiteral("actMovimentacaoRefeicaoTransformar"), ImagemMenu::RefeicaoSobra},
+        {QStringLiteral("actUtilitariosRelatorio"), ImagemMenu::Relatorios},
+        {QStringLiteral("actUtilitariosParametroGlobal"), ImagemMenu::ParametrosGlobais},
+        {QStringLiteral("actUtilitariosControleAcesso"), ImagemMenu::ControleAcesso},
+        {QStringLiteral("actUtilitariosAuditoria"), ImagemMenu::Auditoria},
+        {QStringLiteral("actUtilitariosImportacaoDadosCliente"), ImagemMenu::ImportacaoDados},
+        {QStringLiteral("actUtilitariosImportacaoFotosCliente"), ImagemMenu::ImportacaoFotos},
+        {QStringLiteral("actUtilitariosBackup"), ImagemMenu::Backup},
+        {QStringLiteral("actAjudaControleVersao"), ImagemMenu::HistoricoAtualizacoes},
+        {QStringLiteral("actAjudaSuporteTecnico"), ImagemMenu::SuporteTecnico},
+        {QStringLiteral("actAjudaSobre"), ImagemMenu::Sobre},
+    };
+    for (TItemMenuPrincipal& i : m_itens)
+        i.Icone = icones.value(i.Acao, -1);
+
     for (const QString& nomeMenu : {arq, mov, utl, aju}) {
         if (nomeMenu == arq) {
             m_menus.insert(arq, mnuArquivo);
@@ -231,6 +265,8 @@ void TFrmMenuPrincipal::CriarMenus()
         }
         auto* acao = new QAction(i.Legenda, this);
         acao->setObjectName(i.Acao);
+        if (i.Icone >= 0)
+            acao->setIcon(IconeImagem(TListaImagem::ImageListMenuPrincipal, i.Icone));
         const QString nome = i.Acao;
         connect(acao, &QAction::triggered, this, Protegido(this, [this, nome] { AbrirPorAcao(nome); }));
         menu->addAction(acao);
@@ -283,6 +319,30 @@ void TFrmMenuPrincipal::AplicarDireitos()
             algum = algum || (a->isVisible() && !a->isSeparator());
         menu->menuAction()->setVisible(algum);
     }
+    AjustarSeparadoresBarra();
+}
+
+void TFrmMenuPrincipal::AjustarSeparadoresBarra()
+{
+    // A toolbar separator shows only between two visible buttons.
+    const QList<QAction*> acoes = ToolBar1->actions();
+    bool antes = false;
+    QAction* pendente = nullptr;
+    for (QAction* a : acoes) {
+        if (a->isSeparator()) {
+            a->setVisible(false);
+            if (antes)
+                pendente = a;
+            antes = false;
+            continue;
+        }
+        if (a->isVisible()) {
+            if (pendente)
+                pendente->setVisible(true);
+            pendente = nullptr;
+            antes = true;
+        }
+    }
 }
 
 void TFrmMenuPrincipal::PreencherBarraStatus()
@@ -311,7 +371,14 @@ bool TFrmMenuPrincipal::event(QEvent* evento)
 void TFrmMenuPrincipal::showEvent(QShowEvent* evento)
 {
     T_FrmModeloPrincipal::showEvent(evento);
-    ExecutarProtegido(this, [this] { PreencherBarraStatus(); });
+    ExecutarProtegido(this, [this] {
+        AplicarDireitos();
+        PreencherBarraStatus();
+        // Maximised; without a window manager (kiosk, tests) fill the screen by hand.
+        if (const QScreen* tela = screen())
+            setGeometry(tela->availableGeometry());
+        setWindowState(windowState() | Qt::WindowMaximized);
+    });
 }
 
 void TFrmMenuPrincipal::closeEvent(QCloseEvent* evento)

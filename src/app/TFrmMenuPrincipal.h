@@ -50,6 +50,7 @@ struct TItemMenuPrincipal
     QString Submenu;  ///< empty, or "Movimentar produto", "Movimentar crédito", "Refeição"
     bool SeparadorAntes = false;
     std::function<bool()> VisivelPorDireito; ///< the rights rule
+    int Icone = -1; ///< index in the main menu's image list
 };
 
 /// The program's main window.
@@ -88,6 +89,7 @@ protected:
 
 private:
     void CriarMenus();
+    void AjustarSeparadoresBarra();
     void AbrirPorAcao(const QString& acao);
 
     QStringList m_parametros;

@@ -8,6 +8,8 @@
 #include "app/TFrmSplash.h"
 #include "app/TTratamentoErroModuloAtual.h"
 #include "data/TDmConexao.h"
+#include "data/TField.h"
+#include "ui/TratamentoErros.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/TDmImagem.h"

@@ -30,6 +30,7 @@ T_FrmModeloLogin::T_FrmModeloLogin(QWidget* parent) : QDialog(parent, Qt::Dialog
     raiz->setSpacing(24);
 
     auto* esquerda = new QVBoxLayout;
+    esquerda->setSpacing(4);
     ImageLogotipo = new QLabel(this);
     ImageLogotipo->setObjectName(QStringLiteral("ImageLogotipo"));
     ImageLogotipo->setPixmap(LogotipoKelvora(112));
@@ -49,17 +50,23 @@ T_FrmModeloLogin::T_FrmModeloLogin(QWidget* parent) : QDialog(parent, Qt::Dialog
     LabelVersaoNumero->setObjectName(QStringLiteral("LabelVersaoNumero"));
     LabelVersaoData = new QLabel(QStringLiteral("Concluída em 09/09/2009"), this);
     LabelVersaoData->setObjectName(QStringLiteral("LabelVersaoData"));
+    esquerda->addSpacing(10);
     for (QLabel* rotulo : {LabelVersaoServidor, LabelVersaoNumero, LabelVersaoData}) {
         rotulo->setStyleSheet(QStringLiteral("color: #3b4770;"));
+        rotulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         esquerda->addWidget(rotulo);
     }
+    esquerda->addSpacing(10);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setPlainText(QStringLiteral("Kelvora Consultoria\nSuporte técnico: suporte@kelvora.com.br\n"
+    Memo1->setPlainText(QStringLiteral("Kelvora Consultoria\nsuporte@kelvora.com.br\n"
                                        "Telefone: (11) 4000-0000"));
-    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 4);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 3 + 12);
     esquerda->addWidget(Memo1);
     esquerda->addStretch();
     raiz->addLayout(esquerda);
