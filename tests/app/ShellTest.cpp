@@ -1,0 +1,281 @@
+#include "access/TDmControleAcesso2.h"
+#include "admin/AdminBanco.h"
+#include "app/RegistroJanelas.h"
+#include "app/TDmConfig.h"
+#include "app/TFrmConfig.h"
+#include "app/TFrmErro.h"
+#include "app/TFrmLogOut.h"
+#include "app/TFrmLogin.h"
+#include "app/TFrmMenuPrincipal.h"
+#include "app/TInicializacao.h"
+#include "data/TDmConexao.h"
+#include "support/DialogosRoteiro.h"
+#include "ui/ExecucaoModal.h"
+#include "util/Excecoes.h"
+#include "util/Senha.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+#include <deque>
+
+namespace {
+
+/// Answers the program's modal windows in order: each step gets the window and returns
+/// its result (or -1 to let the test fail: an unexpected window).
+class RoteiroJanelas
+{
+public:
+    using Passo = std::function<int(QDialog&)>;
+    RoteiroJanelas()
+    {
+        DefinirExecutorModal([this](QDialog& janela) {
+            vistas.append(QString::fromLatin1(janela.metaObject()->className()));
+            if (passos.empty()) {
+                ADD_FAILURE() << "unexpected window " << janela.metaObject()->className();
+                return int(QDialog::Rejected);
+            }
+            Passo passo = std::move(passos.front());
+            passos.pop_front();
+            return passo(janela);
+        });
+    }
+    ~RoteiroJanelas()
+    {
+        DefinirExecutorModal(nullptr);
+        EXPECT_TRUE(passos.empty()) << passos.size() << " window(s) never shown";
+    }
+    RoteiroJanelas& Depois(Passo passo)
+    {
+        passos.push_back(std::move(passo));
+        return *this;
+    }
+    std::deque<Passo> passos;
+    QStringList vistas;
+    QStringList errosMostrados;
+};
+
+/// Types login and password and presses "Entrar"; the window's own result decides.
+RoteiroJanelas::Passo Entrar(const QString& login, const QString& senha)
+{
+    return [login, senha](QDialog& janela) {
+        auto* frm = qobject_cast<TFrmLogin*>(&janela);
+        EXPECT_NE(frm, nullptr) << "expected the login window";
+        if (!frm)
+            return int(QDialog::Rejected);
+        frm->MaskEditUser->setText(login);
+        frm->MaskEditPassWord->setText(senha);
+        frm->BitLogin->click();
+        return frm->result();
+    };
+}
+
+RoteiroJanelas::Passo ErroMostrado(QStringList& destino)
+{
+    return [&destino](QDialog& janela) {
+        auto* erro = qobject_cast<TFrmMensagemErro*>(&janela);
+        EXPECT_NE(erro, nullptr) << "expected the error window";
+        if (erro)
+            destino.append(erro->MemoErro->toPlainText());
+        return int(QDialog::Accepted);
+    };
+}
+
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        qputenv("KELVORA_HOME", pasta.path().toLocal8Bit());
+        QString saida, erros;
+        QTextStream s(&saida), e(&erros);
+        ASSERT_EQ(AdminBanco::Executar({QStringLiteral("init"), QStringLiteral("--sqlite"),
+                                        pasta.filePath(QStringLiteral("escola.db")), QStringLiteral("--demo")},
+                                       s, e),
+                  0)
+            << erros.toStdString();
+        RegistroJanelas::Limpar();
+    }
+    void TearDown() override
+    {
+        RegistroJanelas::Limpar();
+        qunsetenv("KELVORA_HOME");
+    }
+
+    void CriarListaConexoes(const QString& banco = QStringLiteral("escola.db"))
+    {
+        TDmConfig config;
+        config.AdicionarConexao(QStringLiteral("(local)"), banco, QStringLiteral("local"), QStringLiteral("1"),
+                                CifrarSenha(QStringLiteral("x"), ChaveSenhaConexao(1), 1));
+    }
+
+    QTemporaryDir pasta;
+};
+
+} // namespace
+
+TEST_F(ShellTest, SemListaDeConexoesOAssistenteVemPrimeiro)
+{
+    TDialogosRoteiro dialogos;
+    TGuardaDialogos guarda(dialogos);
+    dialogos.ResponderPergunta(false); // "Deseja importar um arquivo de configuração?"
+    RoteiroJanelas janelas;
+    janelas.Depois([](QDialog& janela) {
+        EXPECT_NE(qobject_cast<TFrmConfig*>(&janela), nullptr);
+        return int(QDialog::Rejected); // Esc: no connection chosen
+    });
+    TInicializacao inicio({});
+    EXPECT_EQ(inicio.Executar(), 0);
+    EXPECT_TRUE(inicio.TextosSplash.isEmpty()) << "the program ends quietly";
+    EXPECT_FALSE(inicio.LacoExecutado);
+    ASSERT_FALSE(dialogos.Chamadas().empty());
+    EXPECT_EQ(dialogos.Chamadas().front().Texto, QStringLiteral("Deseja importar um arquivo de configuração?"));
+}
+
+TEST_F(ShellTest, LoginRecusadoMostraOErroEMantemAJanela)
+{
+    CriarListaConexoes();
+    TDialogosRoteiro dialogos;
+    TGuardaDialogos guarda(dialogos);
+    QStringList erros;
+    RoteiroJanelas janelas;
+    janelas.Depois([&](QDialog& janela) {
+              auto* login = qobject_cast<TFrmLogin*>(&janela);
+              // A wrong password: the error window, and the login window stays with what was typed.
+              janelas.passos.push_front(ErroMostrado(erros));
+              Entrar(QStringLiteral("admin"), QStringLiteral("errada"))(janela);
+              EXPECT_EQ(login->result(), 0);
+              EXPECT_EQ(login->MaskEditUser->text(), QStringLiteral("admin"));
+              // Then the right one.
+              return Entrar(QStringLiteral("admin"), QStringLiteral("admin"))(janela);
+          });
+    TInicializacao inicio({});
+    QStringList itensVisiveis;
+    inicio.ExecutarLaco = [&] {
+        itensVisiveis.append(FrmMenuPrincipal->PainelUsuario->text());
+        return 0;
+    };
+    inicio.Executar();
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Senha incorreta.")});
+    EXPECT_TRUE(inicio.LacoExecutado);
+    EXPECT_EQ(inicio.TextosSplash, (QStringList{QStringLiteral("Iniciando sistema..."),
+                                               QStringLiteral("Abrindo conexão com o banco de dados..."),
+                                               QStringLiteral("Verificando atualizações disponíveis..."),
+                                               QStringLiteral("Preparando objetos principais do sistema...")}));
+    EXPECT_EQ(itensVisiveis, QStringList{QStringLiteral("Administrador do sistema")});
+}
+
+TEST_F(ShellTest, ErroNaInicializacaoEncerraComAMensagem)
+{
+    CriarListaConexoes(QStringLiteral("nao-existe.db"));
+    TDialogosRoteiro dialogos;
+    TGuardaDialogos guarda(dialogos);
+    dialogos.EsperarMensagem();
+    TInicializacao inicio({});
+    inicio.Executar();
+    ASSERT_EQ(dialogos.Chamadas().size(), 1u);
+    const QString texto = dialogos.Chamadas().front().Texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Erro na inicialização : \r\n\r\nBanco de dados não encontrado:")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\n\r\nO sistema será finalizado.")));
+    EXPECT_FALSE(inicio.LacoExecutado);
+}
+
+TEST_F(ShellTest, TituloQuiltraPeloNomeDoBanco)
+{
+    QFile::copy(pasta.filePath(QStringLiteral("escola.db")), pasta.filePath(QStringLiteral("dbQuiltraNorvel70.db")));
+    CriarListaConexoes(QStringLiteral("dbQuiltraNorvel70.db"));
+    RoteiroJanelas janelas;
+    janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
+    TInicializacao inicio({});
+    QString titulo;
+    inicio.ExecutarLaco = [&] {
+        titulo = FrmMenuPrincipal->windowTitle();
+        return 0;
+    };
+    inicio.Executar();
+    EXPECT_EQ(titulo, QStringLiteral("Kelvora Quiltra"));
+}
+
+TEST_F(ShellTest, MenuPelosDireitosLogoffELoginDeOutroUsuario)
+{
+    CriarListaConexoes();
+    // Every window "exists" for this test, so only the rights decide.
+    TFrmMenuPrincipal modelo;
+    for (const TItemMenuPrincipal& item : modelo.ItensMenu())
+        RegistroJanelas::Registrar<QWidget>(item.Acao);
+
+    RoteiroJanelas janelas;
+    janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
+    TInicializacao inicio({});
+    QStringList visiveisSemDireito, usuarios;
+    bool processoContinua = true;
+    inicio.ExecutarLaco = [&] {
+        TFrmMenuPrincipal& menu = *FrmMenuPrincipal;
+        menu.AplicarDireitos();
+        EXPECT_TRUE(menu.Acao(QStringLiteral("actArquivoCliente"))->isVisible());
+        // A user without rights: only Sair, Parâmetros globais and the Ajuda items.
+        DmConexao->ExecutarSQL(QStringLiteral("INSERT INTO TbUsuario (IdUsuario, Login, Senha, NomeUsuario, StAtivo) "
+                                              "VALUES (99, 'semdireito', '") + TDmControleAcesso2::GerarSenhaArmazenada(QStringLiteral("x"))
+                               + QStringLiteral("', 'Sem Direito', 1)"));
+        janelas.Depois([](QDialog& j) {
+                   auto* logout = qobject_cast<TFrmLogOut*>(&j);
+                   EXPECT_NE(logout, nullptr);
+                   logout->ComboBox->setCurrentIndex(0); // Efetuar logoff
+                   logout->btnOk->click();
+                   return logout->result();
+               })
+            .Depois(Entrar(QStringLiteral("semdireito"), QStringLiteral("x")));
+        menu.EncerrarSessao();
+        for (const TItemMenuPrincipal& item : menu.ItensMenu())
+            if (menu.Acao(item.Acao)->isVisible())
+                visiveisSemDireito.append(item.Acao);
+        usuarios.append(menu.PainelUsuario->text());
+        processoContinua = !menu.FechamentoConfirmado;
+        return 0;
+    };
+    inicio.Executar();
+    EXPECT_TRUE(processoContinua);
+    EXPECT_EQ(usuarios, QStringList{QStringLiteral("Sem Direito")});
+    EXPECT_EQ(visiveisSemDireito, (QStringList{QStringLiteral("actUtilitariosParametroGlobal"),
+                                              QStringLiteral("actAjudaControleVersao"),
+                                              QStringLiteral("actAjudaSuporteTecnico"),
+                                              QStringLiteral("actAjudaSobre")}));
+}
+
+TEST_F(ShellTest, ErroDentroDeUmaAcaoEhDesfeitoEMostrado)
+{
+    CriarListaConexoes();
+    RegistroJanelas::Registrar(QStringLiteral("actArquivoFornecedor"), QWidget::staticMetaObject, [](QWidget*) -> QWidget* {
+        DmConexao->IniciarTransacao();
+        DmConexao->ExecutarSQL(QStringLiteral("DELETE FROM TbFornecedor"));
+        throw EKelvora(QStringLiteral("Falha ao abrir a janela."));
+    });
+    QStringList erros;
+    RoteiroJanelas janelas;
+    janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
+    TInicializacao inicio({});
+    int fornecedoresDepois = -1;
+    bool transacaoAberta = true;
+    inicio.ExecutarLaco = [&] {
+        const int antes = DmConexao->ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor")).toInt();
+        EXPECT_GT(antes, 0);
+        janelas.Depois(ErroMostrado(erros));
+        FrmMenuPrincipal->AplicarDireitos();
+        FrmMenuPrincipal->Acao(QStringLiteral("actArquivoFornecedor"))->trigger();
+        transacaoAberta = DmConexao->EmTransacao();
+        fornecedoresDepois = DmConexao->ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor")).toInt();
+        EXPECT_EQ(fornecedoresDepois, antes);
+        return 0;
+    };
+    inicio.Executar();
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Falha ao abrir a janela.")});
+    EXPECT_FALSE(transacaoAberta);
+}
