@@ -38,7 +38,9 @@ public:
         DefinirExecutorModal([this](QDialog& janela) {
             vistas.append(QString::fromLatin1(janela.metaObject()->className()));
             if (passos.empty()) {
-                ADD_FAILURE() << "unexpected window " << janela.metaObject()->className();
+                const auto* erro = qobject_cast<TFrmMensagemErro*>(&janela);
+                ADD_FAILURE() << "unexpected window " << janela.metaObject()->className() << " "
+                              << (erro ? erro->MemoErro->toPlainText().toStdString() : std::string());
                 return int(QDialog::Rejected);
             }
             Passo passo = std::move(passos.front());
@@ -96,7 +98,7 @@ protected:
         qputenv("KELVORA_HOME", pasta.path().toLocal8Bit());
         QString saida, erros;
         QTextStream s(&saida), e(&erros);
-        ASSERT_EQ(AdminBanco::Executar({QStringLiteral("init"), QStringLiteral("--sqlite"),
+        ASSERT_EQ(AdminBanco::Executar({QStringLiteral("kelvora-admin"), QStringLiteral("init"), QStringLiteral("--sqlite"),
                                         pasta.filePath(QStringLiteral("escola.db")), QStringLiteral("--demo")},
                                        s, e),
                   0)
@@ -225,6 +227,7 @@ TEST_F(ShellTest, MenuPelosDireitosLogoffELoginDeOutroUsuario)
         DmConexao->ExecutarSQL(QStringLiteral("INSERT INTO TbUsuario (IdUsuario, Login, Senha, NomeUsuario, StAtivo) "
                                               "VALUES (99, 'semdireito', '") + TDmControleAcesso2::GerarSenhaArmazenada(QStringLiteral("x"))
                                + QStringLiteral("', 'Sem Direito', 1)"));
+        DmConexao->ExecutarSQL(QStringLiteral("INSERT INTO TbUsuarioCantina (IdUsuario, IdCantina) VALUES (99, 1)"));
         janelas.Depois([](QDialog& j) {
                    auto* logout = qobject_cast<TFrmLogOut*>(&j);
                    EXPECT_NE(logout, nullptr);
