@@ -3,6 +3,7 @@
 #include "data/TDataSet.h"
 #include "data/TField.h"
 #include "platform/AliasServidor.h"
+#include "ui/CursorOcupado.h"
 #include "ui/Dialogos.h"
 #include "util/Ansi.h"
 #include "util/Configuracao.h"
@@ -48,14 +49,6 @@ constexpr QFileDevice::Permissions PermissoesPrivadas = QFileDevice::ReadOwner |
 const char* const NomesCampos[] = {"IdConexao", "NomeServidor", "BancoDados", "UsuarioBD",
                                    "SenhaBD", "StBDLocal", "StConexaoAtiva"};
 
-class CursorOcupado
-{
-public:
-    CursorOcupado() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QGuiApplication::restoreOverrideCursor(); }
-    CursorOcupado(const CursorOcupado&) = delete;
-    CursorOcupado& operator=(const CursorOcupado&) = delete;
-};
 
 /// Disables the dataset's controls for a scope, also when it raises.
 class ControlesDesabilitados

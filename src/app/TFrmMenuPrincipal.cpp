@@ -6,6 +6,7 @@
 #include "app/TFrmLogin.h"
 #include "app/TFrmSplash.h"
 #include "data/TDmConexao.h"
+#include "ui/CursorOcupado.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/TDmImagem.h"
@@ -31,15 +32,6 @@ std::function<bool()> TFrmMenuPrincipal::ConexaoLocal;
 
 namespace {
 
-/// The hourglass while a window is being opened, restored in every case.
-class CursorOcupado
-{
-public:
-    CursorOcupado() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QGuiApplication::restoreOverrideCursor(); }
-    CursorOcupado(const CursorOcupado&) = delete;
-    CursorOcupado& operator=(const CursorOcupado&) = delete;
-};
 
 int Acesso(int funcionalidade)
 {

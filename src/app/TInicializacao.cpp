@@ -16,6 +16,7 @@
 #include "util/Excecoes.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <memory>
 
 namespace {
@@ -69,6 +70,9 @@ int TInicializacao::Executar()
         // 7-8. Access control and the connection.
         DmControleAcesso2 = new TDmControleAcesso2();
         DmConexao = new TDmConexao();
+        // The hourglass while a statement runs.
+        DmConexao->ConexaoWillExecute.Conectar([] { QGuiApplication::setOverrideCursor(Qt::WaitCursor); });
+        DmConexao->ConexaoExecuteComplete.Conectar([] { QGuiApplication::restoreOverrideCursor(); });
 
         // 9. Connect to the active entry.
         progresso(QStringLiteral("Abrindo conexão com o banco de dados..."));

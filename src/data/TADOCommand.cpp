@@ -10,10 +10,7 @@ TADOCommand::TADOCommand(QObject* parent, T_DmModeloConexao* conexao)
 
 T_DmModeloConexao* TADOCommand::Connection() const
 {
-    T_DmModeloConexao* conexao = m_conexao ? m_conexao : DmConexao;
-    if (!conexao)
-        throw EDatabaseError(QStringLiteral("Não há conexão com o banco de dados."));
-    return conexao;
+    return ConexaoOuPadrao(m_conexao);
 }
 
 void TADOCommand::SetCommandText(const QString& texto)

@@ -11,10 +11,7 @@ TADODataSet::TADODataSet(QObject* parent, T_DmModeloConexao* conexao)
 
 T_DmModeloConexao* TADODataSet::Connection() const
 {
-    T_DmModeloConexao* conexao = m_conexao ? m_conexao : DmConexao;
-    if (!conexao)
-        throw EDatabaseError(QStringLiteral("Não há conexão com o banco de dados."));
-    return conexao;
+    return ConexaoOuPadrao(m_conexao);
 }
 
 void TADODataSet::SetCommandText(const QString& texto)

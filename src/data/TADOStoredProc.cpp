@@ -23,10 +23,7 @@ TADOStoredProc::TADOStoredProc(QObject* parent, T_DmModeloConexao* conexao)
 
 T_DmModeloConexao* TADOStoredProc::Connection() const
 {
-    T_DmModeloConexao* conexao = m_conexao ? m_conexao : DmConexao;
-    if (!conexao)
-        throw EDatabaseError(QStringLiteral("Não há conexão com o banco de dados."));
-    return conexao;
+    return ConexaoOuPadrao(m_conexao);
 }
 
 void TADOStoredProc::SetProcedureName(const QString& nome)

@@ -625,16 +625,8 @@ void TDataSet::SetFilter(const QString& expressao)
         return;
     const QString anterior = m_filtro;
     m_filtro = expressao;
-    if (!Active() || !m_filtrado)
-        return;
-    try {
-        CompilarFiltro();
-    } catch (...) {
-        m_filtro = anterior;
-        CompilarFiltro();
-        throw;
-    }
-    Refiltrar();
+    if (Active() && m_filtrado)
+        AplicarNovoFiltro([this, anterior] { m_filtro = anterior; });
 }
 
 void TDataSet::SetFiltered(bool filtrado)
@@ -642,16 +634,8 @@ void TDataSet::SetFiltered(bool filtrado)
     if (filtrado == m_filtrado)
         return;
     m_filtrado = filtrado;
-    if (!Active())
-        return;
-    try {
-        CompilarFiltro();
-    } catch (...) {
-        m_filtrado = !filtrado;
-        CompilarFiltro();
-        throw;
-    }
-    Refiltrar();
+    if (Active())
+        AplicarNovoFiltro([this, filtrado] { m_filtrado = !filtrado; });
 }
 
 void TDataSet::SetFiltroSemCaixa(bool semCaixa)
@@ -659,10 +643,21 @@ void TDataSet::SetFiltroSemCaixa(bool semCaixa)
     if (semCaixa == m_filtroSemCaixa)
         return;
     m_filtroSemCaixa = semCaixa;
-    if (Active() && m_filtrado) {
+    if (Active() && m_filtrado)
+        AplicarNovoFiltro([this, semCaixa] { m_filtroSemCaixa = !semCaixa; });
+}
+
+void TDataSet::AplicarNovoFiltro(const std::function<void()>& desfazer)
+{
+    // A filter that does not compile is refused and the working one stays.
+    try {
         CompilarFiltro();
-        Refiltrar();
+    } catch (...) {
+        desfazer();
+        CompilarFiltro();
+        throw;
     }
+    Refiltrar();
 }
 
 QString TDataSet::IndexFieldNames() const

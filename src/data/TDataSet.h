@@ -214,6 +214,7 @@ private:
     void ReconstruirVisiveis(const Linha* manter);
     void Ordenar();
     void CompilarFiltro();
+    void AplicarNovoFiltro(const std::function<void()>& desfazer);
     void MoverPara(int indice);
     void InserirLinha(bool noFim);
     int PosicaoDe(const Linha* linha) const;

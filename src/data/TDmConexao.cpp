@@ -1,9 +1,18 @@
 #include "data/TDmConexao.h"
 
+#include "util/Excecoes.h"
 #include "util/Funcoes.h"
 #include "util/Senha.h"
 
 TDmConexao* DmConexao = nullptr;
+
+T_DmModeloConexao* ConexaoOuPadrao(T_DmModeloConexao* conexao)
+{
+    T_DmModeloConexao* escolhida = conexao ? conexao : DmConexao;
+    if (!escolhida)
+        throw EDatabaseError(QStringLiteral("Não há conexão com o banco de dados."));
+    return escolhida;
+}
 
 QString TDmConexao::NomeAplicacao()
 {

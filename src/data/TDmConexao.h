@@ -40,3 +40,6 @@ public:
 
 /// The one connection of the process (created at start-up; tests set their own).
 extern TDmConexao* DmConexao;
+
+/// The given connection, else the process's one; raises when there is none.
+T_DmModeloConexao* ConexaoOuPadrao(T_DmModeloConexao* conexao);

@@ -86,10 +86,7 @@ T_DmModeloDataset::~T_DmModeloDataset() = default;
 
 T_DmModeloConexao* T_DmModeloDataset::Conexao() const
 {
-    T_DmModeloConexao* conexao = m_conexao ? m_conexao : DmConexao;
-    if (!conexao)
-        throw EDatabaseError(QStringLiteral("Não há conexão com o banco de dados."));
-    return conexao;
+    return ConexaoOuPadrao(m_conexao);
 }
 
 void T_DmModeloDataset::DataModuleCreate()

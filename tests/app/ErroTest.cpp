@@ -301,21 +301,7 @@ protected:
     {
         banco = std::make_unique<BancoTeste>(GetParam());
         KELVORA_EXIGIR_BANCO(*banco);
-        const bool pg = GetParam() == Motor::PostgreSQL;
-        const auto q = [pg](const char* nome) {
-            const QString texto = QString::fromLatin1(nome);
-            return pg ? QLatin1Char('"') + texto + QLatin1Char('"') : texto;
-        };
-        banco->Executar(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 VARCHAR(60), "
-                                       "CONSTRAINT %4 PRIMARY KEY (%2))")
-                            .arg(q("TbCliente"), q("IdCliente"), q("NomeCliente"), q("PK_TbCliente")));
-        banco->Executar(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 INTEGER NOT NULL, "
-                                       "CONSTRAINT %4 PRIMARY KEY (%2), "
-                                       "CONSTRAINT %5 FOREIGN KEY (%3) REFERENCES %6 (%3))")
-                            .arg(q("TbConta"), q("IdConta"), q("IdCliente"), q("PK_TbConta"),
-                                 q("FK_TbConta_TbCliente"), q("TbCliente")));
-        banco->Executar(QStringLiteral("INSERT INTO %1 VALUES (1, 'Ana'), (2, 'Bia')").arg(q("TbCliente")));
-        banco->Executar(QStringLiteral("INSERT INTO %1 VALUES (10, 1)").arg(q("TbConta")));
+        CriarClientesEContas(*banco);
         ConectarNoBancoTeste(conexao, *banco);
         global = std::make_unique<ConexaoGlobal>(&conexao);
     }

@@ -22,20 +22,7 @@ protected:
     {
         banco = std::make_unique<BancoTeste>(GetParam());
         KELVORA_EXIGIR_BANCO(*banco);
-        const bool pg = GetParam() == Motor::PostgreSQL;
-        const auto q = [pg](const char* nome) {
-            return pg ? QLatin1Char('"') + QString::fromLatin1(nome) + QLatin1Char('"') : QString::fromLatin1(nome);
-        };
-        banco->Executar(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 VARCHAR(60), "
-                                       "CONSTRAINT %4 PRIMARY KEY (%2))")
-                            .arg(q("TbCliente"), q("IdCliente"), q("NomeCliente"), q("PK_TbCliente")));
-        banco->Executar(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 INTEGER NOT NULL, "
-                                       "%4 NUMERIC(12,2), CONSTRAINT %5 PRIMARY KEY (%2), "
-                                       "CONSTRAINT %6 FOREIGN KEY (%3) REFERENCES %7 (%3))")
-                            .arg(q("TbConta"), q("IdConta"), q("IdCliente"), q("Saldo"), q("PK_TbConta"),
-                                 q("FK_TbConta_TbCliente"), q("TbCliente")));
-        banco->Executar(QStringLiteral("INSERT INTO %1 VALUES (1, 'Ana'), (2, NULL)").arg(q("TbCliente")));
-        banco->Executar(QStringLiteral("INSERT INTO %1 VALUES (10, 1, 5.50)").arg(q("TbConta")));
+        CriarClientesEContas(*banco);
         ConectarNoBancoTeste(conexao, *banco);
     }
 

@@ -60,10 +60,7 @@ protected:
     {
         banco = std::make_unique<BancoTeste>(GetParam());
         KELVORA_EXIGIR_BANCO(*banco);
-        const bool pg = GetParam() == Motor::PostgreSQL;
-        const auto q = [pg](const char* nome) {
-            return pg ? QLatin1Char('"') + QString::fromLatin1(nome) + QLatin1Char('"') : QString::fromLatin1(nome);
-        };
+        const auto q = [this](const char* nome) { return banco->Nome(nome); };
         banco->Executar(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL PRIMARY KEY, %3 INTEGER NOT NULL, "
                                        "%4 VARCHAR(40) NOT NULL, %5 SMALLINT NOT NULL DEFAULT 0, %6 NUMERIC(12,2))")
                             .arg(q("TbCaixa"), q("IdCaixa"), q("IdCantina"), q("NomeCaixa"), q("StAtivo"),

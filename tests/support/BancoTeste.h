@@ -37,6 +37,14 @@ public:
     /// SQLite: the database file.
     QString Arquivo() const { return m_db.databaseName(); }
 
+    /// A schema name as this engine's DDL must write it: quoted on PostgreSQL, where the
+    /// client's schema keeps the exact letter case.
+    QString Nome(const char* nome) const
+    {
+        const QString texto = QString::fromLatin1(nome);
+        return m_motor == Motor::PostgreSQL ? QLatin1Char('"') + texto + QLatin1Char('"') : texto;
+    }
+
     /// Runs a statement and fails the current test on error.
     void Executar(const QString& sql);
 

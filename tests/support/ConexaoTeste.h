@@ -24,3 +24,21 @@ inline void ConectarNoBancoTeste(T_DmModeloConexao& conexao, const BancoTeste& b
     q.exec(QStringLiteral("SET search_path TO ") + banco.Schema());
     conexao.RecarregarEsquema();
 }
+
+/// Two related tables as the schema would create them (quoted names on PostgreSQL):
+/// TbCliente (1 'Ana', 2 NULL) and TbConta (10 of client 1, balance 5.50), linked by
+/// FK_TbConta_TbCliente.
+inline void CriarClientesEContas(BancoTeste& banco)
+{
+    const auto q = [&banco](const char* nome) { return banco.Nome(nome); };
+    banco.Executar(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 VARCHAR(60), "
+                                  "CONSTRAINT %4 PRIMARY KEY (%2))")
+                       .arg(q("TbCliente"), q("IdCliente"), q("NomeCliente"), q("PK_TbCliente")));
+    banco.Executar(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 INTEGER NOT NULL, "
+                                  "%4 NUMERIC(12,2), CONSTRAINT %5 PRIMARY KEY (%2), "
+                                  "CONSTRAINT %6 FOREIGN KEY (%3) REFERENCES %7 (%3))")
+                       .arg(q("TbConta"), q("IdConta"), q("IdCliente"), q("Saldo"), q("PK_TbConta"),
+                            q("FK_TbConta_TbCliente"), q("TbCliente")));
+    banco.Executar(QStringLiteral("INSERT INTO %1 VALUES (1, 'Ana'), (2, NULL)").arg(q("TbCliente")));
+    banco.Executar(QStringLiteral("INSERT INTO %1 VALUES (10, 1, 5.50)").arg(q("TbConta")));
+}
