@@ -279,6 +279,16 @@ QString FormatarNumero(QStringView mascara, double valor)
     return Formatar(mascara, DeDouble(valor));
 }
 
+namespace {
+/// The program's short month names (the locale's own are lower case with a dot).
+QString MesAbreviado(int mes)
+{
+    static const char* const nomes[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
+                                        "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+    return mes >= 1 && mes <= 12 ? QString::fromLatin1(nomes[mes - 1]) : QString();
+}
+} // namespace
+
 QString FormatarDataHora(QStringView mascara, const QDateTime& valor)
 {
     if (!valor.isValid())
@@ -339,7 +349,7 @@ QString FormatarDataHora(QStringView mascara, const QDateTime& valor)
             else if (tamanho == 2)
                 saida.append(DoisDigitos(data.month()));
             else if (tamanho == 3)
-                saida.append(brasil.monthName(data.month(), QLocale::ShortFormat));
+                saida.append(MesAbreviado(data.month()));
             else
                 saida.append(brasil.monthName(data.month(), QLocale::LongFormat));
             break;

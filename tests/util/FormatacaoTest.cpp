@@ -97,6 +97,7 @@ TEST(FormatacaoTest, MascarasDeDataHora)
         {u"dd/mm/yyyy 'às' hh:nn", "05/03/2026 às 07:09"},
         {u"\"Data:\" dd-mm", "Data: 05-03"},
         {u"yyyymmdd", "20260305"},
+        {u"dd mmm yyyy", "05 Mar 2026"},
         {u"", "05/03/2026 07:09:04"},
     };
     for (const auto& c : casos) {
@@ -106,6 +107,7 @@ TEST(FormatacaoTest, MascarasDeDataHora)
     EXPECT_EQ(FormatarDataHora(u"", QDateTime(QDate(2026, 3, 5), QTime(0, 0))),
               QStringLiteral("05/03/2026"));
     EXPECT_EQ(FormatarDataHora(u"dd/mm/yyyy", QDateTime()), QString());
+    EXPECT_EQ(FormatarDataHora(u"mmm", QDateTime(QDate(2026, 2, 1), QTime())), QStringLiteral("Fev"));
 }
 
 } // namespace
