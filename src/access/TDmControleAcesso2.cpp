@@ -6,6 +6,7 @@
 #include "data/TDmConexao.h"
 #include "data/TTransacao.h"
 #include "util/Excecoes.h"
+#include "util/Funcoes.h"
 #include "util/HashSenha.h"
 #include "util/Senha.h"
 #include "util/TaluIni.h"
@@ -70,13 +71,6 @@ const QString MsgLoginInexistente = QStringLiteral("Login inexistente ou não at
 const QString MsgSenhaIncorreta = QStringLiteral("Senha incorreta.");
 
 constexpr int TamanhoSenhaCifrada = 10;
-
-QString QuotedStr(const QString& texto)
-{
-    QString resultado = texto;
-    resultado.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + resultado + QLatin1Char('\'');
-}
 
 QString SemBrancosFinais(const QString& texto)
 {

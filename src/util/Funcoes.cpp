@@ -498,3 +498,10 @@ int HoraParaMinutos(const QString& Texto)
         Abortar();
     return v / 100 * 60 + v % 100;
 }
+
+QString QuotedStr(const QString& Texto)
+{
+    QString resultado = Texto;
+    resultado.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + resultado + QLatin1Char('\'');
+}

@@ -69,3 +69,7 @@ QString MinutosParaHora(int Minutos);
 /// "1:15" or "115" -> 75; empty text -> 0. Minutes of 60 or more abort silently;
 /// text that is not a number raises EConvertError.
 int HoraParaMinutos(const QString& Texto);
+
+/// Text as an SQL string literal: apostrophes doubled, enclosed in apostrophes. The one way
+/// text from outside enters an SQL statement that is not parameterised.
+QString QuotedStr(const QString& Texto);

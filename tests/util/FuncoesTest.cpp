@@ -347,3 +347,10 @@ TEST(Funcoes, MinutosHora)
               "'123a' não é um valor inteiro válido.");
     EXPECT_THROW(HoraParaMinutos(u"99999999999"_s), EConvertError);
 }
+
+TEST(QuotedStrTest, DobraApostrofosEEnvolveEmAspas)
+{
+    EXPECT_EQ(QuotedStr(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
+    EXPECT_EQ(QuotedStr(QString()), QStringLiteral("''"));
+    EXPECT_EQ(QuotedStr(QStringLiteral("x' OR '1'='1")), QStringLiteral("'x'' OR ''1''=''1'"));
+}
