@@ -406,6 +406,22 @@ void DataHoraDeTexto(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     ResultadoTexto(ctx, dh->toString(QLatin1String(FormatoDataHora)));
 }
 
+// FnUsuarioAtual(): the IdUsuario the login wrote into the connection's TempTable, or NULL
+// when there is none (no login yet, or a connection that never created the table). The audit
+// triggers call it: a trigger of the main schema cannot read a temporary table itself.
+void FnUsuarioAtual(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_stmt* consulta = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), "SELECT IdUsuario FROM temp.TempTable LIMIT 1",
+                           -1, &consulta, nullptr)
+            == SQLITE_OK
+        && sqlite3_step(consulta) == SQLITE_ROW)
+        sqlite3_result_value(ctx, sqlite3_column_value(consulta, 0));
+    else
+        sqlite3_result_null(ctx);
+    sqlite3_finalize(consulta);
+}
+
 } // namespace
 
 QStringList FuncoesEsquemaSQLite()
@@ -456,4 +472,11 @@ void RegistrarFuncoesSQLite(const QSqlDatabase& db)
             throw EDatabaseError(QStringLiteral("Não foi possível registrar a função SQLite %1: %2")
                                      .arg(QLatin1String(r.Nome), QString::fromUtf8(sqlite3_errmsg(handle))));
     }
+    // Not deterministic: the user changes with each login on the connection.
+    if (sqlite3_create_function_v2(handle, "FnUsuarioAtual", 0, SQLITE_UTF8, nullptr, FnUsuarioAtual, nullptr,
+                                   nullptr, nullptr)
+        != SQLITE_OK)
+        throw EDatabaseError(QStringLiteral("Não foi possível registrar a função SQLite %1: %2")
+                                 .arg(QStringLiteral("FnUsuarioAtual"),
+                                      QString::fromUtf8(sqlite3_errmsg(handle))));
 }

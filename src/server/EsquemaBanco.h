@@ -24,7 +24,8 @@ public:
 
     /// Applies the missing steps in order, each in its own transaction. A non-empty database
     /// is first checked: it must belong to this generation (`VerificarGeracao`) and have been
-    /// created by this system; otherwise EKelvora is raised and nothing is changed.
+    /// created by this system; otherwise EKelvora is raised and nothing is changed. On SQLite the
+    /// client's functions are registered on the connection first: the audit triggers need them.
     static void Atualizar(QSqlDatabase& db, TMotor motor);
 
     /// Raises EKelvora when `AtualizadorVersaoBD` belongs to another generation (the version
@@ -132,6 +133,23 @@ QStringList GerarPostgres(const Modelo& modelo);
 /// Engine objects of step 1 outside the table model (functions, triggers).
 QStringList ExtrasPasso1SQLite();
 QStringList ExtrasPasso1Postgres();
+
+/// Tables whose row changes the audit trail records: every table of the model but the trail
+/// itself and the technical ones (schema steps, cache, release notes).
+QStringList TabelasAuditadas(const Modelo& modelo);
+
+/// The column that names a row of the table in the trail ("NomeFornecedor" for TbFornecedor);
+/// empty when the table has none, and the trail then describes the row by its key.
+QString ColunaDescricaoAuditoria(const Tabela& tabela);
+
+/// The insert into TbLog that records one row change, for a trigger body of the engine.
+/// `operacao` is 'I', 'U' or 'D'; the row is NEW for inserts and updates and OLD for deletes.
+/// The acting user comes from FnUsuarioAtual(), which reads the connection's TempTable.
+QString InsercaoAuditoria(const Tabela& tabela, QChar operacao, TMotor motor);
+
+/// Triggers (and, on PostgreSQL, their functions) of the audit trail over the given model.
+QStringList TrilhaAuditoriaSQLite(const Modelo& modelo);
+QStringList TrilhaAuditoriaPostgres(const Modelo& modelo);
 
 /// Neutral SQL (double-quoted identifiers, macros) turned into one engine's text.
 QString TraduzirNeutro(const QString& sql, TMotor motor);

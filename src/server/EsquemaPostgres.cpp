@@ -116,4 +116,47 @@ QStringList ExtrasPasso1Postgres()
     };
 }
 
+// The acting user is the IdUsuario the login wrote into the connection's TempTable; a
+// connection that never created it (a direct access) records none. Dynamic SQL, because the
+// table exists only in some sessions.
+QStringList TrilhaAuditoriaPostgres(const Modelo& modelo)
+{
+    QStringList l;
+    l << QStringLiteral("CREATE FUNCTION \"FnUsuarioAtual\"() RETURNS INTEGER\n"
+                        "LANGUAGE plpgsql STABLE AS $$\n"
+                        "DECLARE\n"
+                        "    usuario INTEGER;\n"
+                        "BEGIN\n"
+                        "    IF to_regclass('pg_temp.\"TempTable\"') IS NULL THEN\n"
+                        "        RETURN NULL;\n"
+                        "    END IF;\n"
+                        "    EXECUTE 'SELECT \"IdUsuario\" FROM pg_temp.\"TempTable\" LIMIT 1'\n"
+                        "        INTO usuario;\n"
+                        "    RETURN usuario;\n"
+                        "END $$");
+    for (const QString& nome : TabelasAuditadas(modelo)) {
+        const Tabela& t = *modelo.BuscarTabela(nome);
+        const QString funcao = Q(QStringLiteral("FnAuditoria") + t.Nome);
+        l << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger\n"
+                            "LANGUAGE plpgsql AS $$\n"
+                            "BEGIN\n"
+                            "    IF TG_OP = 'INSERT' THEN\n"
+                            "        %2;\n"
+                            "    ELSIF TG_OP = 'UPDATE' THEN\n"
+                            "        %3;\n"
+                            "    ELSE\n"
+                            "        %4;\n"
+                            "    END IF;\n"
+                            "    RETURN NULL;\n"
+                            "END $$")
+                 .arg(funcao, InsercaoAuditoria(t, QLatin1Char('I'), TMotor::PostgreSQL),
+                      InsercaoAuditoria(t, QLatin1Char('U'), TMotor::PostgreSQL),
+                      InsercaoAuditoria(t, QLatin1Char('D'), TMotor::PostgreSQL));
+        l << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2\n"
+                            "FOR EACH ROW EXECUTE FUNCTION %3()")
+                 .arg(Q(QStringLiteral("TR_") + t.Nome + QStringLiteral("_Auditoria")), Q(t.Nome), funcao);
+    }
+    return l;
+}
+
 } // namespace EsquemaInterno

@@ -631,6 +631,8 @@ TEST_P(EsquemaTest, AuditoriaIgnoraRegistrosDeVersoesLidas)
 {
     Criar();
     Executar("INSERT INTO `TbUsuario` (`IdUsuario`, `Login`, `NomeUsuario`) VALUES (1, 'ana', 'Ana')");
+    // The trail recorded that insert too; keep only the rows this test writes by hand.
+    Executar("DELETE FROM `TbLog`");
     Executar("INSERT INTO `TbLog` (`Tabela`, `IdUsuario`, `Operacao`, `ValorChave1`, `TextoLog`, "
              "`StExcluido`) "
              "VALUES ('TbUsuario', 1, 'U', '1', 'Nome alterado', 0), ('TbCantina', NULL, 'I', '5', "
