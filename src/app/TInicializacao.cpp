@@ -13,6 +13,7 @@
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/TDmImagem.h"
+#include "ui/T_FrmModeloPesquisa.h"
 #include "util/Excecoes.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@ int TInicializacao::Executar()
     try {
         // 3. Image lists, then the connection list (created on the very first run).
         DmImagem = new TDmImagem();
+        // The search modules open the plain quick-search window unless they name another.
+        T_FrmModeloPesquisa::RegistrarComoPadrao();
         DmConfig = new TDmConfig();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.
