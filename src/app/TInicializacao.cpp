@@ -1,6 +1,7 @@
 #include "app/TInicializacao.h"
 
 #include "access/TDmControleAcesso2.h"
+#include "app/RegistroJanelas.h"
 #include "app/TDmConfig.h"
 #include "app/TFrmConfig.h"
 #include "app/TFrmLogin.h"
@@ -8,6 +9,7 @@
 #include "app/TFrmSplash.h"
 #include "app/TTratamentoErroModuloAtual.h"
 #include "data/TDmConexao.h"
+#include "registers/TFrmFornecedor.h"
 #include "data/TField.h"
 #include "ui/TratamentoErros.h"
 #include "ui/Dialogos.h"
@@ -46,6 +48,8 @@ int TInicializacao::Executar()
         DmImagem = new TDmImagem();
         // The search modules open the plain quick-search window unless they name another.
         T_FrmModeloPesquisa::RegistrarComoPadrao();
+        // The windows the main menu can open.
+        RegistroJanelas::Registrar<TFrmFornecedor>(QStringLiteral("actArquivoFornecedor"));
         DmConfig = new TDmConfig();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.

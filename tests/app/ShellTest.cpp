@@ -256,11 +256,12 @@ TEST_F(ShellTest, MenuPelosDireitosLogoffELoginDeOutroUsuario)
 TEST_F(ShellTest, ErroDentroDeUmaAcaoEhDesfeitoEMostrado)
 {
     CriarListaConexoes();
-    RegistroJanelas::Registrar(QStringLiteral("actArquivoFornecedor"), QWidget::staticMetaObject, [](QWidget*) -> QWidget* {
+    const auto falhar = [](QWidget*) -> QWidget* {
         DmConexao->IniciarTransacao();
         DmConexao->ExecutarSQL(QStringLiteral("DELETE FROM TbFornecedor"));
         throw EKelvora(QStringLiteral("Falha ao abrir a janela."));
-    });
+    };
+    RegistroJanelas::Registrar(QStringLiteral("actArquivoTabelasCantina"), QWidget::staticMetaObject, falhar);
     QStringList erros;
     RoteiroJanelas janelas;
     janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
@@ -272,7 +273,7 @@ TEST_F(ShellTest, ErroDentroDeUmaAcaoEhDesfeitoEMostrado)
         EXPECT_GT(antes, 0);
         janelas.Depois(ErroMostrado(erros));
         FrmMenuPrincipal->AplicarDireitos();
-        FrmMenuPrincipal->Acao(QStringLiteral("actArquivoFornecedor"))->trigger();
+        FrmMenuPrincipal->Acao(QStringLiteral("actArquivoTabelasCantina"))->trigger();
         transacaoAberta = DmConexao->EmTransacao();
         fornecedoresDepois = DmConexao->ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor")).toInt();
         EXPECT_EQ(fornecedoresDepois, antes);

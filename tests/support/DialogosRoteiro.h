@@ -155,7 +155,9 @@ private:
                           << c.Titulo.toStdString() << "\" / \"" << c.Texto.toStdString() << "\"";
             return seguro;
         }
-        T resposta = std::move(fila.front());
+        // Starting from the safe value keeps GCC from seeing an uninitialised optional.
+        T resposta = seguro;
+        std::swap(resposta, fila.front());
         fila.pop_front();
         return resposta;
     }
