@@ -587,18 +587,21 @@ void TDataSet::Ordenar()
                           && palavras.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
         m_camposOrdem.emplace_back(FieldByName(palavras.first())->Index(), desc);
     }
-    const auto criterio = m_camposOrdem;
     std::stable_sort(m_linhas.begin(), m_linhas.end(),
-                     [&criterio](const std::unique_ptr<Linha>& a, const std::unique_ptr<Linha>& b) {
-                         for (const auto& [indice, desc] : criterio) {
-                             const auto i = static_cast<size_t>(indice);
-                             const int c = CompararValores(a->valores[i], b->valores[i],
-                                                           Qt::CaseInsensitive);
-                             if (c != 0)
-                                 return desc ? c > 0 : c < 0;
-                         }
-                         return false;
+                     [this](const std::unique_ptr<Linha>& a, const std::unique_ptr<Linha>& b) {
+                         return AntesNaOrdem(*a, *b);
                      });
+}
+
+bool TDataSet::AntesNaOrdem(const Linha& a, const Linha& b) const
+{
+    for (const auto& [indice, desc] : m_camposOrdem) {
+        const auto i = static_cast<size_t>(indice);
+        const int c = CompararValores(a.valores[i], b.valores[i], Qt::CaseInsensitive);
+        if (c != 0)
+            return desc ? c > 0 : c < 0;
+    }
+    return false;
 }
 
 int TDataSet::PosicaoDe(const Linha* linha) const
@@ -736,15 +739,9 @@ void TDataSet::SetDetailFields(const QString& campos)
 
 void TDataSet::MasterChanged()
 {
-    if (!Active())
-        return;
-    CheckBrowseMode();
-    ReconstruirVisiveis(nullptr);
-    m_atual = m_visiveis.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_visiveis.empty();
-    Notificar(Conjunto);
-    AfterScroll(*this);
+    // A new master row: the detail rows are chosen again and the cursor goes to the first.
+    if (Active())
+        Refiltrar();
 }
 
 // ------------------------------------------------------------------------------ navigation
@@ -948,16 +945,7 @@ void TDataSet::AtualizarLinhaDepoisDePost(Linha* linha)
     // Only the posted row can have moved or left the filter: place it again alone.
     const bool visivel = LinhaVisivel(*linha);
     if (!m_camposOrdem.empty()) {
-        const auto criterio = m_camposOrdem;
-        auto menor = [&criterio](const Linha* a, const Linha* b) {
-            for (const auto& [indice, desc] : criterio) {
-                const auto i = static_cast<size_t>(indice);
-                const int c = CompararValores(a->valores[i], b->valores[i], Qt::CaseInsensitive);
-                if (c != 0)
-                    return desc ? c > 0 : c < 0;
-            }
-            return false;
-        };
+        auto menor = [this](const Linha* a, const Linha* b) { return AntesNaOrdem(*a, *b); };
         auto it = std::find_if(m_linhas.begin(), m_linhas.end(),
                                [linha](const auto& l) { return l.get() == linha; });
         std::unique_ptr<Linha> dono = std::move(*it);

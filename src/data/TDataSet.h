@@ -213,6 +213,8 @@ private:
     bool LinhaVisivel(const Linha& linha);
     void ReconstruirVisiveis(const Linha* manter);
     void Ordenar();
+    /// Whether row a comes before row b in the current sort.
+    bool AntesNaOrdem(const Linha& a, const Linha& b) const;
     void CompilarFiltro();
     void AplicarNovoFiltro(const std::function<void()>& desfazer);
     void MoverPara(int indice);
