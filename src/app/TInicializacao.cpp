@@ -9,6 +9,7 @@
 #include "app/TFrmSplash.h"
 #include "app/TTratamentoErroModuloAtual.h"
 #include "data/TDmConexao.h"
+#include "registers/TFrmAuditoria.h"
 #include "registers/TFrmFornecedor.h"
 #include "data/TField.h"
 #include "ui/TratamentoErros.h"
@@ -50,6 +51,8 @@ int TInicializacao::Executar()
         T_FrmModeloPesquisa::RegistrarComoPadrao();
         // The windows the main menu can open.
         RegistroJanelas::Registrar<TFrmFornecedor>(QStringLiteral("actArquivoFornecedor"));
+        RegistroJanelas::Registrar<TFrmAuditoria>(QStringLiteral("actUtilitariosAuditoria"));
+        InstalarVisualizadorAuditoria();
         DmConfig = new TDmConfig();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.
