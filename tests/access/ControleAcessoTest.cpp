@@ -4,6 +4,7 @@
 #include "server/DadosDemo.h"
 #include "server/EsquemaBanco.h"
 #include "support/ConexaoTeste.h"
+#include "support/EsquemaTeste.h"
 #include "util/Excecoes.h"
 #include "util/HashSenha.h"
 #include "util/Senha.h"
@@ -146,10 +147,7 @@ protected:
         m_ambiente = std::make_unique<VariavelAmbiente>("KELVORA_HOME", m_home.path().toLocal8Bit());
         m_banco = std::make_unique<BancoTeste>(GetParam());
         KELVORA_EXIGIR_BANCO(*m_banco);
-        ConectarNoBancoTeste(conexao, *m_banco);
-        QSqlDatabase db = conexao.Database();
-        AtualizadorEsquema::Atualizar(db, conexao.Motor());
-        conexao.RecarregarEsquema();
+        ConectarComEsquemaReal(conexao, *m_banco);
         DadosDemo::Semear(conexao);
         dm = std::make_unique<TDmControleAcesso2>(nullptr, &conexao);
     }

@@ -6,6 +6,7 @@
 #include "server/EsquemaBanco.h"
 #include "support/BancoTeste.h"
 #include "support/ConexaoTeste.h"
+#include "support/EsquemaTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "ui/ControlesDados.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
@@ -27,10 +28,7 @@ protected:
     {
         banco = std::make_unique<BancoTeste>(Motor::SQLite);
         KELVORA_EXIGIR_BANCO(*banco);
-        ConectarNoBancoTeste(conexao, *banco);
-        QSqlDatabase db = conexao.Database();
-        AtualizadorEsquema::Atualizar(db, conexao.Motor());
-        conexao.RecarregarEsquema();
+        ConectarComEsquemaReal(conexao, *banco);
         anterior = DmControleAcesso2;
         DmControleAcesso2 = &acesso;
         acesso.Operador.Permissoes = { { TFrmFornecedor::IdFuncionalidadeFornecedor, 2 } };

@@ -4,6 +4,7 @@
 #include "server/EsquemaBanco.h"
 #include "support/BancoTeste.h"
 #include "support/ConexaoTeste.h"
+#include "support/EsquemaTeste.h"
 #include "util/Excecoes.h"
 
 #include <QDate>
@@ -19,10 +20,7 @@ protected:
     {
         m_banco = std::make_unique<BancoTeste>(GetParam());
         KELVORA_EXIGIR_BANCO(*m_banco);
-        ConectarNoBancoTeste(conexao, *m_banco);
-        QSqlDatabase db = conexao.Database();
-        AtualizadorEsquema::Atualizar(db, conexao.Motor());
-        conexao.RecarregarEsquema();
+        ConectarComEsquemaReal(conexao, *m_banco);
     }
 
     void Logar(int idUsuario)
