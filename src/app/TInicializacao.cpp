@@ -9,7 +9,7 @@
 #include "app/TFrmSplash.h"
 #include "app/TTratamentoErroModuloAtual.h"
 #include "data/TDmConexao.h"
-#include "registers/TFrmAuditoria.h"
+#include "access/forms/TFrmAuditoria.h"
 #include "registers/TFrmFornecedor.h"
 #include "data/TField.h"
 #include "ui/TratamentoErros.h"

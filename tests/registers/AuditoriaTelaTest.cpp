@@ -3,7 +3,7 @@
 #include "data/TADODataSet.h"
 #include "data/T_DmModeloConexao.h"
 #include "registers/TDmFornecedor.h"
-#include "registers/TFrmAuditoria.h"
+#include "access/forms/TFrmAuditoria.h"
 #include "registers/TFrmFornecedor.h"
 #include "server/EsquemaBanco.h"
 #include "support/BancoTeste.h"

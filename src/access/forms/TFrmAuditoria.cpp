@@ -1,4 +1,4 @@
-#include "registers/TFrmAuditoria.h"
+#include "access/forms/TFrmAuditoria.h"
 
 #include "access/TDmAuditoria.h"
 #include "data/TADODataSet.h"

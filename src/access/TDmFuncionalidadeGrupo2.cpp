@@ -1,0 +1,1 @@
+#include "access/TDmFuncionalidadeGrupo2.h"

@@ -1,0 +1,1 @@
+#include "access/TDmGrupo2.h"

@@ -1,0 +1,1 @@
+#include "access/forms/TFrmFuncionalidadeGrupo4.h"

@@ -1,0 +1,1 @@
+#include "ui/TFraKelvoTreeView2.h"

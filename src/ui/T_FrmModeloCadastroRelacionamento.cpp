@@ -1,0 +1,1 @@
+#include "ui/T_FrmModeloCadastroRelacionamento.h"
