@@ -668,12 +668,21 @@ void TDBLookupCombo::CarregarLista()
     clear();
     const TDataSet* lista = m_linkLista->Active() ? m_linkLista->DataSet() : nullptr;
     const TField* chave = lista ? lista->FindField(m_campoChave) : nullptr;
-    const TField* texto = lista ? lista->FindField(m_campoLista) : nullptr;
-    if (chave && texto) {
+    // ListField may name several fields separated by ";": each item shows them all.
+    QList<const TField*> textos;
+    for (const QString& nome : m_campoLista.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const TField* texto = lista ? lista->FindField(nome.trimmed()) : nullptr;
+        if (texto)
+            textos << texto;
+    }
+    if (chave && !textos.isEmpty()) {
         // Read by row so that filling the list never moves the list's cursor.
-        for (int linha = 0; linha < lista->RecordCount(); ++linha)
-            addItem(lista->DisplayTextNaLinha(linha, texto->Index()),
-                    lista->ValorNaLinha(linha, chave->Index()));
+        for (int linha = 0; linha < lista->RecordCount(); ++linha) {
+            QStringList partes;
+            for (const TField* texto : textos)
+                partes << lista->DisplayTextNaLinha(linha, texto->Index());
+            addItem(partes.join(QStringLiteral(" - ")), lista->ValorNaLinha(linha, chave->Index()));
+        }
     }
     MostrarCampo();
 }

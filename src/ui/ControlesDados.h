@@ -261,9 +261,9 @@ private:
 };
 
 /// A drop-down list bound to a key field, listing the rows of another dataset (ListSource):
-/// each item shows ListField and stands for KeyField; choosing one writes its key. Delete,
-/// and Esc while EscapeClear is on, clear a key that is not required; an Esc that clears
-/// nothing is left to the window.
+/// each item shows ListField (several fields separated by ";") and stands for KeyField;
+/// choosing one writes its key. Delete, and Esc while EscapeClear is on, clear a key that is
+/// not required; an Esc that clears nothing is left to the window.
 class TDBLookupCombo : public QComboBox, public IControleDados
 {
     Q_OBJECT
