@@ -456,6 +456,13 @@ void TDataSet::DefinirValorCampo(TField* campo, const QVariant& valor)
         Calcular(*linha);
     campo->OnChange(*campo);
     Notificar(Registro, campo);
+    // Controls showing calculated fields follow the recalculation; the others keep what is
+    // being typed in them.
+    if (m_autoCalc && !campo->Calculado()) {
+        for (const auto& calculado : m_campos)
+            if (calculado->FieldKind() == TFieldKind::fkCalculated)
+                Notificar(Registro, calculado.get());
+    }
 }
 
 void TDataSet::Calcular(Linha& linha)
