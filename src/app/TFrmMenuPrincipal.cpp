@@ -85,10 +85,17 @@ QWidget* T_FrmModeloPrincipal::AbrirJanela(const QMetaObject& classe,
     }
     QWidget* janela = fabrica(this);
     janela->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that chose its size keeps it inside the frame (the frame would shrink it to
+    // its size hint), as far as the work area allows.
+    const QSize desejado = janela->testAttribute(Qt::WA_Resized) ? janela->size() : QSize();
     QMdiSubWindow* sub = m_mdi->addSubWindow(janela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     janela->show();
     sub->show();
+    if (desejado.isValid()) {
+        const QSize moldura = sub->size() - janela->size();
+        sub->resize((desejado + moldura).boundedTo(m_mdi->viewport()->size()));
+    }
     m_mdi->setActiveSubWindow(sub);
     return janela;
 }

@@ -10,6 +10,7 @@
 #include "app/TTratamentoErroModuloAtual.h"
 #include "data/TDmConexao.h"
 #include "access/forms/TFrmAuditoria.h"
+#include "access/forms/TFrmUsuario.h"
 #include "registers/TFrmFornecedor.h"
 #include "data/TField.h"
 #include "ui/TratamentoErros.h"
@@ -52,6 +53,7 @@ int TInicializacao::Executar()
         // The windows the main menu can open.
         RegistroJanelas::Registrar<TFrmFornecedor>(QStringLiteral("actArquivoFornecedor"));
         RegistroJanelas::Registrar<TFrmAuditoria>(QStringLiteral("actUtilitariosAuditoria"));
+        RegistroJanelas::Registrar<TFrmUsuario>(QStringLiteral("actUtilitariosControleAcesso"));
         InstalarVisualizadorAuditoria();
         DmConfig = new TDmConfig();
 

@@ -2,6 +2,11 @@
 
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
+#include "data/TField.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
 
 DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -136,4 +141,49 @@ void DatasetModel::RecordChanged(TField* campo)
 void DatasetModel::EditingChanged()
 {
     RecordChanged(nullptr);
+}
+
+void LigarGradeAoDataset(QTableView* Grade, DatasetModel* Modelo)
+{
+    Grade->setModel(Modelo);
+    QObject::connect(Grade->selectionModel(), &QItemSelectionModel::currentRowChanged, Grade,
+        [Modelo](const QModelIndex& atual) {
+            if (atual.isValid() && atual.row() != Modelo->LinhaAtual())
+                Modelo->IrParaLinha(atual.row());
+        });
+    QObject::connect(Modelo, &DatasetModel::LinhaAtualMudou, Grade, [Grade](int linha) {
+        if (linha < 0)
+            return;
+        if (Grade->currentIndex().row() != linha)
+            Grade->setCurrentIndex(Grade->model()->index(linha, 0));
+        Grade->selectRow(linha);
+    });
+}
+
+QTableView* CriarGradeDados(TDataSource* Fonte, QWidget* Pai)
+{
+    auto* grade = new QTableView(Pai);
+    auto* modelo = new DatasetModel(Fonte, grade);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setWordWrap(false);
+    grade->verticalHeader()->hide();
+    grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 8);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->horizontalHeader()->setHighlightSections(false);
+    LigarGradeAoDataset(grade, modelo);
+    // Columns take their fields' display widths (in characters) again after every reload:
+    // the header forgets its sizes when the model resets. Longer titles are elided.
+    grade->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    const auto ajustar = [grade, modelo] {
+        const int caractere = grade->fontMetrics().averageCharWidth();
+        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+            if (const TField* campo = modelo->CampoDaColuna(coluna))
+                grade->setColumnWidth(coluna, caractere * campo->DisplayWidth() + 12);
+        }
+    };
+    QObject::connect(modelo, &QAbstractItemModel::modelReset, grade, ajustar);
+    ajustar();
+    return grade;
 }

@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+class QTableView;
+class QWidget;
 class TDataSet;
 class TDataSource;
 class TField;
@@ -51,3 +53,11 @@ private:
     QList<TField*> m_colunas;
     int m_linhas = 0;
 };
+
+/// Keeps a grid's selected row and its dataset's current row together, both ways.
+void LigarGradeAoDataset(QTableView* Grade, DatasetModel* Modelo);
+
+/// The read-only grid of the register windows: one line per record following the dataset's
+/// current row, whole-row selection, no row numbers, no wrapped cells, each column as wide
+/// as its field's display width and the last one filling the rest.
+QTableView* CriarGradeDados(TDataSource* Fonte, QWidget* Pai);

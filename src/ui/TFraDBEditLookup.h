@@ -1,8 +1,10 @@
 #pragma once
 
+#include "data/TDataSource.h"
 #include "data/TLista.h"
 #include "ui/FuncoesJanela.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -12,7 +14,6 @@
 class QLabel;
 class QToolButton;
 class TDataSet;
-class TDataSource;
 class TDBEdit;
 class TDBLookupCombo;
 class TField;
@@ -104,7 +105,8 @@ private:
 
     TField* m_campoChave = nullptr;
     TField* m_campoDescricao = nullptr;
-    TDataSource* m_origem = nullptr;
+    // The window's data source may go before the frame when the window is destroyed.
+    QPointer<TDataSource> m_origem;
     int m_idManipuladorEstado = 0;
     TClasseModuloPesquisa m_classe;
     QStringList m_camposOrigem;

@@ -21,22 +21,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-void LigarGradeAoDataset(QTableView* Grade, DatasetModel* Modelo)
-{
-    Grade->setModel(Modelo);
-    QObject::connect(Grade->selectionModel(), &QItemSelectionModel::currentRowChanged, Grade,
-        [Modelo](const QModelIndex& atual) {
-            if (atual.isValid() && atual.row() != Modelo->LinhaAtual())
-                Modelo->IrParaLinha(atual.row());
-        });
-    QObject::connect(Modelo, &DatasetModel::LinhaAtualMudou, Grade, [Grade](int linha) {
-        if (linha < 0)
-            return;
-        if (Grade->currentIndex().row() != linha)
-            Grade->setCurrentIndex(Grade->model()->index(linha, 0));
-        Grade->selectRow(linha);
-    });
-}
 
 T_FrmModeloPesquisa::T_FrmModeloPesquisa(T_DmModeloDatasetPesquisa& Modulo, QWidget* parent)
     : T_FrmModelo(parent), m_modulo(Modulo)

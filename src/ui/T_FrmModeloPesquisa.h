@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/DatasetModel.h"
 #include "ui/T_FrmModelo.h"
 
 class DatasetModel;
@@ -12,8 +13,6 @@ class QTimer;
 class TDataSource;
 class T_DmModeloDatasetPesquisa;
 
-/// Keeps a grid's selected row and its dataset's current row together, both ways.
-void LigarGradeAoDataset(QTableView* Grade, DatasetModel* Modelo);
 
 /// The quick search window of a search module: the list follows the typed text (500 ms
 /// after the last change, or at once on Enter) and the chosen row stays current in the

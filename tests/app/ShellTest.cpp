@@ -1,4 +1,5 @@
 #include "access/TDmControleAcesso2.h"
+#include "access/forms/TFrmFuncionalidadeGrupo4.h"
 #include "admin/AdminBanco.h"
 #include "app/RegistroJanelas.h"
 #include "app/TDmConfig.h"
@@ -13,6 +14,7 @@
 #include "ui/ExecucaoModal.h"
 #include "util/Excecoes.h"
 #include "util/Senha.h"
+#include "ui/TFraKelvoCheckListBox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -282,4 +284,51 @@ TEST_F(ShellTest, ErroDentroDeUmaAcaoEhDesfeitoEMostrado)
     inicio.Executar();
     EXPECT_EQ(erros, QStringList{QStringLiteral("Falha ao abrir a janela.")});
     EXPECT_FALSE(transacaoAberta);
+}
+
+TEST_F(ShellTest, DireitoDadoAoGrupoApareceNoMenuDoProximoLogin)
+{
+    CriarListaConexoes();
+    RoteiroJanelas janelas;
+    janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
+    TInicializacao inicio({});
+    bool antes = true, depois = false;
+    inicio.ExecutarLaco = [&] {
+        TFrmMenuPrincipal& menu = *FrmMenuPrincipal;
+        QAction* auditoria = menu.Acao(QStringLiteral("actUtilitariosAuditoria"));
+        const auto entrarComo = [&](const QString& login) {
+            janelas
+                .Depois([](QDialog& j) {
+                    auto* logout = qobject_cast<TFrmLogOut*>(&j);
+                    EXPECT_NE(logout, nullptr);
+                    logout->ComboBox->setCurrentIndex(0); // Efetuar logoff
+                    logout->btnOk->click();
+                    return logout->result();
+                })
+                .Depois(Entrar(login, login));
+            menu.EncerrarSessao();
+        };
+        entrarComo(QStringLiteral("operador"));
+        antes = auditoria->isVisible();
+        entrarComo(QStringLiteral("admin"));
+
+        // The administrator gives the cashiers' group read access to the audit trail.
+        const int grupo = DmConexao->ObterValor(
+            QStringLiteral("SELECT IdGrupo FROM TbGrupo WHERE NomeGrupo = 'Operadores de caixa'")).toInt();
+        TFrmFuncionalidadeGrupo4 direitos;
+        direitos.Carregar(grupo);
+        direitos.actAlterar->trigger();
+        const QList<TArrayRegistro> registros = direitos.ChkListBoxFuncionalidade->ObterRegistros();
+        for (int i = 0; i < registros.size(); ++i)
+            if (registros[i].Id == QStringLiteral("10"))
+                direitos.ChkListBoxFuncionalidade->EscolherOpcao(i, 1);
+        direitos.actGravar->trigger();
+
+        entrarComo(QStringLiteral("operador"));
+        depois = auditoria->isVisible();
+        return 0;
+    };
+    inicio.Executar();
+    EXPECT_FALSE(antes);
+    EXPECT_TRUE(depois);
 }

@@ -40,6 +40,7 @@ QTableView* CriarGrade(QWidget* Pai, TDataSource* Fonte, DatasetModel*& Modelo, 
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->verticalHeader()->hide();
+    grade->setWordWrap(false);
     LigarGradeAoDataset(grade, Modelo);
     DatasetModel* modelo = Modelo;
     const auto arrumar = [grade, modelo, Colunas] {
@@ -56,7 +57,9 @@ QTableView* CriarGrade(QWidget* Pai, TDataSource* Fonte, DatasetModel*& Modelo, 
             if (coluna < 0)
                 continue;
             grade->setColumnHidden(coluna, false);
-            grade->setColumnWidth(coluna, largura);
+            // The designed width is a minimum: today's fonts need more for a date and time.
+            grade->resizeColumnToContents(coluna);
+            grade->setColumnWidth(coluna, qMax(largura, grade->columnWidth(coluna)));
             cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao++);
         }
     };
@@ -117,6 +120,7 @@ TFrmAuditoriaTabela::TFrmAuditoriaTabela(QWidget* parent, T_DmModeloConexao* con
     ToolbarAuditoria->Inicializar(-1, DmAuditoria->dts, GradeOperacoes);
     OcultarAcoesDeRegistro(ToolbarAuditoria);
     FormCreate();
+    resize(qMax(width(), 560), qMax(height(), 480));
 }
 
 int TFrmAuditoriaTabela::Mostrar(const QString& Descricao, const QStringList& Tabelas,
@@ -175,6 +179,7 @@ TFrmAuditoria::TFrmAuditoria(QWidget* parent, T_DmModeloConexao* conexao) : T_Fr
             { QStringLiteral("_Usuario"), 82 }, { QStringLiteral("_Operacao"), 61 },
             { QStringLiteral("ChaveDescricao"), 318 } });
     pagina->layout()->addWidget(GradeAuditoria);
+    qobject_cast<QBoxLayout*>(pagina->layout())->setStretchFactor(GradeAuditoria, 3);
     pagina->layout()->addWidget(new QLabel(QStringLiteral("Operações efetuadas"), pagina));
     MemoDescricao = CriarMemo(pagina, fonte);
     MemoDescricao->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -223,6 +228,8 @@ TFrmAuditoria::TFrmAuditoria(QWidget* parent, T_DmModeloConexao* conexao) : T_Fr
     OcultarAcoesDeRegistro(ToolbarAuditoria);
     FormCreate();
     OcultarAcoesDeRegistro(ToolbarAuditoria);
+    // Wide enough for the grid's columns without scrolling sideways.
+    resize(qMax(width(), 900), qMax(height(), 620));
 }
 
 void TFrmAuditoria::FecharPesquisa()

@@ -1,0 +1,303 @@
+#include "access/TDmControleAcesso2.h"
+#include "access/TDmGrupo2.h"
+#include "access/TDmUsuario.h"
+#include "access/forms/TFrmFuncionalidadeGrupo4.h"
+#include "access/forms/TFrmSenha.h"
+#include "access/forms/TFrmUsuario.h"
+#include "data/TDataSet.h"
+#include "data/TDmConexao.h"
+#include "data/TField.h"
+#include "server/DadosDemo.h"
+#include "support/BancoTeste.h"
+#include "support/DialogosRoteiro.h"
+#include "support/EsquemaTeste.h"
+#include "ui/ControlesDados.h"
+#include "ui/ExecucaoModal.h"
+#include "ui/TFraDBEditLookup.h"
+#include "ui/TFraKelvoCheckListBox.h"
+#include "ui/T_FrmModeloCadastroRelacionamento.h"
+#include "ui/T_FrmModeloCadastroToolbar.h"
+#include "ui/TratamentoErros.h"
+#include "util/Excecoes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class UsuarioTelaTest : public ::testing::TestWithParam<Motor>
+{
+protected:
+    void SetUp() override
+    {
+        m_homeAnterior = qgetenv("KELVORA_HOME");
+        qputenv("KELVORA_HOME", m_home.path().toUtf8());
+        banco = std::make_unique<BancoTeste>(GetParam());
+        KELVORA_EXIGIR_BANCO(*banco);
+        ConectarComEsquemaReal(conexao, *banco);
+        DadosDemo::Semear(conexao);
+        anterior = DmControleAcesso2;
+        acesso = std::make_unique<TDmControleAcesso2>(nullptr, &conexao);
+        DmControleAcesso2 = acesso.get();
+        acesso->EfetuarLogin(QStringLiteral("admin"), QStringLiteral("admin"), Cantina());
+        DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
+        DefinirExecutorModal([this](QDialog& janela) {
+            janela.show();
+            if (Roteiro)
+                Roteiro(janela);
+            if (janela.isVisible())
+                janela.reject();
+            return janela.result();
+        });
+    }
+    void TearDown() override
+    {
+        DefinirExecutorModal(nullptr);
+        DefinirTratadorErros(nullptr);
+        DmControleAcesso2 = anterior;
+        qputenv("KELVORA_HOME", m_homeAnterior);
+    }
+
+    QVariant Valor(const QString& sql) { return conexao.ObterValor(sql); }
+    int Cantina()
+    {
+        return Valor(QStringLiteral("SELECT MIN(IdCantina) FROM TbCantina")).toInt();
+    }
+    static void Tecla(QWidget* janela, Qt::Key tecla)
+    {
+        QWidget* foco = janela->focusWidget();
+        QTest::keyClick(foco ? foco : janela, tecla);
+    }
+    /// Answers the password dialog with a new password typed twice.
+    static std::function<void(QDialog&)> DefinirSenha(const QString& senha)
+    {
+        return [senha](QDialog& d) {
+            auto& dialogo = dynamic_cast<TFrmSenha&>(d);
+            dialogo.EditNovaSenha->setText(senha);
+            dialogo.EditConfirmacao->setText(senha);
+            QTest::keyClick(dialogo.EditConfirmacao, Qt::Key_Return);
+        };
+    }
+    /// Relates the candidate shown as Texto and saves it with F5.
+    static std::function<void(QDialog&)> Relacionar(const QString& texto)
+    {
+        return [texto](QDialog& d) {
+            auto& janela = dynamic_cast<T_FrmModeloCadastroRelacionamento&>(d);
+            const auto itens = janela.ListBoxNaoParticipante->findItems(texto, Qt::MatchExactly);
+            ASSERT_EQ(itens.size(), 1) << texto.toStdString();
+            janela.ListBoxNaoParticipante->setCurrentItem(itens[0]);
+            janela.btnAdicionar->click();
+            janela.ToolbarRelacionamento->actDataSetPost->trigger();
+            janela.reject();
+        };
+    }
+
+    QTemporaryDir m_home;
+    QByteArray m_homeAnterior;
+    std::unique_ptr<BancoTeste> banco;
+    TDmConexao conexao;
+    std::unique_ptr<TDmControleAcesso2> acesso;
+    TDmControleAcesso2* anterior = nullptr;
+    std::function<void(QDialog&)> Roteiro;
+    QStringList erros;
+};
+
+} // namespace
+
+TEST_P(UsuarioTelaTest, NovoOperadorComSenhaGrupoECantinaEntraNoSistema)
+{
+    TFrmUsuario janela(nullptr, &conexao);
+    janela.PersistirPosicao = false;
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_EQ(janela.PageControlCadastro->tabText(0), "Grupos de operadores");
+    ASSERT_EQ(janela.PageControlCadastro->tabText(1), "Operadores");
+    janela.PageControlCadastro->setCurrentWidget(janela.TabSheetUsuario);
+    TDataSet* dts = janela.DmUsuario->dts;
+
+    Tecla(&janela, Qt::Key_F2);
+    ASSERT_EQ(dts->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(janela.focusWidget(), janela.EditLogin);
+    EXPECT_EQ(janela.EditTempoProtecaoTela->text(), "5");
+    EXPECT_EQ(janela.ComboBoxAtivo->currentText(), "Sim");
+    EXPECT_EQ(janela.FraSenha->DBEdit->text(), "não atribuída");
+    QTest::keyClicks(janela.EditLogin, QStringLiteral("joana"));
+    janela.EditNomeUsuario->setFocus();
+    QTest::keyClicks(janela.EditNomeUsuario, QStringLiteral("Joana Lima"));
+
+    // The password is set before the operator is first saved.
+    Roteiro = DefinirSenha(QStringLiteral("Pao#2026"));
+    janela.FraSenha->SpeedButtonProcurar->click();
+    EXPECT_EQ(janela.FraSenha->DBEdit->text(), "atribuída");
+    Tecla(&janela, Qt::Key_F5);
+    ASSERT_EQ(dts->State(), TDataSetState::dsBrowse) << erros.join('|').toStdString();
+    const int id = dts->FieldByName(QStringLiteral("IdUsuario"))->AsInteger();
+    ASSERT_GT(id, 0);
+    // What is stored cannot be turned back into the password.
+    const QString armazenada = Valor(QStringLiteral("SELECT Senha FROM TbUsuario WHERE Login = 'joana'")).toString();
+    EXPECT_TRUE(armazenada.startsWith("PBKDF2-SHA256$"));
+    EXPECT_FALSE(armazenada.contains("Pao#2026"));
+    EXPECT_EQ(janela.DBGridUsuario->model()->columnCount(), 5) << "the stored password is not a grid column";
+
+    // Groups and canteens through the relationship window.
+    Roteiro = Relacionar(QStringLiteral("Operadores de caixa"));
+    janela.ToolbarUsuario->actCustom1->trigger();
+    Roteiro = Relacionar(QStringLiteral("Cantina Central"));
+    Tecla(&janela, Qt::Key_F10);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TbUsuarioGrupo ug JOIN TbGrupo g ON g.IdGrupo = ug.IdGrupo "
+                                   "WHERE ug.IdUsuario = %1 AND g.NomeGrupo = 'Operadores de caixa'").arg(id)).toInt(),
+        1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TbUsuarioCantina WHERE IdUsuario = %1").arg(id)).toInt(), 1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('|').toStdString();
+
+    TDmControleAcesso2 outro(nullptr, &conexao);
+    const int central = Valor(QStringLiteral("SELECT IdCantina FROM TbCantina WHERE NomeCantina = 'Cantina Central'"))
+                            .toInt();
+    outro.EfetuarLogin(QStringLiteral("joana"), QStringLiteral("Pao#2026"), central);
+    EXPECT_EQ(outro.Operador.IdUsuario, id);
+    EXPECT_EQ(outro.Operador.NomeUsuario, "Joana Lima");
+}
+
+TEST_P(UsuarioTelaTest, DialogoDeSenhaRecusaComAsMensagens)
+{
+    const QString atual = TDmControleAcesso2::GerarSenhaArmazenada(QStringLiteral("velha"));
+    struct Caso
+    {
+        const char* Atual;
+        const char* Nova;
+        const char* Confirmacao;
+        const char* Mensagem; ///< empty: accepted
+    };
+    const Caso casos[] = {
+        { "velha", "nova1", "nova2", "A nova senha não foi confirmada corretamente." },
+        { "velha", "", "", "A nova senha não foi preenchida." },
+        { "errada", "nova1", "nova1", "A senha atual não foi informada corretamente." },
+        { "velha", "nova1", "nova1", "" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nova);
+        erros.clear();
+        TFrmSenha dialogo;
+        dialogo.SenhaAtualArmazenada = atual;
+        dialogo.IdUsuario = 3;
+        dialogo.Preparar(0);
+        EXPECT_EQ(dialogo.PageControlCadastro->tabText(0), "Alteração de senha");
+        Roteiro = [&](QDialog&) {
+            EXPECT_TRUE(dialogo.EditSenhaAtual->isVisible());
+            dialogo.EditSenhaAtual->setText(QString::fromUtf8(c.Atual));
+            dialogo.EditNovaSenha->setText(QString::fromUtf8(c.Nova));
+            dialogo.EditConfirmacao->setText(QString::fromUtf8(c.Confirmacao));
+            Tecla(&dialogo, Qt::Key_F5);
+            EXPECT_EQ(dialogo.isVisible(), *c.Mensagem != '\0') << "the dialog stays open after a refusal";
+        };
+        const int resultado = dialogo.Executar();
+        if (*c.Mensagem) {
+            EXPECT_EQ(resultado, QDialog::Rejected);
+            EXPECT_EQ(erros, QStringList { QString::fromUtf8(c.Mensagem) });
+        } else {
+            EXPECT_EQ(resultado, QDialog::Accepted);
+            EXPECT_TRUE(erros.isEmpty());
+            EXPECT_TRUE(TDmControleAcesso2::SenhaConfere(QStringLiteral("nova1"), dialogo.NovaSenha, 3));
+        }
+    }
+    // Without a stored password the current one is not asked.
+    TFrmSenha criacao;
+    criacao.Preparar(0);
+    EXPECT_EQ(criacao.PageControlCadastro->tabText(0), "Criação de senha");
+    EXPECT_TRUE(criacao.EditSenhaAtual->isHidden());
+    EXPECT_TRUE(criacao.LabelSenhaAtual->isHidden());
+}
+
+TEST_P(UsuarioTelaTest, DireitosDoGrupoValemNoProximoLogin)
+{
+    const int grupo = Valor(QStringLiteral("SELECT IdGrupo FROM TbGrupo WHERE NomeGrupo = 'Operadores de caixa'")).toInt();
+    const int central = Valor(QStringLiteral("SELECT IdCantina FROM TbCantina WHERE NomeCantina = 'Cantina Central'"))
+                            .toInt();
+    TDmControleAcesso2 operador(nullptr, &conexao);
+    operador.EfetuarLogin(QStringLiteral("operador"), QStringLiteral("operador"), central);
+    ASSERT_EQ(operador.ObterTipoAcesso(11), 0) << "the demo operator starts without it";
+
+    TFrmUsuario janela(nullptr, &conexao);
+    janela.PersistirPosicao = false;
+    janela.show();
+    ASSERT_TRUE(janela.DmGrupo->dts->Locate(QStringLiteral("IdGrupo"), grupo));
+    QString titulo;
+    Roteiro = [&](QDialog& d) {
+        auto& direitos = dynamic_cast<TFrmFuncionalidadeGrupo4&>(d);
+        titulo = direitos.windowTitle();
+        TFraKelvoCheckListBox* lista = direitos.ChkListBoxFuncionalidade;
+        EXPECT_FALSE(direitos.actGravar->isEnabled());
+        direitos.actAlterar->trigger();
+        const QList<TArrayRegistro> registros = lista->ObterRegistros();
+        int linha = -1;
+        for (int i = 0; i < registros.size(); ++i)
+            if (registros[i].Id == QStringLiteral("11"))
+                linha = i;
+        ASSERT_GE(linha, 0);
+        lista->EscolherOpcao(linha, 1);
+        direitos.actGravar->trigger();
+        EXPECT_FALSE(direitos.actGravar->isEnabled());
+        direitos.reject();
+    };
+    Tecla(&janela, Qt::Key_F12);
+    EXPECT_EQ(titulo, "Funcionalidades do grupo Operadores de caixa");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('|').toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT TipoAcesso FROM TbFuncionalidadeGrupo WHERE IdGrupo = %1 "
+                                   "AND IdFuncionalidade = 11").arg(grupo)).toInt(),
+        1);
+
+    operador.EfetuarLogin(QStringLiteral("operador"), QStringLiteral("operador"), central);
+    EXPECT_EQ(operador.ObterTipoAcesso(11), 1);
+}
+
+TEST_P(UsuarioTelaTest, DireitosDaJanela)
+{
+    struct Caso
+    {
+        const char* Login;
+        QList<TPermissaoAcesso> Permissoes;
+        bool Paginas;
+        bool Edicao;
+        bool Funcionalidades;
+    };
+    const Caso casos[] = {
+        { "maria", {}, false, false, false },
+        { "maria", { { 1, 1 } }, true, false, false },
+        { "maria", { { 1, 2 }, { 6, 1 } }, true, true, true },
+        // The support technician: everything, whatever his groups say.
+        { "zelador", {}, true, true, true },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Login);
+        acesso->Operador.Login = QString::fromUtf8(c.Login);
+        acesso->Operador.Permissoes = c.Permissoes;
+        TFrmUsuario janela(nullptr, &conexao);
+        janela.PersistirPosicao = false;
+        EXPECT_EQ(janela.LabelSemPermissao == nullptr, c.Paginas);
+        if (!c.Paginas)
+            continue;
+        for (T_FrmModeloCadastroToolbar* t : { janela.ToolbarGrupo, janela.ToolbarUsuario }) {
+            EXPECT_EQ(t->actDataSetInsert->isVisible(), c.Edicao);
+            EXPECT_EQ(t->actDataSetEdit->isVisible(), c.Edicao);
+            EXPECT_TRUE(t->actCustom1->isVisible());
+        }
+        EXPECT_TRUE(janela.ToolbarUsuario->actCustom2->isVisible()) << "F10-Cantinas needs only reading";
+        EXPECT_EQ(janela.ToolbarGrupo->actCustom2->isVisible(), c.Funcionalidades);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, UsuarioTelaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+    [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
