@@ -173,14 +173,16 @@ QTableView* CriarGradeDados(TDataSource* Fonte, QWidget* Pai)
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->horizontalHeader()->setHighlightSections(false);
     LigarGradeAoDataset(grade, modelo);
-    // Columns take their fields' display widths (in characters) again after every reload:
-    // the header forgets its sizes when the model resets. Longer titles are elided.
-    grade->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    // Columns take their fields' display widths (in characters), never less than their
+    // titles, again after every reload: the header forgets its sizes when the model resets.
     const auto ajustar = [grade, modelo] {
         const int caractere = grade->fontMetrics().averageCharWidth();
+        QHeaderView* cabecalho = grade->horizontalHeader();
         for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
-            if (const TField* campo = modelo->CampoDaColuna(coluna))
-                grade->setColumnWidth(coluna, caractere * campo->DisplayWidth() + 12);
+            if (const TField* campo = modelo->CampoDaColuna(coluna)) {
+                grade->setColumnWidth(coluna,
+                    qMax(caractere * campo->DisplayWidth() + 12, cabecalho->sectionSizeHint(coluna)));
+            }
         }
     };
     QObject::connect(modelo, &QAbstractItemModel::modelReset, grade, ajustar);

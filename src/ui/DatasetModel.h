@@ -59,5 +59,5 @@ void LigarGradeAoDataset(QTableView* Grade, DatasetModel* Modelo);
 
 /// The read-only grid of the register windows: one line per record following the dataset's
 /// current row, whole-row selection, no row numbers, no wrapped cells, each column as wide
-/// as its field's display width and the last one filling the rest.
+/// as its field's display width (at least its title) and the last one filling the rest.
 QTableView* CriarGradeDados(TDataSource* Fonte, QWidget* Pai);

@@ -9,6 +9,7 @@
 #include "data/TTransacao.h"
 #include "data/T_DmModeloConexao.h"
 #include "ui/ExecucaoModal.h"
+#include "ui/TDmImagem.h"
 #include "ui/TFraKelvoCheckListBox.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 
@@ -39,13 +40,15 @@ TFrmFuncionalidadeGrupo4::TFrmFuncionalidadeGrupo4(QWidget* parent, T_DmModeloCo
     {
         QAction* Acao;
         const char* Texto;
+        int Imagem;
         void (TFrmFuncionalidadeGrupo4::*Execucao)();
-    } acoes[] = { { actAlterar, "F4-Alterar", &TFrmFuncionalidadeGrupo4::actAlterarExecute },
-        { actGravar, "F5-Gravar", &TFrmFuncionalidadeGrupo4::actGravarExecute },
-        { actCancelar, "F6-Cancelar", &TFrmFuncionalidadeGrupo4::actCancelarExecute } };
+    } acoes[] = { { actAlterar, "F4-Alterar", ImagemCadastro::Alterar, &TFrmFuncionalidadeGrupo4::actAlterarExecute },
+        { actGravar, "F5-Gravar", ImagemCadastro::Gravar, &TFrmFuncionalidadeGrupo4::actGravarExecute },
+        { actCancelar, "F6-Cancelar", ImagemCadastro::Cancelar, &TFrmFuncionalidadeGrupo4::actCancelarExecute } };
     int slot = 1;
     for (const auto& a : acoes) {
         a.Acao->setText(QString::fromUtf8(a.Texto));
+        a.Acao->setIcon(IconeImagem(TListaImagem::imlCadastro, a.Imagem));
         a.Acao->setVisible(true);
         ToolbarFuncionalidade->DefinirPermissaoCustom(slot++, FuncionalidadeEspecial::SemprePermitida, 1);
         ToolbarFuncionalidade->DefinirExecucao(a.Acao, [this, execucao = a.Execucao] { (this->*execucao)(); });
@@ -65,7 +68,7 @@ TFrmFuncionalidadeGrupo4::TFrmFuncionalidadeGrupo4(QWidget* parent, T_DmModeloCo
 
     FormCreate();
     PersistirPosicao = false;
-    resize(560, 600);
+    resize(680, 600);
     Visualizar();
 }
 

@@ -2,6 +2,7 @@
 
 #include "access/TDmControleAcesso2.h"
 #include "ui/ExecucaoModal.h"
+#include "ui/TDmImagem.h"
 #include "ui/FuncoesJanela.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 #include "ui/TratamentoErros.h"
@@ -48,6 +49,8 @@ TFrmSenha::TFrmSenha(QWidget* parent) : T_FrmModeloCadastro(parent)
     QAction* cancelar = ToolbarSenha->actCustom2;
     confirmar->setText(QStringLiteral("F5-Confirmar"));
     cancelar->setText(QStringLiteral("F6-Cancelar"));
+    confirmar->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Confirmar));
+    cancelar->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Cancelar));
     for (QAction* acao : { confirmar, cancelar }) {
         acao->setVisible(true);
         acao->setEnabled(true);

@@ -24,12 +24,12 @@ public:
     /// After OK: what to store.
     QString NovaSenha;
 
-    QWidget* TabSheetSenha;
-    T_FrmModeloCadastroToolbar* ToolbarSenha;
-    QLabel* LabelSenhaAtual;
-    QLineEdit* EditSenhaAtual;
-    QLineEdit* EditNovaSenha;
-    QLineEdit* EditConfirmacao;
+    QWidget* TabSheetSenha = nullptr;
+    T_FrmModeloCadastroToolbar* ToolbarSenha = nullptr;
+    QLabel* LabelSenhaAtual = nullptr;
+    QLineEdit* EditSenhaAtual = nullptr;
+    QLineEdit* EditNovaSenha = nullptr;
+    QLineEdit* EditConfirmacao = nullptr;
 
     /// Empties the boxes and shows the creation or the change form.
     void Preparar(int Pagina);

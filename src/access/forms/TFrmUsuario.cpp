@@ -46,11 +46,11 @@ QWidget* CorpoDaPagina(QWidget* pagina, const QString& rotulo, QTableView* grade
     auto* esquerda = new QVBoxLayout;
     esquerda->addWidget(new QLabel(rotulo, corpo));
     esquerda->addWidget(grade, 1);
-    linha->addLayout(esquerda, 3);
+    linha->addLayout(esquerda, 2);
     auto* direita = new QVBoxLayout;
     direita->addWidget(campos);
     direita->addStretch();
-    linha->addLayout(direita, 2);
+    linha->addLayout(direita, 1);
     return corpo;
 }
 
@@ -72,7 +72,7 @@ TFrmUsuario::TFrmUsuario(QWidget* parent, T_DmModeloConexao* conexao)
     CriarPaginaUsuario(funcionalidade);
     DmUsuario->dts->Open();
     FormCreate();
-    resize(940, 540);
+    resize(1000, 560);
 }
 
 void TFrmUsuario::CriarPaginaGrupo(int IdFuncionalidade, int IdFuncionalidadeDireitos)
@@ -133,8 +133,8 @@ void TFrmUsuario::CriarPaginaUsuario(int IdFuncionalidade)
     {
         const char* Campo;
         int Largura;
-    } larguras[] = { { "IdUsuario", 6 }, { "Login", 12 }, { "NomeUsuario", 22 }, { "TempoProtecaoTela", 20 },
-        { "_StAtivo", 5 } };
+    } larguras[] = { { "IdUsuario", 6 }, { "Login", 12 }, { "NomeUsuario", 24 }, { "TempoProtecaoTela", 4 },
+        { "_StAtivo", 6 } };
     for (const auto& l : larguras)
         dts->FieldByName(QString::fromLatin1(l.Campo))->SetDisplayWidth(l.Largura);
 
