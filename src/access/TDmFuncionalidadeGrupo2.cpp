@@ -13,19 +13,6 @@ const QString SelectFuncionalidades
     = QStringLiteral("SELECT\tfg.IdFuncionalidade, \tfg.IdGrupo, \tfg.NomeFuncionalidade, \tfg.TipoAcesso "
                      "FROM\tVwFuncionalidadeGrupo fg --FILTRO-- ORDER\tBY fg.IdFuncionalidade ");
 
-/// Keeps the controls detached while the dataset is walked, also when the walk fails.
-class ControlesDesligados
-{
-public:
-    explicit ControlesDesligados(TDataSet& ds) : m_ds(ds) { m_ds.DisableControls(); }
-    ~ControlesDesligados() { m_ds.EnableControls(); }
-    ControlesDesligados(const ControlesDesligados&) = delete;
-    ControlesDesligados& operator=(const ControlesDesligados&) = delete;
-
-private:
-    TDataSet& m_ds;
-};
-
 } // namespace
 
 TDmFuncionalidadeGrupo2::TDmFuncionalidadeGrupo2(QObject* parent, T_DmModeloConexao* conexao)
@@ -70,9 +57,7 @@ void TDmFuncionalidadeGrupo2::CalcularCampos(TDataSet& DataSet)
 
 void TDmFuncionalidadeGrupo2::dtsNewRecord(TDataSet& DataSet)
 {
-    for (const QString& nome : { QStringLiteral("IdGrupo"), QStringLiteral("IdFuncionalidade") })
-        if (const TParameter* parametro = dts->Parameters().FindParam(nome))
-            DataSet.FieldByName(nome)->SetValue(parametro->Value());
+    CopiarParametrosFiltro(DataSet, { QStringLiteral("IdGrupo"), QStringLiteral("IdFuncionalidade") });
 }
 
 void TDmFuncionalidadeGrupo2::FiltrarPorGrupo(int IdGrupo)
@@ -96,7 +81,7 @@ void TDmFuncionalidadeGrupo2::CarregarFuncionalidades()
 
 void TDmFuncionalidadeGrupo2::CarregarFuncionalidades(const TListaFuncionalidade& Catalogo)
 {
-    ControlesDesligados desligados(*dts);
+    TControlesDesligados desligados(*dts);
     TField* id = dts->FieldByName(QStringLiteral("IdFuncionalidade"));
     TField* nome = dts->FieldByName(QStringLiteral("NomeFuncionalidade"));
     TField* tipo = dts->FieldByName(QStringLiteral("TipoAcesso"));

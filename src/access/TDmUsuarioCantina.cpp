@@ -1,17 +1,5 @@
 #include "access/TDmUsuarioCantina.h"
 
-namespace {
-
-/// A new relationship row belongs to the record the module is filtered by.
-void CopiarChavesDoFiltro(TADODataSet& dts, const QStringList& Chaves)
-{
-    for (const QString& chave : Chaves)
-        if (const TParameter* parametro = dts.Parameters().FindParam(chave))
-            dts.FieldByName(chave)->SetValue(parametro->Value());
-}
-
-} // namespace
-
 TDmUsuarioCantina::TDmUsuarioCantina(QObject* parent, T_DmModeloConexao* conexao)
     : T_DmModeloDataset(parent, conexao)
 {
@@ -29,8 +17,8 @@ TDmUsuarioCantina::TDmUsuarioCantina(QObject* parent, T_DmModeloConexao* conexao
     dts->AddField(QStringLiteral("NomeCantina"), TFieldType::ftString, 50)
         ->SetDisplayLabel(QStringLiteral("Nome da cantina"));
     dts->AddField(QStringLiteral("FlagParticipante"), TFieldType::ftString, 1)->SetReadOnly(true);
-    dts->OnNewRecord.Conectar([this](TDataSet&) {
-        CopiarChavesDoFiltro(*dts, { QStringLiteral("IdUsuario"), QStringLiteral("IdCantina") });
+    dts->OnNewRecord.Conectar([this](TDataSet& novo) {
+        CopiarParametrosFiltro(novo, { QStringLiteral("IdUsuario"), QStringLiteral("IdCantina") });
     });
     cmdInsert->SetCommandText(QStringLiteral("INSERT \tINTO TbUsuarioCantina\r\n\t( IdUsuario, IdCantina "
                                              ")\r\nSELECT\r\n\t:IdUsuario, \r\n\t:IdCantina"));

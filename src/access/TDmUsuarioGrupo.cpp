@@ -1,17 +1,5 @@
 #include "access/TDmUsuarioGrupo.h"
 
-namespace {
-
-/// A new relationship row belongs to the record the module is filtered by.
-void CopiarChavesDoFiltro(TADODataSet& dts, const QStringList& Chaves)
-{
-    for (const QString& chave : Chaves)
-        if (const TParameter* parametro = dts.Parameters().FindParam(chave))
-            dts.FieldByName(chave)->SetValue(parametro->Value());
-}
-
-} // namespace
-
 TDmUsuarioGrupo::TDmUsuarioGrupo(QObject* parent, T_DmModeloConexao* conexao)
     : T_DmModeloDataset(parent, conexao)
 {
@@ -29,8 +17,8 @@ TDmUsuarioGrupo::TDmUsuarioGrupo(QObject* parent, T_DmModeloConexao* conexao)
     dts->AddField(QStringLiteral("NomeGrupo"), TFieldType::ftString, 50)
         ->SetDisplayLabel(QStringLiteral("Nome do grupo"));
     dts->AddField(QStringLiteral("FlagParticipante"), TFieldType::ftString, 1);
-    dts->OnNewRecord.Conectar([this](TDataSet&) {
-        CopiarChavesDoFiltro(*dts, { QStringLiteral("IdUsuario"), QStringLiteral("IdGrupo") });
+    dts->OnNewRecord.Conectar([this](TDataSet& novo) {
+        CopiarParametrosFiltro(novo, { QStringLiteral("IdUsuario"), QStringLiteral("IdGrupo") });
     });
     cmdInsert->SetCommandText(QStringLiteral(
         "INSERT\tINTO TbUsuarioGrupo\r\t( IdUsuario, IdGrupo )\r\tSELECT :IdUsuario, :IdGrupo"));

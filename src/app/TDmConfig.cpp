@@ -50,19 +50,6 @@ const char* const NomesCampos[] = {"IdConexao", "NomeServidor", "BancoDados", "U
                                    "SenhaBD", "StBDLocal", "StConexaoAtiva"};
 
 
-/// Disables the dataset's controls for a scope, also when it raises.
-class ControlesDesabilitados
-{
-public:
-    explicit ControlesDesabilitados(TDataSet& dataSet) : m_dataSet(dataSet) { m_dataSet.DisableControls(); }
-    ~ControlesDesabilitados() { m_dataSet.EnableControls(); }
-    ControlesDesabilitados(const ControlesDesabilitados&) = delete;
-    ControlesDesabilitados& operator=(const ControlesDesabilitados&) = delete;
-
-private:
-    TDataSet& m_dataSet;
-};
-
 bool EmEdicao(const TDataSet& dataSet)
 {
     return dataSet.State() == TDataSetState::dsEdit || dataSet.State() == TDataSetState::dsInsert;
@@ -291,7 +278,7 @@ void TDmConfig::LerArquivoConexao()
     if (QFileInfo::exists(caminho))
         linhas = LerLinhasArquivo(caminho);
 
-    ControlesDesabilitados semControles(*dts);
+    TControlesDesligados semControles(*dts);
     m_carregando = true;
     try {
         for (const QVariantList& valores : linhas) {

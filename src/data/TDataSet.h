@@ -258,3 +258,17 @@ private:
     bool m_pendenteNotificacao = false;
     bool m_autoCalc = true;
 };
+
+/// Detaches a dataset's controls for a scope (a walk through its rows), also when the
+/// scope ends with an error.
+class TControlesDesligados
+{
+public:
+    explicit TControlesDesligados(TDataSet& dataSet) : m_dataSet(dataSet) { m_dataSet.DisableControls(); }
+    ~TControlesDesligados() { m_dataSet.EnableControls(); }
+    TControlesDesligados(const TControlesDesligados&) = delete;
+    TControlesDesligados& operator=(const TControlesDesligados&) = delete;
+
+private:
+    TDataSet& m_dataSet;
+};

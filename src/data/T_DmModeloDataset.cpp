@@ -89,6 +89,13 @@ T_DmModeloConexao* T_DmModeloDataset::Conexao() const
     return ConexaoOuPadrao(m_conexao);
 }
 
+void T_DmModeloDataset::CopiarParametrosFiltro(TDataSet& DataSet, const QStringList& Campos) const
+{
+    for (const QString& campo : Campos)
+        if (const TParameter* parametro = dts->Parameters().FindParam(campo))
+            DataSet.FieldByName(campo)->SetValue(parametro->Value());
+}
+
 void T_DmModeloDataset::DataModuleCreate()
 {
     if (auto* modulo = dynamic_cast<IAutoRefreshOnPost*>(this))

@@ -72,6 +72,9 @@ public:
 
 protected:
     T_DmModeloConexao* Conexao() const;
+    /// A new row of a module filtered by a key belongs to that record: each named field takes
+    /// the value of the dts parameter of the same name, when the filter has one.
+    void CopiarParametrosFiltro(TDataSet& DataSet, const QStringList& Campos) const;
     void dtsBeforeOpen(TDataSet& DataSet);
     void dtsBeforeEdit(TDataSet& DataSet);
     void dtsBeforePost(TDataSet& DataSet);

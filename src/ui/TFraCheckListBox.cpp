@@ -48,15 +48,9 @@ void TFraCheckListBox::MontarLista(TDataSet* Dados, const QString& FieldId, cons
     Dados->Open();
     const TField* id = Dados->FieldByName(FieldId);
     const TField* descricao = Dados->FieldByName(FieldDescricao);
-    Dados->DisableControls();
-    try {
-        for (Dados->First(); !Dados->Eof(); Dados->Next())
-            Add(id->AsString(), descricao->AsString());
-    } catch (...) {
-        Dados->EnableControls();
-        throw;
-    }
-    Dados->EnableControls();
+    TControlesDesligados desligados(*Dados);
+    for (Dados->First(); !Dados->Eof(); Dados->Next())
+        Add(id->AsString(), descricao->AsString());
 }
 
 int TFraCheckListBox::IndiceDoId(const QString& RegistroId) const

@@ -43,19 +43,6 @@ public:
     }
 };
 
-/// Undoes DisableControls however the walk ends.
-class TControlesDesligados
-{
-public:
-    explicit TControlesDesligados(TDataSet* dts) : m_dts(dts) { m_dts->DisableControls(); }
-    ~TControlesDesligados() { m_dts->EnableControls(); }
-    TControlesDesligados(const TControlesDesligados&) = delete;
-    TControlesDesligados& operator=(const TControlesDesligados&) = delete;
-
-private:
-    TDataSet* m_dts;
-};
-
 } // namespace
 
 TFraKelvoTreeView2::TFraKelvoTreeView2(QWidget* parent) : QWidget(parent)
@@ -147,7 +134,7 @@ void TFraKelvoTreeView2::Montar(bool RecarregarDados)
         : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     {
         const QSignalBlocker bloqueio(TreeView);
-        TControlesDesligados controles(dts);
+        TControlesDesligados controles(*dts);
         for (dts->First(); !dts->Eof(); dts->Next()) {
             for (int nivel = 0; nivel < niveis; ++nivel) {
                 const auto n = static_cast<size_t>(nivel);

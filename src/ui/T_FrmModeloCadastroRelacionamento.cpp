@@ -27,19 +27,6 @@
 
 namespace {
 
-/// Detaches a dataset's controls for a walk through its rows, also when the walk fails.
-class ControlesDesligados
-{
-public:
-    explicit ControlesDesligados(TDataSet& ds) : m_ds(ds) { m_ds.DisableControls(); }
-    ~ControlesDesligados() { m_ds.EnableControls(); }
-    ControlesDesligados(const ControlesDesligados&) = delete;
-    ControlesDesligados& operator=(const ControlesDesligados&) = delete;
-
-private:
-    TDataSet& m_ds;
-};
-
 QTimer* CriarTimerHint(QWidget* Dono, const QString& Nome)
 {
     auto* timer = new QTimer(Dono);
@@ -237,7 +224,7 @@ void T_FrmModeloCadastroRelacionamento::AtualizarListas()
     dts->SetFiltered(false);
     dts->SetFilter(QString());
     {
-        ControlesDesligados desligados(*dts);
+        TControlesDesligados desligados(*dts);
         m_modulo->Atualizar();
         const TField* flag = dts->FieldByName(m_campoFlag);
         const TField* display = dts->FieldByName(m_campoDisplay);

@@ -92,15 +92,16 @@ void TFrmFuncionalidadeGrupo4::PreencherLista()
     if (!dts->Active() || dts->IsEmpty())
         return;
     QStringList ids, textos, valores;
-    dts->DisableControls();
-    const auto bookmark = dts->RecNo();
-    for (dts->First(); !dts->Eof(); dts->Next()) {
-        ids << dts->FieldByName(QStringLiteral("IdFuncionalidade"))->AsString();
-        textos << dts->FieldByName(QStringLiteral("NomeFuncionalidade"))->AsString();
-        valores << QString::number(dts->FieldByName(QStringLiteral("TipoAcesso"))->AsInteger());
+    {
+        TControlesDesligados desligados(*dts);
+        const int linha = dts->RecNo();
+        for (dts->First(); !dts->Eof(); dts->Next()) {
+            ids << dts->FieldByName(QStringLiteral("IdFuncionalidade"))->AsString();
+            textos << dts->FieldByName(QStringLiteral("NomeFuncionalidade"))->AsString();
+            valores << QString::number(dts->FieldByName(QStringLiteral("TipoAcesso"))->AsInteger());
+        }
+        dts->SetRecNo(linha);
     }
-    dts->SetRecNo(bookmark);
-    dts->EnableControls();
     ChkListBoxFuncionalidade->Configurar(ids, 35,
         { QStringLiteral("N/D"), QStringLiteral("L"), QStringLiteral("L/G") }, QStringLiteral("Tipo de acesso"),
         { QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2") },
