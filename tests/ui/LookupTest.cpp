@@ -4,6 +4,7 @@
 #include "data/TField.h"
 #include "data/T_DmModeloDatasetPesquisa.h"
 #include "support/ConexaoTeste.h"
+#include "support/JanelasRoteiro.h"
 #include "ui/ControlesDados.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/TFraDBEditLookup.h"
@@ -67,8 +68,6 @@ class LookupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_homeAnterior = qgetenv("KELVORA_HOME");
-        qputenv("KELVORA_HOME", m_home.path().toUtf8());
         banco = std::make_unique<BancoTeste>(Motor::SQLite);
         KELVORA_EXIGIR_BANCO(*banco);
         banco->Executar(QStringLiteral(
@@ -95,26 +94,17 @@ protected:
         fonte.SetDataSet(&produtos);
 
         T_FrmModeloPesquisa::RegistrarComoPadrao();
-        DefinirExecutorModal([this](QDialog& janela) {
-            ++Execucoes;
-            janela.show();
-            janela.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
-            if (Roteiro)
-                Roteiro(dynamic_cast<T_FrmModeloPesquisa&>(janela));
-            if (janela.isVisible())
-                janela.reject();
-            return janela.result();
-        });
         DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { Erros << MensagemDoErro(erro); });
         frame.resize(340, frame.sizeHint().height());
         frame.show();
     }
-    void TearDown() override
+    void TearDown() override { DefinirTratadorErros(nullptr); }
+    /// The search window's script.
+    void Pesquisa(std::function<void(T_FrmModeloPesquisa&)> roteiro)
     {
-        DefinirExecutorModal(nullptr);
-        DefinirTratadorErros(nullptr);
-        qputenv("KELVORA_HOME", m_homeAnterior);
+        janelas.Roteiro = roteiro
+            ? std::function<void(QDialog&)>([roteiro](QDialog& d) { roteiro(dynamic_cast<T_FrmModeloPesquisa&>(d)); })
+            : nullptr;
     }
 
     TField* Campo(const char* nome) { return produtos.FieldByName(QString::fromLatin1(nome)); }
@@ -137,15 +127,13 @@ protected:
         };
     }
 
-    QTemporaryDir m_home;
-    QByteArray m_homeAnterior;
+    TPastaKelvoraTemporaria pasta;
+    TExecutorModalRoteiro janelas;
     std::unique_ptr<BancoTeste> banco;
     T_DmModeloConexao conexao;
     TDataSet produtos;
     TDataSource fonte;
     TFraDBEditLookup frame;
-    int Execucoes = 0;
-    std::function<void(T_FrmModeloPesquisa&)> Roteiro;
     QStringList Erros;
 };
 
@@ -167,7 +155,7 @@ TEST_F(LookupTest, BrowseShowsTheDescriptionAndOnlyTheDetailButton)
 
     QTest::keyClick(frame.DBEdit, Qt::Key_M);
     frame.SpeedButtonLimpar->click();
-    EXPECT_EQ(Execucoes, 0);
+    EXPECT_EQ(janelas.Execucoes, 0);
     EXPECT_EQ(Campo("IdGrupo")->AsInteger(), 1);
 
     frame.SpeedButtonDetalhe->click();
@@ -190,30 +178,30 @@ TEST_F(LookupTest, TypedKeysSearchWithTheirTextAndChoosingFillsBothFields)
     ConfigurarSimples();
     produtos.Edit();
 
-    Roteiro = Escolher(2);
+    Pesquisa(Escolher(2));
     QTest::keyClick(frame.DBEdit, 'M');
-    EXPECT_EQ(Execucoes, 1);
+    EXPECT_EQ(janelas.Execucoes, 1);
     EXPECT_EQ(TDmGrupoLookup::Textos.value(0), "M");
     EXPECT_EQ(Campo("IdGrupo")->AsInteger(), 2);
     EXPECT_EQ(Campo("NomeGrupo")->AsString(), "Massas");
     EXPECT_EQ(TDmGrupoLookup::Vivos, 0) << "the search module is freed after the search";
 
     // Cancel in the window changes nothing.
-    Roteiro = [](T_FrmModeloPesquisa& janela) { janela.BtnCancelar->click(); };
+    Pesquisa([](T_FrmModeloPesquisa& janela) { janela.BtnCancelar->click(); });
     QTest::keyClick(frame.DBEdit, Qt::Key_B);
     EXPECT_EQ(Campo("IdGrupo")->AsInteger(), 2);
     EXPECT_EQ(Campo("NomeGrupo")->AsString(), "Massas");
 
     // Enter, space and the button search without text; other keys do not search.
     TDmGrupoLookup::Textos.clear();
-    Roteiro = nullptr;
-    const int antes = Execucoes;
+    Pesquisa(nullptr);
+    const int antes = janelas.Execucoes;
     QTest::keyClick(frame.DBEdit, Qt::Key_Return);
     QTest::keyClick(frame.DBEdit, Qt::Key_Space);
     frame.SpeedButtonProcurar->click();
     QTest::keyClick(frame.DBEdit, Qt::Key_Exclam);
     QTest::keyClick(frame.DBEdit, Qt::Key_F3);
-    EXPECT_EQ(Execucoes, antes + 3);
+    EXPECT_EQ(janelas.Execucoes, antes + 3);
     EXPECT_EQ(TDmGrupoLookup::Textos, (QStringList { "%", "%", "%" })) << "an empty search lists every row";
     EXPECT_TRUE(Erros.isEmpty()) << Erros.join('\n').toStdString();
 }
@@ -245,7 +233,7 @@ TEST_F(LookupTest, SearchProcedureRunsWhenNoModuleIsGiven)
     produtos.Edit();
     frame.SpeedButtonProcurar->click();
     EXPECT_EQ(pesquisados, QList<TField*> { Campo("NomeGrupo") });
-    EXPECT_EQ(Execucoes, 0);
+    EXPECT_EQ(janelas.Execucoes, 0);
 }
 
 TEST_F(LookupTest, WithFieldsCopiesEveryListedFieldAndPassesTheParameters)
@@ -256,12 +244,12 @@ TEST_F(LookupTest, WithFieldsCopiesEveryListedFieldAndPassesTheParameters)
         { QStringLiteral("NomeGrupo"), QStringLiteral("DescricaoUnidade") }, nullptr, nullptr, nullptr, &parametros,
         Classe(), &fonte);
     produtos.Edit();
-    Roteiro = [](T_FrmModeloPesquisa& janela) {
+    Pesquisa([](T_FrmModeloPesquisa& janela) {
         TDataSet* resultado = janela.DatasourcePesquisa->DataSet();
         EXPECT_EQ(resultado->RecordCount(), 2) << "only the groups the parameters allow";
         ASSERT_TRUE(resultado->Locate(QStringLiteral("IdGrupo"), 3));
         janela.BtnSelecionar->click();
-    };
+    });
     frame.SpeedButtonProcurar->click();
     EXPECT_EQ(Campo("IdGrupo")->AsInteger(), 3);
     EXPECT_EQ(Campo("NomeGrupo")->AsString(), "Molhos");
@@ -315,7 +303,7 @@ TEST_F(LookupTest, ListModeOffersEveryRecordWhileEditing)
     EXPECT_TRUE(frame.DBLookupComboBox->isHidden());
     EXPECT_EQ(frame.DBEdit->text(), "Zona 42");
     EXPECT_EQ(TDmGrupoLookup::Vivos, 0) << "the list module lives only while the record is edited";
-    EXPECT_EQ(Execucoes, 0);
+    EXPECT_EQ(janelas.Execucoes, 0);
     EXPECT_TRUE(Erros.isEmpty()) << Erros.join('\n').toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "support/ConexaoTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "support/EsquemaTeste.h"
+#include "support/JanelasRoteiro.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/T_FrmModeloCadastroRelacionamento.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
@@ -36,8 +37,6 @@ class RelacionamentoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_homeAnterior = qgetenv("KELVORA_HOME");
-        qputenv("KELVORA_HOME", m_home.path().toUtf8()); // window positions go to a throw-away INI
         banco = std::make_unique<BancoTeste>(Motor::SQLite);
         KELVORA_EXIGIR_BANCO(*banco);
         ConectarComEsquemaReal(conexao, *banco);
@@ -52,23 +51,15 @@ protected:
         anterior = DmControleAcesso2;
         DmControleAcesso2 = &acesso;
         DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
-        DefinirExecutorModal([this](QDialog& janela) {
-            janela.show();
-            QApplication::setActiveWindow(&janela);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
+        janelas.Roteiro = [this](QDialog& janela) {
             if (roteiro)
                 roteiro(static_cast<T_FrmModeloCadastroRelacionamento&>(janela));
-            if (janela.isVisible())
-                janela.reject();
-            return janela.result();
-        });
+        };
     }
     void TearDown() override
     {
-        DefinirExecutorModal(nullptr);
         DefinirTratadorErros(nullptr);
         DmControleAcesso2 = anterior;
-        qputenv("KELVORA_HOME", m_homeAnterior);
     }
 
     /// Shows the groups of an operator; `roteiro` drives the window while it is up.
@@ -136,8 +127,8 @@ protected:
             grade->visualRect(grade->model()->index(linha, 0)).center());
     }
 
-    QTemporaryDir m_home;
-    QByteArray m_homeAnterior;
+    TPastaKelvoraTemporaria pasta;
+    TExecutorModalRoteiro janelas;
     std::unique_ptr<BancoTeste> banco;
     T_DmModeloConexao conexao;
     TDmControleAcesso2 acesso;

@@ -11,6 +11,7 @@
 #include "support/BancoTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "support/EsquemaTeste.h"
+#include "support/JanelasRoteiro.h"
 #include "ui/ControlesDados.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/TFraDBEditLookup.h"
@@ -43,8 +44,6 @@ class UsuarioTelaTest : public ::testing::TestWithParam<Motor>
 protected:
     void SetUp() override
     {
-        m_homeAnterior = qgetenv("KELVORA_HOME");
-        qputenv("KELVORA_HOME", m_home.path().toUtf8());
         banco = std::make_unique<BancoTeste>(GetParam());
         KELVORA_EXIGIR_BANCO(*banco);
         ConectarComEsquemaReal(conexao, *banco);
@@ -54,21 +53,11 @@ protected:
         DmControleAcesso2 = acesso.get();
         acesso->EfetuarLogin(QStringLiteral("admin"), QStringLiteral("admin"), Cantina());
         DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
-        DefinirExecutorModal([this](QDialog& janela) {
-            janela.show();
-            if (Roteiro)
-                Roteiro(janela);
-            if (janela.isVisible())
-                janela.reject();
-            return janela.result();
-        });
     }
     void TearDown() override
     {
-        DefinirExecutorModal(nullptr);
         DefinirTratadorErros(nullptr);
         DmControleAcesso2 = anterior;
-        qputenv("KELVORA_HOME", m_homeAnterior);
     }
 
     QVariant Valor(const QString& sql) { return conexao.ObterValor(sql); }
@@ -105,13 +94,12 @@ protected:
         };
     }
 
-    QTemporaryDir m_home;
-    QByteArray m_homeAnterior;
+    TPastaKelvoraTemporaria pasta;
+    TExecutorModalRoteiro janelas;
     std::unique_ptr<BancoTeste> banco;
     TDmConexao conexao;
     std::unique_ptr<TDmControleAcesso2> acesso;
     TDmControleAcesso2* anterior = nullptr;
-    std::function<void(QDialog&)> Roteiro;
     QStringList erros;
 };
 
@@ -139,7 +127,7 @@ TEST_P(UsuarioTelaTest, NovoOperadorComSenhaGrupoECantinaEntraNoSistema)
     QTest::keyClicks(janela.EditNomeUsuario, QStringLiteral("Joana Lima"));
 
     // The password is set before the operator is first saved.
-    Roteiro = DefinirSenha(QStringLiteral("Pao#2026"));
+    janelas.Roteiro = DefinirSenha(QStringLiteral("Pao#2026"));
     janela.FraSenha->SpeedButtonProcurar->click();
     EXPECT_EQ(janela.FraSenha->DBEdit->text(), "atribuída");
     Tecla(&janela, Qt::Key_F5);
@@ -153,9 +141,9 @@ TEST_P(UsuarioTelaTest, NovoOperadorComSenhaGrupoECantinaEntraNoSistema)
     EXPECT_EQ(janela.DBGridUsuario->model()->columnCount(), 5) << "the stored password is not a grid column";
 
     // Groups and canteens through the relationship window.
-    Roteiro = Relacionar(QStringLiteral("Operadores de caixa"));
+    janelas.Roteiro = Relacionar(QStringLiteral("Operadores de caixa"));
     janela.ToolbarUsuario->actCustom1->trigger();
-    Roteiro = Relacionar(QStringLiteral("Cantina Central"));
+    janelas.Roteiro = Relacionar(QStringLiteral("Cantina Central"));
     Tecla(&janela, Qt::Key_F10);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TbUsuarioGrupo ug JOIN TbGrupo g ON g.IdGrupo = ug.IdGrupo "
                                    "WHERE ug.IdUsuario = %1 AND g.NomeGrupo = 'Operadores de caixa'").arg(id)).toInt(),
@@ -195,7 +183,7 @@ TEST_P(UsuarioTelaTest, DialogoDeSenhaRecusaComAsMensagens)
         dialogo.IdUsuario = 3;
         dialogo.Preparar(0);
         EXPECT_EQ(dialogo.PageControlCadastro->tabText(0), "Alteração de senha");
-        Roteiro = [&](QDialog&) {
+        janelas.Roteiro = [&](QDialog&) {
             EXPECT_TRUE(dialogo.EditSenhaAtual->isVisible());
             dialogo.EditSenhaAtual->setText(QString::fromUtf8(c.Atual));
             dialogo.EditNovaSenha->setText(QString::fromUtf8(c.Nova));
@@ -235,7 +223,7 @@ TEST_P(UsuarioTelaTest, DireitosDoGrupoValemNoProximoLogin)
     janela.show();
     ASSERT_TRUE(janela.DmGrupo->dts->Locate(QStringLiteral("IdGrupo"), grupo));
     QString titulo;
-    Roteiro = [&](QDialog& d) {
+    janelas.Roteiro = [&](QDialog& d) {
         auto& direitos = dynamic_cast<TFrmFuncionalidadeGrupo4&>(d);
         titulo = direitos.windowTitle();
         TFraKelvoCheckListBox* lista = direitos.ChkListBoxFuncionalidade;
