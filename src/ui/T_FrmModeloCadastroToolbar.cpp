@@ -583,9 +583,9 @@ void T_FrmModeloCadastroToolbar::ReconstruirHint()
 }
 
 void T_FrmModeloCadastroToolbar::MostrarHintComNomeFuncionalidade(
-    QWidget* Origem, const QPoint& PosicaoGlobal)
+    QWidget* Origem, const QPoint& PosicaoGlobal, Qt::KeyboardModifiers Modificadores)
 {
-    if ((QApplication::keyboardModifiers() & Qt::ShiftModifier) && !m_textoHint.trimmed().isEmpty())
+    if ((Modificadores & Qt::ShiftModifier) && !m_textoHint.trimmed().isEmpty())
         QToolTip::showText(PosicaoGlobal + QPoint(10, 10), m_textoHint, Origem, QRect(), 1000);
     else
         QToolTip::hideText();
@@ -595,8 +595,10 @@ bool T_FrmModeloCadastroToolbar::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::MouseMove && m_idFuncionalidade != 0) {
         auto* widget = qobject_cast<QWidget*>(objeto);
-        const QPoint posicao = static_cast<QMouseEvent*>(evento)->globalPosition().toPoint();
-        ExecutarProtegido(this, [&] { MostrarHintComNomeFuncionalidade(widget, posicao); });
+        const auto* movimento = static_cast<QMouseEvent*>(evento);
+        const QPoint posicao = movimento->globalPosition().toPoint();
+        ExecutarProtegido(this,
+            [&] { MostrarHintComNomeFuncionalidade(widget, posicao, movimento->modifiers()); });
     }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -2,6 +2,7 @@
 
 #include "data/TLista.h"
 
+#include <QApplication>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -155,7 +156,9 @@ public:
     void aclCadastroExecute();
     void DatasourceCadastroStateChange();
     void ToolButtonOperacoesClick();
-    void MostrarHintComNomeFuncionalidade(QWidget* Origem, const QPoint& PosicaoGlobal);
+    /// Shows the functionality names while Shift is held (the modifiers of the mouse move).
+    void MostrarHintComNomeFuncionalidade(QWidget* Origem, const QPoint& PosicaoGlobal,
+        Qt::KeyboardModifiers Modificadores = QApplication::keyboardModifiers());
 
     /// The reports menu is built by the reports module; until one is installed F10 does nothing.
     using TExecutorRelatorios = std::function<void(T_FrmModeloCadastroToolbar& Toolbar)>;

@@ -21,7 +21,11 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
+#include <QToolTip>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -367,6 +371,66 @@ TEST_F(CadastroTest, AcaoCustomSegueSeuSlotETecla)
     Tecla(&janela, Qt::Key_F6);
     EXPECT_TRUE(janela.Toolbar->actCustom1->isEnabled());
     EXPECT_TRUE(janela.Toolbar->TextoHint().startsWith(QStringLiteral("Padrão: ")));
+}
+
+TEST_F(CadastroTest, OperacoesSeguemOsDireitosDosSeusItens)
+{
+    TFrmFornecedorTeste janela(&conexao, FuncFornecedor);
+    T_FrmModeloCadastroToolbar* t = janela.Toolbar;
+    t->actCustom11->setText(QStringLiteral("Recalcular saldos"));
+    t->PopupMenuOperacoes->addAction(t->actCustom11);
+    // A menu item that is no action of the toolbar does not count.
+    t->PopupMenuOperacoes->addAction(QStringLiteral("Avulso"));
+    t->DefinirPermissaoCustom(11, FuncGrupos, 2);
+    struct Caso
+    {
+        int TipoAcesso;
+        bool Item;
+    };
+    for (const Caso& caso : { Caso { 1, false }, Caso { 2, true } }) {
+        SCOPED_TRACE(caso.TipoAcesso);
+        acesso.Operador.Permissoes = { { FuncFornecedor, 2 }, { FuncGrupos, caso.TipoAcesso } };
+        t->actOperacoes->setVisible(true);
+        t->AtualizarBotoes();
+        EXPECT_EQ(t->actCustom11->isVisible(), caso.Item);
+        EXPECT_EQ(t->actOperacoes->isVisible(), caso.Item);
+    }
+    // Hidden once, it is not shown again by the rights alone.
+    acesso.Operador.Permissoes = { { FuncFornecedor, 2 }, { FuncGrupos, 1 } };
+    t->AtualizarBotoes();
+    acesso.Operador.Permissoes = { { FuncFornecedor, 2 }, { FuncGrupos, 2 } };
+    t->AtualizarBotoes();
+    EXPECT_FALSE(t->actOperacoes->isVisible());
+}
+
+TEST_F(CadastroTest, ShiftMostraOsNomesDasFuncionalidades)
+{
+    TFrmFornecedorTeste janela(&conexao, FuncFornecedor);
+    janela.show();
+    T_FrmModeloCadastroToolbar* t = janela.Toolbar;
+    EXPECT_EQ(t->TextoHint(),
+        QStringLiteral("Padrão: Movimentação / Venda direta\n\nF7-Grupos: Movimentação / Devolução de produtos "
+                       "(número: 32; permissão mínima: 1)"));
+    QWidget* botao = t->ToolButton(TBotaoToolbar::btInserir);
+    ASSERT_NE(botao, nullptr);
+    const auto mover = [botao](Qt::KeyboardModifiers modificadores) {
+        const QPoint local(5, 5);
+        QMouseEvent evento(QEvent::MouseMove, local, botao->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+            modificadores);
+        QApplication::sendEvent(botao, &evento);
+    };
+    mover(Qt::ShiftModifier);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), t->TextoHint());
+    mover(Qt::NoModifier);
+    // The tip fades out shortly after being told to hide.
+    for (int i = 0; i < 50 && QToolTip::isVisible(); ++i) // well before the tip's own 1 s
+        QTest::qWait(10);
+    EXPECT_FALSE(QToolTip::isVisible());
+
+    // A window-wide functionality has its fixed name.
+    t->SetIdFuncionalidade(-1);
+    EXPECT_EQ(t->TextoHint(), QStringLiteral("Padrão: Funcionalidade sempre visível ou permitida"));
 }
 
 TEST_F(CadastroTest, FecharComInclusaoPendente)
