@@ -248,16 +248,6 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent)
     MostrarCampo();
 }
 
-void TDBEdit::SetDataSource(TDataSource* fonte)
-{
-    m_link.SetDataSource(fonte);
-}
-
-void TDBEdit::SetDataField(const QString& campo)
-{
-    m_link.SetFieldName(campo);
-}
-
 QString TDBEdit::TextoDoCampo(const TField& campo, bool editando) const
 {
     return editando ? campo.Text() : campo.DisplayText();
@@ -383,16 +373,6 @@ TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent)
     MostrarCampo();
 }
 
-void TDBMemo::SetDataSource(TDataSource* fonte)
-{
-    m_link.SetDataSource(fonte);
-}
-
-void TDBMemo::SetDataField(const QString& campo)
-{
-    m_link.SetFieldName(campo);
-}
-
 void TDBMemo::MostrarCampo()
 {
     QScopedValueRollback guarda(m_mostrando, true);
@@ -448,16 +428,6 @@ void TDBCheckBox::Configurar()
     MostrarCampo();
 }
 
-void TDBCheckBox::SetDataSource(TDataSource* fonte)
-{
-    m_link.SetDataSource(fonte);
-}
-
-void TDBCheckBox::SetDataField(const QString& campo)
-{
-    m_link.SetFieldName(campo);
-}
-
 void TDBCheckBox::SetValueChecked(const QString& valor)
 {
     m_valorMarcado = valor;
@@ -506,16 +476,6 @@ TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent)
     m_link.OnDataChange = [this] { MostrarCampo(); };
     connect(this, &QComboBox::activated, this, &TDBComboBox::Escolher);
     MostrarCampo();
-}
-
-void TDBComboBox::SetDataSource(TDataSource* fonte)
-{
-    m_link.SetDataSource(fonte);
-}
-
-void TDBComboBox::SetDataField(const QString& campo)
-{
-    m_link.SetFieldName(campo);
 }
 
 void TDBComboBox::DefinirItens(const QStringList& itens)
@@ -625,16 +585,6 @@ TDBLookupCombo::TDBLookupCombo(QWidget* parent)
 }
 
 TDBLookupCombo::~TDBLookupCombo() = default;
-
-void TDBLookupCombo::SetDataSource(TDataSource* fonte)
-{
-    m_link.SetDataSource(fonte);
-}
-
-void TDBLookupCombo::SetDataField(const QString& campo)
-{
-    m_link.SetFieldName(campo);
-}
 
 TDataSource* TDBLookupCombo::ListSource() const
 {

@@ -79,12 +79,24 @@ private:
     bool m_editando = false;
 };
 
-/// What every data-aware control of this file offers to its window.
+/// What every data-aware control of this file offers to its window: its link to a field
+/// and the binding properties, all kept by the link.
 class IControleDados
 {
 public:
     virtual ~IControleDados() = default;
     virtual TLinkCampo& DataLink() = 0;
+
+    TDataSource* DataSource() const { return Link().DataSource(); }
+    void SetDataSource(TDataSource* fonte) { DataLink().SetDataSource(fonte); }
+    const QString& DataField() const { return Link().FieldName(); }
+    void SetDataField(const QString& campo) { DataLink().SetFieldName(campo); }
+    TField* Field() const { return Link().Field(); }
+    bool ReadOnly() const { return Link().ReadOnly(); }
+    void SetReadOnly(bool somenteLeitura) { DataLink().SetReadOnly(somenteLeitura); }
+
+private:
+    const TLinkCampo& Link() const { return const_cast<IControleDados*>(this)->DataLink(); }
 };
 
 /// Writes the text being typed in a data-aware control into its field (what leaving the
@@ -103,13 +115,6 @@ public:
     TLinkCampo& DataLink() override { return m_link; }
     explicit TDBEdit(QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(TDataSource* fonte);
-    const QString& DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& campo);
-    TField* Field() const { return m_link.Field(); }
-    bool ReadOnly() const { return m_link.ReadOnly(); }
-    void SetReadOnly(bool somenteLeitura) { m_link.SetReadOnly(somenteLeitura); }
     bool Modified() const { return m_link.Modified(); }
 
 protected:
@@ -165,13 +170,6 @@ public:
     TLinkCampo& DataLink() override { return m_link; }
     explicit TDBMemo(QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(TDataSource* fonte);
-    const QString& DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& campo);
-    TField* Field() const { return m_link.Field(); }
-    bool ReadOnly() const { return m_link.ReadOnly(); }
-    void SetReadOnly(bool somenteLeitura) { m_link.SetReadOnly(somenteLeitura); }
     bool Modified() const { return m_link.Modified(); }
 
 protected:
@@ -197,13 +195,6 @@ public:
     explicit TDBCheckBox(QWidget* parent = nullptr);
     explicit TDBCheckBox(const QString& texto, QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(TDataSource* fonte);
-    const QString& DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& campo);
-    TField* Field() const { return m_link.Field(); }
-    bool ReadOnly() const { return m_link.ReadOnly(); }
-    void SetReadOnly(bool somenteLeitura) { m_link.SetReadOnly(somenteLeitura); }
     const QString& ValueChecked() const { return m_valorMarcado; }
     void SetValueChecked(const QString& valor);
     const QString& ValueUnchecked() const { return m_valorDesmarcado; }
@@ -232,13 +223,6 @@ public:
     TLinkCampo& DataLink() override { return m_link; }
     explicit TDBComboBox(QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(TDataSource* fonte);
-    const QString& DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& campo);
-    TField* Field() const { return m_link.Field(); }
-    bool ReadOnly() const { return m_link.ReadOnly(); }
-    void SetReadOnly(bool somenteLeitura) { m_link.SetReadOnly(somenteLeitura); }
 
     /// Plain mode: the items shown are the values stored.
     void DefinirItens(const QStringList& itens);
@@ -273,13 +257,6 @@ public:
     explicit TDBLookupCombo(QWidget* parent = nullptr);
     ~TDBLookupCombo() override;
 
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(TDataSource* fonte);
-    const QString& DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& campo);
-    TField* Field() const { return m_link.Field(); }
-    bool ReadOnly() const { return m_link.ReadOnly(); }
-    void SetReadOnly(bool somenteLeitura) { m_link.SetReadOnly(somenteLeitura); }
 
     TDataSource* ListSource() const;
     void SetListSource(TDataSource* fonte);
