@@ -469,11 +469,47 @@ void TDBCheckBox::nextCheckState()
     MostrarCampo();
 }
 
-// ----------------------------------------------------------------------------- TDBComboBox
+// ----------------------------------------------------------------------------- TDBComboBase
 
-TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent)
+TDBComboBase::TDBComboBase(QWidget* parent) : QComboBox(parent)
 {
     m_link.OnDataChange = [this] { MostrarCampo(); };
+}
+
+void TDBComboBase::showPopup()
+{
+    if (m_link.CanModify())
+        QComboBox::showPopup();
+}
+
+void TDBComboBase::keyPressEvent(QKeyEvent* evento)
+{
+    if (TeclaDeEscolha(evento) && !m_link.CanModify()) {
+        evento->accept();
+        return;
+    }
+    if (evento->key() == Qt::Key_Delete || evento->key() == Qt::Key_Backspace) {
+        if (!m_link.Field()->Required() && PrepararEdicao(this, m_link))
+            ExecutarProtegido(this, [this] { m_link.Field()->Clear(); });
+        MostrarCampo();
+        evento->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(evento);
+}
+
+void TDBComboBase::wheelEvent(QWheelEvent* evento)
+{
+    if (m_link.CanModify())
+        QComboBox::wheelEvent(evento);
+    else
+        evento->accept();
+}
+
+// ----------------------------------------------------------------------------- TDBComboBox
+
+TDBComboBox::TDBComboBox(QWidget* parent) : TDBComboBase(parent)
+{
     connect(this, &QComboBox::activated, this, &TDBComboBox::Escolher);
     MostrarCampo();
 }
@@ -525,36 +561,6 @@ void TDBComboBox::Escolher(int indice)
     MostrarCampo();
 }
 
-void TDBComboBox::showPopup()
-{
-    if (m_link.CanModify())
-        QComboBox::showPopup();
-}
-
-void TDBComboBox::keyPressEvent(QKeyEvent* evento)
-{
-    if (TeclaDeEscolha(evento) && !m_link.CanModify()) {
-        evento->accept();
-        return;
-    }
-    if (evento->key() == Qt::Key_Delete || evento->key() == Qt::Key_Backspace) {
-        if (!m_link.Field()->Required() && PrepararEdicao(this, m_link))
-            ExecutarProtegido(this, [this] { m_link.Field()->Clear(); });
-        MostrarCampo();
-        evento->accept();
-        return;
-    }
-    QComboBox::keyPressEvent(evento);
-}
-
-void TDBComboBox::wheelEvent(QWheelEvent* evento)
-{
-    if (m_link.CanModify())
-        QComboBox::wheelEvent(evento);
-    else
-        evento->accept();
-}
-
 // -------------------------------------------------------------------------- TDBLookupCombo
 
 /// Rebuilds the items whenever the list's rows change.
@@ -578,9 +584,8 @@ private:
 };
 
 TDBLookupCombo::TDBLookupCombo(QWidget* parent)
-    : QComboBox(parent), m_linkLista(std::make_unique<TLinkLista>(this))
+    : TDBComboBase(parent), m_linkLista(std::make_unique<TLinkLista>(this))
 {
-    m_link.OnDataChange = [this] { MostrarCampo(); };
     connect(this, &QComboBox::activated, this, &TDBLookupCombo::Escolher);
 }
 
@@ -659,12 +664,6 @@ void TDBLookupCombo::Escolher(int indice)
     MostrarCampo();
 }
 
-void TDBLookupCombo::showPopup()
-{
-    if (m_link.CanModify())
-        QComboBox::showPopup();
-}
-
 void TDBLookupCombo::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
@@ -679,24 +678,5 @@ void TDBLookupCombo::keyPressEvent(QKeyEvent* evento)
         evento->ignore();
         return;
     }
-    if (TeclaDeEscolha(evento) && !m_link.CanModify()) {
-        evento->accept();
-        return;
-    }
-    if (evento->key() == Qt::Key_Delete || evento->key() == Qt::Key_Backspace) {
-        if (!m_link.Field()->Required() && PrepararEdicao(this, m_link))
-            ExecutarProtegido(this, [this] { m_link.Field()->Clear(); });
-        MostrarCampo();
-        evento->accept();
-        return;
-    }
-    QComboBox::keyPressEvent(evento);
-}
-
-void TDBLookupCombo::wheelEvent(QWheelEvent* evento)
-{
-    if (m_link.CanModify())
-        QComboBox::wheelEvent(evento);
-    else
-        evento->accept();
+    TDBComboBase::keyPressEvent(evento);
 }

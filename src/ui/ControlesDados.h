@@ -211,16 +211,35 @@ private:
     QString m_valorDesmarcado = QStringLiteral("N");
 };
 
-/// A drop-down list bound to a field. Plain mode: the items are the values stored.
-/// Code/description mode (DefinirItensCodigoDescricao, e.g. from TKelvoDominio::PreencherCombo):
-/// descriptions shown, codes stored. Choosing an item writes at once; Delete clears a
-/// field that is not required.
-class TDBComboBox : public QComboBox, public IComboCodigoDescricao, public IControleDados
+/// What the drop-down lists bound to a field share: they open, scroll and take choice keys
+/// only while the field can be changed; Delete and Backspace clear a field that is not
+/// required. A descendant shows the field (MostrarCampo) and writes the chosen item.
+class TDBComboBase : public QComboBox, public IControleDados
 {
     Q_OBJECT
 
 public:
     TLinkCampo& DataLink() override { return m_link; }
+    void showPopup() override;
+
+protected:
+    explicit TDBComboBase(QWidget* parent);
+    void keyPressEvent(QKeyEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+    virtual void MostrarCampo() = 0;
+
+    TLinkCampo m_link;
+};
+
+/// A drop-down list bound to a field. Plain mode: the items are the values stored.
+/// Code/description mode (DefinirItensCodigoDescricao, e.g. from TKelvoDominio::PreencherCombo):
+/// descriptions shown, codes stored. Choosing an item writes at once; Delete clears a
+/// field that is not required.
+class TDBComboBox : public TDBComboBase, public IComboCodigoDescricao
+{
+    Q_OBJECT
+
+public:
     explicit TDBComboBox(QWidget* parent = nullptr);
 
 
@@ -231,16 +250,11 @@ public:
     /// The value item `indice` stores (its code, or its text in plain mode).
     QString ValorDoItem(int indice) const;
 
-    void showPopup() override;
-
 protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-    void wheelEvent(QWheelEvent* evento) override;
+    void MostrarCampo() override;
 
 private:
-    void MostrarCampo();
     void Escolher(int indice);
-    TLinkCampo m_link;
     bool m_codigoDescricao = false;
 };
 
@@ -248,12 +262,11 @@ private:
 /// each item shows ListField (several fields separated by ";") and stands for KeyField;
 /// choosing one writes its key. Delete, and Esc while EscapeClear is on, clear a key that is
 /// not required; an Esc that clears nothing is left to the window.
-class TDBLookupCombo : public QComboBox, public IControleDados
+class TDBLookupCombo : public TDBComboBase
 {
     Q_OBJECT
 
 public:
-    TLinkCampo& DataLink() override { return m_link; }
     explicit TDBLookupCombo(QWidget* parent = nullptr);
     ~TDBLookupCombo() override;
 
@@ -269,18 +282,14 @@ public:
     bool EscapeClear() const { return m_escLimpa; }
     void SetEscapeClear(bool limpa) { m_escLimpa = limpa; }
 
-    void showPopup() override;
-
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
-    void wheelEvent(QWheelEvent* evento) override;
+    void MostrarCampo() override;
 
 private:
     class TLinkLista;
     void CarregarLista();
-    void MostrarCampo();
     void Escolher(int indice);
-    TLinkCampo m_link;
     std::unique_ptr<TLinkLista> m_linkLista;
     QString m_campoChave;
     QString m_campoLista;
