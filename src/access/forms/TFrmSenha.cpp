@@ -89,7 +89,17 @@ void TFrmSenha::Preparar(int Pagina)
     EditSenhaAtual->setVisible(temSenha);
     PageControlCadastro->setTabText(0,
         temSenha ? QStringLiteral("Alteração de senha") : QStringLiteral("Criação de senha"));
-    setFocusProxy(temSenha ? EditSenhaAtual : EditNovaSenha);
+    m_caixaInicial = temSenha ? EditSenhaAtual : EditNovaSenha;
+}
+
+void TFrmSenha::AoAtivar()
+{
+    T_FrmModeloCadastro::AoAtivar();
+    // Only the first activation: after a refusal the user goes on where he was.
+    if (m_caixaInicial) {
+        FocarSelecionar(m_caixaInicial);
+        m_caixaInicial = nullptr;
+    }
 }
 
 int TFrmSenha::Executar()

@@ -41,4 +41,9 @@ public:
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    void AoAtivar() override;
+
+private:
+    /// The box Preparar chose; it takes the focus when the dialog first shows.
+    QLineEdit* m_caixaInicial = nullptr;
 };

@@ -184,7 +184,7 @@ TEST_P(UsuarioTelaTest, DialogoDeSenhaRecusaComAsMensagens)
         dialogo.Preparar(0);
         EXPECT_EQ(dialogo.PageControlCadastro->tabText(0), "Alteração de senha");
         janelas.Roteiro = [&](QDialog&) {
-            EXPECT_TRUE(dialogo.EditSenhaAtual->isVisible());
+            EXPECT_TRUE(dialogo.EditSenhaAtual->hasFocus()) << "a change starts with the current password";
             dialogo.EditSenhaAtual->setText(QString::fromUtf8(c.Atual));
             dialogo.EditNovaSenha->setText(QString::fromUtf8(c.Nova));
             dialogo.EditConfirmacao->setText(QString::fromUtf8(c.Confirmacao));
@@ -207,6 +207,10 @@ TEST_P(UsuarioTelaTest, DialogoDeSenhaRecusaComAsMensagens)
     EXPECT_EQ(criacao.PageControlCadastro->tabText(0), "Criação de senha");
     EXPECT_TRUE(criacao.EditSenhaAtual->isHidden());
     EXPECT_TRUE(criacao.LabelSenhaAtual->isHidden());
+    bool focoNaNovaSenha = false;
+    janelas.Roteiro = [&](QDialog&) { focoNaNovaSenha = criacao.EditNovaSenha->hasFocus(); };
+    criacao.Executar();
+    EXPECT_TRUE(focoNaNovaSenha);
 }
 
 TEST_P(UsuarioTelaTest, DireitosDoGrupoValemNoProximoLogin)
