@@ -52,6 +52,8 @@ QVariant DatasetModel::headerData(int secao, Qt::Orientation orientacao, int pap
             return m_colunas.at(secao)->DisplayLabel();
         if (papel == Qt::TextAlignmentRole)
             return QVariant::fromValue(m_colunas.at(secao)->Alignment());
+        if (papel == PapelNomeCampo)
+            return m_colunas.at(secao)->FieldName();
         return {};
     }
     return QAbstractTableModel::headerData(secao, orientacao, papel);
@@ -175,17 +177,27 @@ QTableView* CriarGradeDados(TDataSource* Fonte, QWidget* Pai)
     LigarGradeAoDataset(grade, modelo);
     // Columns take their fields' display widths (in characters), never less than their
     // titles, again after every reload: the header forgets its sizes when the model resets.
+    // The grid's model may later be a proxy in front of this one (extra columns): columns
+    // are matched to fields by name, and once more after the proxy has reset too.
     const auto ajustar = [grade, modelo] {
+        const TDataSet* dados = modelo->DataSet();
+        QAbstractItemModel* visto = grade->model();
+        if (!dados || !visto)
+            return;
         const int caractere = grade->fontMetrics().averageCharWidth();
         QHeaderView* cabecalho = grade->horizontalHeader();
-        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
-            if (const TField* campo = modelo->CampoDaColuna(coluna)) {
+        for (int coluna = 0; coluna < visto->columnCount(); ++coluna) {
+            const QString nome = visto->headerData(coluna, Qt::Horizontal, DatasetModel::PapelNomeCampo).toString();
+            if (const TField* campo = nome.isEmpty() ? nullptr : dados->FindField(nome)) {
                 grade->setColumnWidth(coluna,
                     qMax(caractere * campo->DisplayWidth() + 12, cabecalho->sectionSizeHint(coluna)));
             }
         }
     };
-    QObject::connect(modelo, &QAbstractItemModel::modelReset, grade, ajustar);
+    QObject::connect(modelo, &QAbstractItemModel::modelReset, grade, [grade, ajustar] {
+        ajustar();
+        QMetaObject::invokeMethod(grade, ajustar, Qt::QueuedConnection);
+    });
     ajustar();
     return grade;
 }

@@ -19,6 +19,9 @@ class DatasetModel : public QAbstractTableModel, public TDataLink
     Q_OBJECT
 
 public:
+    /// Header role giving the name of the field a column shows (also through proxy models).
+    static constexpr int PapelNomeCampo = Qt::UserRole + 1;
+
     explicit DatasetModel(QObject* parent = nullptr);
     explicit DatasetModel(TDataSource* fonte, QObject* parent = nullptr);
 

@@ -320,3 +320,43 @@ TEST_F(GradeTest, ReaberturaEsvaziaAsMarcas)
     dts.Open();
     EXPECT_EQ(companheiro->Marcas().Count(), 0);
 }
+
+TEST(GradeDadosTest, ColunasSeguemOsCamposTambemComAColunaDeMarcacao)
+{
+    TDataSet dts;
+    dts.AddField(QStringLiteral("Id"), TFieldType::ftInteger)->SetVisible(false);
+    dts.AddField(QStringLiteral("Nome"), TFieldType::ftString, 40)->SetDisplayWidth(30);
+    dts.AddField(QStringLiteral("Turma"), TFieldType::ftString, 1)->SetDisplayWidth(1);
+    dts.CreateDataSet();
+    dts.Append();
+    dts.FieldByName(QStringLiteral("Id"))->SetValue(1);
+    dts.FieldByName(QStringLiteral("Nome"))->SetValue(QStringLiteral("Ana"));
+    dts.Post();
+    TDataSource fonte;
+    fonte.SetDataSet(&dts);
+    std::unique_ptr<QTableView> grade(CriarGradeDados(&fonte, nullptr));
+    const int caractere = grade->fontMetrics().averageCharWidth();
+    const auto largura = [&](const char* titulo) {
+        QAbstractItemModel* modelo = grade->model();
+        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna)
+            if (modelo->headerData(coluna, Qt::Horizontal).toString() == QLatin1String(titulo))
+                return grade->columnWidth(coluna);
+        return -1;
+    };
+    const auto reabrir = [&] {
+        dts.Close();
+        dts.Open();
+        QCoreApplication::processEvents();
+    };
+    reabrir();
+    EXPECT_EQ(largura("Nome"), caractere * 30 + 12);
+    // A column is never narrower than its title.
+    EXPECT_GE(largura("Turma"), grade->fontMetrics().horizontalAdvance(QStringLiteral("Turma")));
+
+    // The marking companion puts its column first; the widths still land on the right columns.
+    auto* companheiro = new TKelvoDbGrid(grade.get());
+    companheiro->AtivarMarcacao(dts.FieldByName(QStringLiteral("Id")), true);
+    reabrir();
+    EXPECT_EQ(grade->columnWidth(0), 20);
+    EXPECT_EQ(largura("Nome"), caractere * 30 + 12);
+}
