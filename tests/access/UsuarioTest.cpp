@@ -9,6 +9,7 @@
 #include "data/T_DmModeloConexao.h"
 #include "support/BancoTeste.h"
 #include "support/ConexaoTeste.h"
+#include "support/ControleAcessoTeste.h"
 #include "support/EsquemaTeste.h"
 #include "util/Excecoes.h"
 
@@ -26,10 +27,8 @@ protected:
         banco = std::make_unique<BancoTeste>(GetParam());
         KELVORA_EXIGIR_BANCO(*banco);
         ConectarComEsquemaReal(conexao, *banco);
-        anterior = DmControleAcesso2;
         DmControleAcesso2 = nullptr;
     }
-    void TearDown() override { DmControleAcesso2 = anterior; }
 
     QVariant Valor(const QString& sql) { return conexao.ObterValor(sql); }
     int Contar(const QString& sql) { return Valor(QStringLiteral("SELECT COUNT(*) FROM ") + sql).toInt(); }
@@ -70,7 +69,7 @@ protected:
 
     std::unique_ptr<BancoTeste> banco;
     T_DmModeloConexao conexao;
-    TDmControleAcesso2* anterior = nullptr;
+    TGuardaControleAcesso guardaAcesso;
 };
 
 TEST_P(UsuarioModulosTest, NovoOperadorTemPadroesEGanhaProximoNumero)

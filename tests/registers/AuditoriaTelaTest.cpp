@@ -1,13 +1,14 @@
 #include "access/TDmAuditoria.h"
 #include "access/TDmControleAcesso2.h"
+#include "access/forms/TFrmAuditoria.h"
 #include "data/TADODataSet.h"
 #include "data/T_DmModeloConexao.h"
 #include "registers/TDmFornecedor.h"
-#include "access/forms/TFrmAuditoria.h"
 #include "registers/TFrmFornecedor.h"
 #include "server/EsquemaBanco.h"
 #include "support/BancoTeste.h"
 #include "support/ConexaoTeste.h"
+#include "support/ControleAcessoTeste.h"
 #include "support/EsquemaTeste.h"
 #include "ui/ControlesDados.h"
 #include "ui/DatasetModel.h"
@@ -35,7 +36,6 @@ protected:
         banco = std::make_unique<BancoTeste>(Motor::SQLite);
         KELVORA_EXIGIR_BANCO(*banco);
         ConectarComEsquemaReal(conexao, *banco);
-        anterior = DmControleAcesso2;
         DmControleAcesso2 = &acesso;
         acesso.Operador.Permissoes = { { TFrmFornecedor::IdFuncionalidadeFornecedor, 2 },
             { TFrmAuditoria::IdFuncionalidadeAuditoria, 1 } };
@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override
     {
-        DmControleAcesso2 = anterior;
         DefinirExecutorModal(nullptr);
         T_FrmModeloCadastro::DefinirVisualizadorAuditoria(nullptr);
     }
@@ -80,7 +79,7 @@ protected:
     std::unique_ptr<BancoTeste> banco;
     T_DmModeloConexao conexao;
     TDmControleAcesso2 acesso;
-    TDmControleAcesso2* anterior = nullptr;
+    TGuardaControleAcesso guardaAcesso;
 };
 
 } // namespace

@@ -1,20 +1,21 @@
 #include "access/TDmControleAcesso2.h"
+#include "access/forms/TFrmAuditoria.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/T_DmModeloConexao.h"
 #include "registers/TDmFornecedor.h"
 #include "registers/TFrmFornecedor.h"
-#include "access/forms/TFrmAuditoria.h"
 #include "server/EsquemaBanco.h"
 #include "support/BancoTeste.h"
 #include "support/ConexaoTeste.h"
-#include "support/EsquemaTeste.h"
+#include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
+#include "support/EsquemaTeste.h"
 #include "ui/ControlesDados.h"
 #include "ui/DatasetModel.h"
 #include "ui/ExecucaoModal.h"
-#include "ui/T_FrmModeloPesquisa.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
+#include "ui/T_FrmModeloPesquisa.h"
 #include "ui/TratamentoErros.h"
 
 #include <QAction>
@@ -43,7 +44,6 @@ protected:
         banco = std::make_unique<BancoTeste>(GetParam());
         KELVORA_EXIGIR_BANCO(*banco);
         ConectarComEsquemaReal(conexao, *banco);
-        anterior = DmControleAcesso2;
         DmControleAcesso2 = &acesso;
         acesso.Operador.Permissoes = { { TFrmFornecedor::IdFuncionalidadeFornecedor, 2 } };
         DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
@@ -52,7 +52,6 @@ protected:
     {
         DefinirExecutorModal(nullptr);
         DefinirTratadorErros(nullptr);
-        DmControleAcesso2 = anterior;
     }
 
     int Quantidade()
@@ -69,7 +68,7 @@ protected:
     std::unique_ptr<BancoTeste> banco;
     T_DmModeloConexao conexao;
     TDmControleAcesso2 acesso;
-    TDmControleAcesso2* anterior = nullptr;
+    TGuardaControleAcesso guardaAcesso;
     QStringList erros;
 };
 

@@ -6,6 +6,7 @@
 #include "data/TDmConexao.h"
 #include "data/T_DmModeloDatasetPesquisa.h"
 #include "support/ConexaoTeste.h"
+#include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "ui/ControlesDados.h"
 #include "ui/T_FrmModeloCadastro.h"
@@ -144,7 +145,6 @@ protected:
                            "NomeFornecedor VARCHAR(60) NOT NULL)"));
         banco->Executar(QStringLiteral("INSERT INTO TbFornecedor VALUES (1, 'Alfa'), (2, 'Beta')"));
         ConectarNoBancoTeste(conexao, *banco);
-        anterior = DmControleAcesso2;
         DmControleAcesso2 = &acesso;
         DarAcesso(FuncFornecedor, 2);
         DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
@@ -152,7 +152,6 @@ protected:
     void TearDown() override
     {
         DefinirTratadorErros(nullptr);
-        DmControleAcesso2 = anterior;
     }
 
     void DarAcesso(int IdFuncionalidade, int TipoAcesso)
@@ -178,7 +177,7 @@ protected:
     std::unique_ptr<BancoTeste> banco;
     TDmConexao conexao;
     TDmControleAcesso2 acesso;
-    TDmControleAcesso2* anterior = nullptr;
+    TGuardaControleAcesso guardaAcesso;
     QStringList erros;
 };
 

@@ -1,6 +1,7 @@
 #include "access/TDmControleAcesso2.h"
 #include "data/T_DmModeloConexao.h"
 #include "support/BancoTeste.h"
+#include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "support/EsquemaTeste.h"
 #include "ui/ExecucaoModal.h"
@@ -139,7 +140,6 @@ protected:
         KELVORA_EXIGIR_BANCO(*banco);
         ConectarComEsquemaReal(conexao, *banco);
         acesso = std::make_unique<TDmControleAcesso2>(nullptr, &conexao);
-        anterior = DmControleAcesso2;
         DmControleAcesso2 = acesso.get();
         acesso->Operador.Login = QStringLiteral("maria");
 
@@ -161,7 +161,6 @@ protected:
     {
         DefinirExecutorModal(nullptr);
         DefinirTratadorErros(nullptr);
-        DmControleAcesso2 = anterior;
     }
 
     void Executar(const char* sql) { conexao.ExecutarSQL(QString::fromUtf8(sql)); }
@@ -193,7 +192,7 @@ protected:
     std::unique_ptr<BancoTeste> banco;
     T_DmModeloConexao conexao;
     std::unique_ptr<TDmControleAcesso2> acesso;
-    TDmControleAcesso2* anterior = nullptr;
+    TGuardaControleAcesso guardaAcesso;
     QStringList erros;
 };
 

@@ -4,6 +4,7 @@
 #include "data/T_DmModeloConexao.h"
 #include "support/BancoTeste.h"
 #include "support/ConexaoTeste.h"
+#include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
@@ -48,7 +49,6 @@ protected:
                 "INSERT INTO TbUsuarioGrupo ( IdUsuario, IdGrupo ) VALUES ( 1, 2 )" })
             conexao.ExecutarSQL(QString::fromUtf8(sql));
 
-        anterior = DmControleAcesso2;
         DmControleAcesso2 = &acesso;
         DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
         janelas.Roteiro = [this](QDialog& janela) {
@@ -59,7 +59,6 @@ protected:
     void TearDown() override
     {
         DefinirTratadorErros(nullptr);
-        DmControleAcesso2 = anterior;
     }
 
     /// Shows the groups of an operator; `roteiro` drives the window while it is up.
@@ -132,7 +131,7 @@ protected:
     std::unique_ptr<BancoTeste> banco;
     T_DmModeloConexao conexao;
     TDmControleAcesso2 acesso;
-    TDmControleAcesso2* anterior = nullptr;
+    TGuardaControleAcesso guardaAcesso;
     QStringList erros;
     std::function<void(T_FrmModeloCadastroRelacionamento&)> roteiro;
     QPointer<TDmUsuarioGrupo> moduloVivo;

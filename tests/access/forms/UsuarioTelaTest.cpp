@@ -9,6 +9,7 @@
 #include "data/TField.h"
 #include "server/DadosDemo.h"
 #include "support/BancoTeste.h"
+#include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
@@ -48,7 +49,6 @@ protected:
         KELVORA_EXIGIR_BANCO(*banco);
         ConectarComEsquemaReal(conexao, *banco);
         DadosDemo::Semear(conexao);
-        anterior = DmControleAcesso2;
         acesso = std::make_unique<TDmControleAcesso2>(nullptr, &conexao);
         DmControleAcesso2 = acesso.get();
         acesso->EfetuarLogin(QStringLiteral("admin"), QStringLiteral("admin"), Cantina());
@@ -57,7 +57,6 @@ protected:
     void TearDown() override
     {
         DefinirTratadorErros(nullptr);
-        DmControleAcesso2 = anterior;
     }
 
     QVariant Valor(const QString& sql) { return conexao.ObterValor(sql); }
@@ -99,7 +98,7 @@ protected:
     std::unique_ptr<BancoTeste> banco;
     TDmConexao conexao;
     std::unique_ptr<TDmControleAcesso2> acesso;
-    TDmControleAcesso2* anterior = nullptr;
+    TGuardaControleAcesso guardaAcesso;
     QStringList erros;
 };
 
