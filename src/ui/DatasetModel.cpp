@@ -184,7 +184,8 @@ QTableView* CriarGradeDados(TDataSource* Fonte, QWidget* Pai)
         QAbstractItemModel* visto = grade->model();
         if (!dados || !visto)
             return;
-        const int caractere = grade->fontMetrics().averageCharWidth();
+        // One character is a digit's width: dates and numbers must fit their display widths.
+        const int caractere = grade->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         QHeaderView* cabecalho = grade->horizontalHeader();
         for (int coluna = 0; coluna < visto->columnCount(); ++coluna) {
             const QString nome = visto->headerData(coluna, Qt::Horizontal, DatasetModel::PapelNomeCampo).toString();

@@ -335,7 +335,7 @@ TEST(GradeDadosTest, ColunasSeguemOsCamposTambemComAColunaDeMarcacao)
     TDataSource fonte;
     fonte.SetDataSet(&dts);
     std::unique_ptr<QTableView> grade(CriarGradeDados(&fonte, nullptr));
-    const int caractere = grade->fontMetrics().averageCharWidth();
+    const int caractere = grade->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const auto largura = [&](const char* titulo) {
         QAbstractItemModel* modelo = grade->model();
         for (int coluna = 0; coluna < modelo->columnCount(); ++coluna)

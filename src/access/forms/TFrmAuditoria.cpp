@@ -28,44 +28,34 @@
 
 namespace {
 
+/// The wanted fields and their widths in characters, in the order shown.
 using TColunas = std::vector<std::pair<QString, int>>;
 
-// The model makes a column of every field: keep only the wanted ones, in the wanted order.
+// The register grid, showing only the wanted fields, in the wanted order.
 QTableView* CriarGrade(QWidget* Pai, TDataSource* Fonte, DatasetModel*& Modelo, TColunas Colunas)
 {
-    auto* grade = new QTableView(Pai);
-    Modelo = new DatasetModel(Fonte, grade);
-    grade->setModel(Modelo);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->hide();
-    grade->setWordWrap(false);
-    LigarGradeAoDataset(grade, Modelo);
+    TDataSet* dados = Fonte->DataSet();
+    for (int i = 0; i < dados->FieldCount(); ++i)
+        dados->Fields(i)->SetVisible(false);
+    for (const auto& [nome, largura] : Colunas) {
+        TField* campo = dados->FieldByName(nome);
+        campo->SetVisible(true);
+        campo->SetDisplayWidth(largura);
+    }
+    QTableView* grade = CriarGradeDados(Fonte, Pai);
+    Modelo = qobject_cast<DatasetModel*>(grade->model());
     DatasetModel* modelo = Modelo;
-    const auto arrumar = [grade, modelo, Colunas] {
+    const auto ordenar = [grade, modelo, dados, Colunas] {
         QHeaderView* cabecalho = grade->horizontalHeader();
-        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna)
-            grade->setColumnHidden(coluna, true);
         int posicao = 0;
-        for (const auto& [campo, largura] : Colunas) {
-            int coluna = -1;
-            for (int c = 0; c < modelo->columnCount() && coluna < 0; ++c) {
-                if (modelo->CampoDaColuna(c)->FieldName().compare(campo, Qt::CaseInsensitive) == 0)
-                    coluna = c;
-            }
-            if (coluna < 0)
-                continue;
-            grade->setColumnHidden(coluna, false);
-            // The designed width is a minimum: today's fonts need more for a date and time.
-            grade->resizeColumnToContents(coluna);
-            grade->setColumnWidth(coluna, qMax(largura, grade->columnWidth(coluna)));
-            cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao++);
+        for (const auto& [nome, largura] : Colunas) {
+            const int coluna = modelo->ColunaDoCampo(dados->FindField(nome));
+            if (coluna >= 0)
+                cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao++);
         }
     };
-    QObject::connect(Modelo, &QAbstractItemModel::modelReset, grade, arrumar);
-    QObject::connect(Modelo, &QAbstractItemModel::columnsInserted, grade, arrumar);
-    arrumar();
+    QObject::connect(Modelo, &QAbstractItemModel::modelReset, grade, ordenar);
+    ordenar();
     return grade;
 }
 
@@ -110,8 +100,8 @@ TFrmAuditoriaTabela::TFrmAuditoriaTabela(QWidget* parent, T_DmModeloConexao* con
 
     pagina->layout()->addWidget(new QLabel(QStringLiteral("Operações realizadas"), pagina));
     GradeOperacoes = CriarGrade(pagina, fonte, ModeloOperacoes,
-        { { QStringLiteral("DataHora"), 104 }, { QStringLiteral("_Operacao"), 72 },
-            { QStringLiteral("_Usuario"), 92 } });
+        { { QStringLiteral("DataHora"), 19 }, { QStringLiteral("_Operacao"), 10 },
+            { QStringLiteral("_Usuario"), 16 } });
     pagina->layout()->addWidget(GradeOperacoes);
     pagina->layout()->addWidget(new QLabel(QStringLiteral("Descrição da operação"), pagina));
     MemoDescricao = CriarMemo(pagina, fonte);
@@ -175,9 +165,9 @@ TFrmAuditoria::TFrmAuditoria(QWidget* parent, T_DmModeloConexao* conexao) : T_Fr
     pagina->layout()->addWidget(filtros);
 
     GradeAuditoria = CriarGrade(pagina, fonte, ModeloAuditoria,
-        { { QStringLiteral("DataHora"), 109 }, { QStringLiteral("Tabela"), 93 },
-            { QStringLiteral("_Usuario"), 82 }, { QStringLiteral("_Operacao"), 61 },
-            { QStringLiteral("ChaveDescricao"), 318 } });
+        { { QStringLiteral("DataHora"), 19 }, { QStringLiteral("Tabela"), 18 },
+            { QStringLiteral("_Usuario"), 16 }, { QStringLiteral("_Operacao"), 10 },
+            { QStringLiteral("ChaveDescricao"), 50 } });
     pagina->layout()->addWidget(GradeAuditoria);
     qobject_cast<QBoxLayout*>(pagina->layout())->setStretchFactor(GradeAuditoria, 3);
     pagina->layout()->addWidget(new QLabel(QStringLiteral("Operações efetuadas"), pagina));
