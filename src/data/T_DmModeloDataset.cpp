@@ -129,7 +129,7 @@ void T_DmModeloDataset::VerificarCamposObrigatorios()
 {
     QString mensagem;
     for (TField* campo : dts->ListaCampos()) {
-        if (campo->Required() && (campo->IsNull() || campo->AsString().isEmpty()))
+        if (campo->Required() && (campo->IsNull() || campo->AsString().trimmed().isEmpty()))
             mensagem += QStringLiteral("O campo ") + campo->DisplayLabel()
                         + QStringLiteral(" não foi informado.") + QStringLiteral("\r\n");
     }
@@ -144,13 +144,24 @@ void T_DmModeloDataset::Atualizar()
 
 void T_DmModeloDataset::AtualizarDataset(TADODataSet* Dataset)
 {
-    // Bookmarks do not survive a re-read: find the row again by its key, else by position.
-    const bool comChave = Dataset == dts && !m_camposChave.isEmpty() && Dataset->Active()
-                          && !Dataset->IsEmpty();
+    // Bookmarks do not survive a re-read: find the row again by its key or, without one, by
+    // the values of all its data fields; the old position only when the row is gone.
+    const bool temLinha = Dataset->Active() && !Dataset->IsEmpty();
+    const bool comChave = temLinha && Dataset == dts && !m_camposChave.isEmpty();
     QVariantList chave;
     if (comChave)
         for (const QString& campo : m_camposChave)
             chave.append(Dataset->FieldByName(campo)->Value());
+    QList<int> camposDados;
+    QVariantList valores;
+    if (temLinha && !comChave) {
+        for (int i = 0; i < Dataset->FieldCount(); ++i) {
+            if (Dataset->Fields(i)->Calculado())
+                continue;
+            camposDados.append(i);
+            valores.append(Dataset->Fields(i)->Value());
+        }
+    }
     const int posicao = Dataset->RecNo();
     Dataset->Close();
     Dataset->Open();
@@ -158,6 +169,24 @@ void T_DmModeloDataset::AtualizarDataset(TADODataSet* Dataset)
         if (Dataset->Locate(m_camposChave.join(QLatin1Char(';')),
                             chave.size() == 1 ? chave.first() : QVariant(chave)))
             return;
+    } else if (!camposDados.isEmpty()) {
+        // Of equal rows, the one nearest the old position.
+        int melhor = -1;
+        for (int linha = 0; linha < Dataset->RecordCount(); ++linha) {
+            bool igual = true;
+            for (int k = 0; k < camposDados.size() && igual; ++k) {
+                const QVariant v = Dataset->ValorNaLinha(linha, camposDados.at(k));
+                const QVariant& antigo = valores.at(k);
+                igual = (v.isNull() && antigo.isNull())
+                        || (!v.isNull() && !antigo.isNull() && v == antigo);
+            }
+            if (igual && (melhor < 0 || qAbs(linha + 1 - posicao) < qAbs(melhor + 1 - posicao)))
+                melhor = linha;
+        }
+        if (melhor >= 0) {
+            Dataset->SetRecNo(melhor + 1);
+            return;
+        }
     }
     if (posicao > 0)
         Dataset->SetRecNo(qMin(posicao, Dataset->RecordCount()));
@@ -189,11 +218,10 @@ QString T_DmModeloDataset::CampoHoraGetText(const TField& Sender, bool)
 
 void T_DmModeloDataset::CampoHoraSetText(TField& Sender, const QString& Text)
 {
-    if (Text.trimmed().isEmpty()) {
-        Sender.SetValue(QVariant());
-        return;
-    }
-    Sender.SetValue(HoraParaMinutos(Text));
+    // Empty text (or an empty "  :  " mask) counts as midnight, as the conversion reads it.
+    QString digitos = Text;
+    digitos.remove(u':');
+    Sender.SetValue(HoraParaMinutos(digitos.trimmed().isEmpty() ? QString() : Text));
 }
 
 // ----------------------------------------------------------------------------- auto-refresh

@@ -53,6 +53,19 @@ public:
     }
 };
 
+/// A module that names no key fields, ordered by name.
+class TDmSemChave : public T_DmModeloDataset
+{
+public:
+    explicit TDmSemChave(T_DmModeloConexao* conexao) : T_DmModeloDataset(nullptr, conexao)
+    {
+        setObjectName(QStringLiteral("DmSemChave"));
+        dts->SetCommandText(QStringLiteral("SELECT c.IdCaixa, c.NomeCaixa FROM TbCaixa c --FILTRO-- "
+                                           "ORDER BY c.NomeCaixa"));
+        DataModuleCreate();
+    }
+};
+
 class ModeloDatasetTest : public ::testing::TestWithParam<Motor>
 {
 protected:
@@ -277,6 +290,61 @@ TEST_P(ModeloDatasetTest, CampoHora)
     EXPECT_EQ(hora->AsInteger(), 75);
     EXPECT_EQ(hora->DisplayText(), QStringLiteral("1:15"));
     EXPECT_THROW(hora->SetText(QStringLiteral("0:60")), EAbort);
+    EXPECT_EQ(hora->AsInteger(), 75) << "an aborted entry keeps the old value";
+    for (const char* vazio : {"", "  :  "}) {
+        hora->SetText(QString::fromLatin1(vazio));
+        EXPECT_FALSE(hora->IsNull()) << "'" << vazio << "' is read as 0, not stored as null";
+        EXPECT_EQ(hora->AsInteger(), 0) << "'" << vazio << "'";
+    }
+}
+
+TEST_P(ModeloDatasetTest, TextoSoDeBrancosNaoContaComoInformado)
+{
+    dm->dts->Open();
+    dm->dts->Append();
+    F("IdCantina")->SetValue(1);
+    F("NomeCaixa")->SetValue(QStringLiteral("   \t "));
+    try {
+        dm->dts->Post();
+        FAIL() << "a name made of blanks was accepted";
+    } catch (const ECampoPreenchimentoInvalido& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("O campo Nome do caixa não foi informado.\r\n"));
+    }
+    dm->dts->Cancel();
+    EXPECT_EQ(Banco(QStringLiteral("SELECT COUNT(*) FROM TbCaixa")).toInt(), 0);
+}
+
+TEST_P(ModeloDatasetTest, AtualizarSemChaveVoltaALinhaPelosValores)
+{
+    // A module without key fields: the refresh can only recognise the row by its values.
+    TDmSemChave semChave(&conexao);
+    int id = 0;
+    for (const char* nome : {"Alfa", "Beta", "Gama", "Delta"})
+        conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa) VALUES (%1, 1, '%2')")
+                                .arg(++id)
+                                .arg(QLatin1String(nome)));
+    semChave.dts->Open();
+    ASSERT_TRUE(semChave.dts->Locate(QStringLiteral("NomeCaixa"), QStringLiteral("Gama")));
+    ASSERT_EQ(semChave.dts->RecNo(), 4) << "Alfa, Beta, Delta, Gama";
+    const auto nomeAtual = [&] { return semChave.dts->FieldByName(QStringLiteral("NomeCaixa"))->AsString(); };
+
+    // A row before it goes away (another workstation): same row, one place up.
+    conexao.ExecutarSQL(QStringLiteral("DELETE FROM TbCaixa WHERE NomeCaixa = 'Alfa'"));
+    semChave.Atualizar();
+    EXPECT_EQ(nomeAtual(), QStringLiteral("Gama"));
+    EXPECT_EQ(semChave.dts->RecNo(), 3);
+
+    // Rows arrive before it.
+    conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa) VALUES (10, 1, 'Aa')"));
+    conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa) VALUES (11, 1, 'Ab')"));
+    semChave.Atualizar();
+    EXPECT_EQ(nomeAtual(), QStringLiteral("Gama"));
+
+    // The row itself is gone: the nearest row by position.
+    const int antes = semChave.dts->RecNo();
+    conexao.ExecutarSQL(QStringLiteral("DELETE FROM TbCaixa WHERE NomeCaixa = 'Gama'"));
+    semChave.Atualizar();
+    EXPECT_EQ(semChave.dts->RecNo(), qMin(antes, semChave.dts->RecordCount()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ModeloDatasetTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
