@@ -1,5 +1,6 @@
 #include "ui/Dialogos.h"
 
+#include "data/TSQL.h"
 #include "ui/FrmMensagemBotoes.h"
 
 #include <QApplication>
@@ -140,6 +141,13 @@ public:
 };
 
 IDialogos* g_dialogosInstalados = nullptr;
+
+// The SQL builder sits below the windows; wherever windows exist, its messages are shown
+// like every other message.
+const bool g_mensagensSqlInstaladas = [] {
+    TSQL::DefinirExibidorMensagem([](const QString& mensagem) { Dialogos().Mensagem(mensagem); });
+    return true;
+}();
 
 } // namespace
 

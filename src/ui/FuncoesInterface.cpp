@@ -81,17 +81,19 @@ void AjustarColunasGrade(QTableView* grade)
                             ? 0
                             : grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
     const int largura = grade->viewport()->width();
-    int livre = largura - usada - reserva;
-    if (livre <= 0)
+    const int livre = largura - usada - reserva;
+    if (livre == 0)
         return;
+    // Negative free space shrinks the columns by the same proportion.
+    const int minimo = cabecalho->minimumSectionSize();
     for (int c : visiveis) {
         const int atual = cabecalho->sectionSize(c);
-        cabecalho->resizeSection(c, atual + static_cast<int>(qint64(atual) * livre / usada));
+        cabecalho->resizeSection(c, qMax(minimo, atual + static_cast<int>(qint64(atual) * livre / usada)));
     }
     int novaUsada = 0;
     for (int c : visiveis)
         novaUsada += cabecalho->sectionSize(c);
     const int resto = largura - novaUsada - reserva;
-    if (resto > 0)
-        cabecalho->resizeSection(visiveis.first(), cabecalho->sectionSize(visiveis.first()) + resto);
+    if (resto != 0)
+        cabecalho->resizeSection(visiveis.first(), qMax(minimo, cabecalho->sectionSize(visiveis.first()) + resto));
 }

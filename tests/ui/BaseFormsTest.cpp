@@ -1,3 +1,5 @@
+#include "data/ISQLDataSet.h"
+#include "data/TSQL.h"
 #include "support/DialogosRoteiro.h"
 #include "ui/FrmMensagemBotoes.h"
 #include "ui/FuncoesJanela.h"
@@ -730,4 +732,27 @@ TEST(TDmImagem, ListasComImagensDesenhadasEEmCache)
     EXPECT_EQ(DmImagem, nullptr);
     EXPECT_FALSE(IconeImagem(TListaImagem::imlOrdenacaoGrid, ImagemOrdenacao::Crescente).isNull());
     EXPECT_EQ(DmImagem, nullptr);
+}
+
+TEST(MensagensDoConstrutorSql, ChegamAoServicoDeDialogos)
+{
+    // The builder is below the windows; its messages must still reach the user.
+    class TConsulta : public ISQLDataSet
+    {
+    public:
+        QString SQLText() const override { return sql; }
+        void DefinirSQLText(const QString& texto) override { sql = texto; }
+        void FecharSQL() override {}
+        QString sql = QStringLiteral("SELECT 1 /*SQL_FULL_WHERE*/");
+    } consulta;
+    TDialogosRoteiro roteiro;
+    TGuardaDialogos guarda(roteiro);
+    roteiro.EsperarMensagem().EsperarMensagem().EsperarMensagem();
+    TSQL sql(&consulta);
+    sql.Where().Add(QStringLiteral("A"), QStringLiteral("x = 1"));
+    sql.MontarSQLDataSet(true);
+    ASSERT_EQ(roteiro.Chamadas().size(), 3u);
+    EXPECT_TRUE(roteiro.Chamadas()[0].Texto.startsWith(QLatin1String("SQL atual do dataset: ")));
+    EXPECT_TRUE(roteiro.Chamadas()[2].Texto.startsWith(
+        QStringLiteral("SQL após a chamada do método MontarSQLDataSet: \r\n\r\nSELECT 1 WHERE")));
 }

@@ -69,4 +69,13 @@ TEST(FuncoesInterface, AjustarColunasGradePreencheALarguraProporcionalmente)
 
     AjustarColunasGrade(&grade); // nothing left to fill: unchanged
     EXPECT_EQ(grade.horizontalHeader()->sectionSize(0), a);
+
+    // An over-wide grid shrinks its columns back to its width, in proportion.
+    grade.horizontalHeader()->resizeSection(0, 800);
+    grade.horizontalHeader()->resizeSection(1, 400);
+    AjustarColunasGrade(&grade);
+    const int a2 = grade.horizontalHeader()->sectionSize(0);
+    const int b2 = grade.horizontalHeader()->sectionSize(1);
+    EXPECT_EQ(a2 + b2, grade.viewport()->width());
+    EXPECT_NEAR(static_cast<double>(a2) / b2, 2.0, 0.05);
 }
