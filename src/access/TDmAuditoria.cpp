@@ -108,8 +108,19 @@ void TDmAuditoria::FiltrarPorRegistro(const QStringList& Tabelas, const QStringL
     QString filtro
         = QStringLiteral("WHERE a.Tabela IN ( ") + tabelas.join(QLatin1Char(',')) + QStringLiteral(" )");
     const qsizetype n = qMin<qsizetype>(5, Chaves.size());
-    for (qsizetype k = 0; k < n; ++k)
-        filtro += QStringLiteral(" AND ISNULL(a.ValorChave%1,'') = ").arg(k + 1) + ::QuotedStr(Chaves[k]);
+    const auto mesmaChave = [&](const QString& apelido) {
+        QString condicao;
+        for (qsizetype k = 0; k < n; ++k)
+            condicao += QStringLiteral(" AND ISNULL(") + apelido + QStringLiteral(".ValorChave")
+                        + QString::number(k + 1) + QStringLiteral(",'') = ") + ::QuotedStr(Chaves[k]);
+        return condicao;
+    };
+    filtro += mesmaChave(QStringLiteral("a"));
+    // Numbers of deleted rows are given again to new rows: the history of this record
+    // starts at its latest insertion, not with a former owner of the number.
+    filtro += QStringLiteral(" AND a.IdLog >= ISNULL(( SELECT MAX(i.IdLog) FROM VwAuditoria i "
+                             "WHERE i.Tabela = a.Tabela AND i.Operacao = 'I'")
+              + mesmaChave(QStringLiteral("i")) + QStringLiteral(" ), 0)");
     DefinirFiltro(filtro);
 }
 

@@ -232,6 +232,17 @@ TEST_P(RegistrosTest, AuditoriaListaEFiltraAsOperacoes)
     dm.dtsUsuarios->Open();
     EXPECT_EQ(Coluna(*dm.dtsUsuarios, "IdUsuario"), (QStringList{"0", "6", "5"}));
     EXPECT_EQ(Coluna(*dm.dtsUsuarios, "Usuario"), (QStringList{"<acesso direto>", "Excluído (6)", "ana"}));
+
+    // The deleted supplier's number goes to the next new one, whose history is its own.
+    const int reaproveitado = Inserir(forn, QStringLiteral("Quitanda Nova"));
+    ASSERT_EQ(reaproveitado, id);
+    dm.dts->Close();
+    dm.FiltrarPorRegistro({QStringLiteral("TbFornecedor")}, {chave});
+    dm.dts->Open();
+    ASSERT_EQ(dm.dts->RecordCount(), 1);
+    EXPECT_EQ(dm.dts->FieldByName(QStringLiteral("Operacao"))->AsString(), QStringLiteral("I"));
+    EXPECT_TRUE(dm.dts->FieldByName(QStringLiteral("DescricaoOperacao"))->AsString().contains(
+        QStringLiteral("Quitanda Nova")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, RegistrosTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
