@@ -8,6 +8,7 @@ PACOTES=(
   qt6-base-dev qt6-declarative-dev qt6-image-formats-plugins libgl-dev
   libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev sqlite3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-translations-l10n qt6-base-private-dev
   postgresql xvfb xauth
 )
 

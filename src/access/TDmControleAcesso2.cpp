@@ -69,6 +69,8 @@ const QString SqlCriarTabelaFuncionalidade = QStringLiteral(
 
 const QString MsgLoginInexistente = QStringLiteral("Login inexistente ou não ativo.");
 const QString MsgSenhaIncorreta = QStringLiteral("Senha incorreta.");
+const QString MsgCantinaNaoPermitida =
+    QStringLiteral("Este usuário não tem acesso à cantina escolhida. Escolha uma das suas cantinas.");
 
 constexpr int TamanhoSenhaCifrada = 10;
 
@@ -291,6 +293,13 @@ void TDmControleAcesso2::EfetuarLogin(const QString& Login, const QString& Senha
     QString nomeUsuario;
     int idUsuario = 0;
     ValidarLogin(Login, Senha, senhaArmazenada, nomeUsuario, idUsuario);
+
+    // Only a canteen the user is linked to may be entered (the support login goes anywhere).
+    if (Login.toLower() != LoginSuporte
+        && !Conexao()->ExisteRegistro(QStringLiteral("SELECT * FROM TbUsuarioCantina WHERE IdUsuario = ")
+                                      + QString::number(idUsuario) + QStringLiteral(" AND IdCantina = ")
+                                      + QString::number(IdCantina)))
+        throw EErroLogin(MsgCantinaNaoPermitida);
 
     // Straight on the connection, outside the nesting rule: the stamp is no unit of work.
     Conexao()

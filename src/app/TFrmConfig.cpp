@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
+#include <QFont>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -65,12 +66,25 @@ public:
 
     QVariant data(const QModelIndex& indice, int papel) const override
     {
-        if (papel == Qt::ForegroundRole && indice.isValid() && m_dm->dts->Active()
-            && indice.row() < m_dm->dts->RecordCount()) {
-            const QVariant local = m_dm->dts->ValorNaLinha(indice.row(), m_dm->StBDLocal()->Index());
+        if (!indice.isValid() || !m_dm->dts->Active() || indice.row() >= m_dm->dts->RecordCount())
+            return QIdentityProxyModel::data(indice, papel);
+        const auto valor = [&](const TField* campo) { return m_dm->dts->ValorNaLinha(indice.row(), campo->Index()); };
+        if (papel == Qt::ForegroundRole) {
+            const QVariant local = valor(m_dm->StBDLocal());
             if (!local.isNull() && !local.toBool())
                 return QColor(Qt::red);
         }
+        // The entry the program connects to stands out: bold, with a mark in the first column.
+        const bool ativa = valor(m_dm->StConexaoAtiva()).toBool();
+        if (ativa && papel == Qt::FontRole) {
+            QFont fonte = QIdentityProxyModel::data(indice, papel).value<QFont>();
+            fonte.setBold(true);
+            return fonte;
+        }
+        if (ativa && papel == Qt::DecorationRole && indice.column() == 0)
+            return IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Confirmar);
+        if (ativa && papel == Qt::ToolTipRole)
+            return QStringLiteral("Conexão ativa");
         return QIdentityProxyModel::data(indice, papel);
     }
 
@@ -199,7 +213,8 @@ private:
     void Carregar()
     {
         const TField* campo = Active() ? Campo() : nullptr;
-        m_lista->setEnabled(campo != nullptr);
+        const TField* servidor = campo ? DataSet()->FindField(QStringLiteral("NomeServidor")) : nullptr;
+        m_lista->setEnabled(campo != nullptr && !(servidor && EhServidorLocal(servidor->AsString())));
         m_lista->setCurrentIndex(!campo || campo->IsNull() ? -1 : (campo->AsBoolean() ? 0 : 1));
     }
 
@@ -504,6 +519,8 @@ void TFrmConfig::EscolherTipoBanco(bool local)
         AtualizarTipoBanco();
         return;
     }
+    // A database file is always on this machine; a server is taken as elsewhere until told.
+    m_dm->StBDLocal()->SetAsBoolean(local);
     if (local) {
         m_dm->NomeServidor()->SetAsString(ServidorLocal);
         m_carregandoEndereco = true;
@@ -563,6 +580,8 @@ void TFrmConfig::Inserir()
 {
     edtNomeServidor->setFocus();
     m_dm->dts->Append();
+    // A new entry starts as a server entry, which is not on this machine until told so.
+    m_dm->StBDLocal()->SetAsBoolean(false);
     m_carregandoEndereco = true;
     edtEndereco->clear();
     edtPorta->setValue(0);
@@ -639,14 +658,18 @@ int TFrmConfig::ExecutarConfiguracao(const QString& Parametro)
     if (Parametro == QLatin1String("CONFIG") || !m_dm->ConfiguracaoPronta(true)) {
         if (Dialogos().PerguntaSimNao(QStringLiteral("Configuração"),
                                       QStringLiteral("Deseja importar um arquivo de configuração?"))) {
-            try {
-                ImportarConfiguracao();
-                return 1;
-            } catch (const EAbort&) {
-                return 2;
-            } catch (...) {
-                Dialogos().Mensagem(MensagemDoErro(std::current_exception()));
-                return 2;
+            const QString arquivo = Dialogos().AbrirArquivo(QString(), FiltroArquivoConfiguracao);
+            // A cancelled file chooser goes on to the dialog instead of ending the program.
+            if (!arquivo.isEmpty()) {
+                try {
+                    m_dm->ImportarConfiguracao(arquivo);
+                    return 1;
+                } catch (const EAbort&) {
+                    return 2;
+                } catch (...) {
+                    Dialogos().Mensagem(MensagemDoErro(std::current_exception()));
+                    return 2;
+                }
             }
         }
     }

@@ -5,10 +5,12 @@
 #include "data/TDmConexao.h"
 #include "registers/TDmCantina.h"
 #include "ui/TratamentoErros.h"
+#include "util/Excecoes.h"
 #include "util/Funcoes.h"
 #include "util/TaluIni.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QFormLayout>
@@ -22,7 +24,7 @@ TFrmLogin::TFrmLogin(const QStringList& parametros, QWidget* parent)
     : T_FrmModeloLogin(parent), m_parametros(parametros)
 {
     setObjectName(QStringLiteral("FrmLogin"));
-    setWindowTitle(QStringLiteral("Kelvora Cantina"));
+    setWindowTitle(QCoreApplication::applicationName());
     RxDBLookupComboCantina = new QComboBox(GrupoIdentificacao);
     RxDBLookupComboCantina->setObjectName(QStringLiteral("RxDBLookupComboCantina"));
     RxDBLookupComboCantina->setMaxVisibleItems(8);
@@ -44,10 +46,14 @@ TFrmLogin::TFrmLogin(const QStringList& parametros, QWidget* parent)
         MaskEditPassWord->setText(m_parametros.at(2));
     }
 
-    // 3. The canteen of the last attempt on this workstation, else the first one.
+    // 3. The canteen of the last attempt on this workstation, else the first one. A remembered
+    // canteen that is no longer listed selects none: the user must choose, not be put
+    // silently into another canteen.
     const int lembrada = LerInteiroIni(QStringLiteral("Login"), QStringLiteral("Cantina"), 0);
-    const int indice = lembrada > 0 ? RxDBLookupComboCantina->findData(lembrada) : -1;
-    RxDBLookupComboCantina->setCurrentIndex(indice >= 0 ? indice : (RxDBLookupComboCantina->count() > 0 ? 0 : -1));
+    if (lembrada > 0)
+        RxDBLookupComboCantina->setCurrentIndex(RxDBLookupComboCantina->findData(lembrada));
+    else
+        RxDBLookupComboCantina->setCurrentIndex(RxDBLookupComboCantina->count() > 0 ? 0 : -1);
 
     // 4. Versions.
     const qint64 versaoBanco = DmControleAcesso2 ? DmControleAcesso2->ParametroGlobal.AtualizadorVersaoBD : 0;
@@ -74,6 +80,10 @@ void TFrmLogin::Entrar()
 {
     // Remembered even when the login then fails.
     GravarInteiroIni(QStringLiteral("Login"), QStringLiteral("Cantina"), IdCantinaSelecionada());
+    if (IdCantinaSelecionada() <= 0) {
+        RxDBLookupComboCantina->setFocus();
+        throw EErroLogin(QStringLiteral("Escolha a cantina."));
+    }
     DmControleAcesso2->EfetuarLogin(MaskEditUser->text(), MaskEditPassWord->text(), IdCantinaSelecionada());
     accept();
 }

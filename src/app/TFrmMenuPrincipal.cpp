@@ -1,5 +1,6 @@
 #include "app/TFrmMenuPrincipal.h"
 
+#include "app/AmbienteAplicacao.h"
 #include "access/TDmControleAcesso2.h"
 #include "app/RegistroJanelas.h"
 #include "app/TFrmLogOut.h"
@@ -125,8 +126,7 @@ TFrmMenuPrincipal::TFrmMenuPrincipal(const QStringList& parametros, QWidget* par
     setObjectName(QStringLiteral("FrmMenuPrincipal"));
     setWindowTitle(QStringLiteral("Kelvora Cantina"));
     FechamentoConfirmado = false;
-    // Month names in every date format of the program.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    PrepararAplicacao();
     PersistirPosicao = false;
 
     imgLogotipo = new QLabel(this);

@@ -1,5 +1,6 @@
 #include "app/TInicializacao.h"
 
+#include "app/AmbienteAplicacao.h"
 #include "access/TDmControleAcesso2.h"
 #include "app/RegistroJanelas.h"
 #include "app/TDmConfig.h"
@@ -40,8 +41,10 @@ TInicializacao::~TInicializacao()
 
 int TInicializacao::Executar()
 {
-    // 1. The application's title.
-    QApplication::setApplicationDisplayName(TituloAplicacao);
+    // 1. The application's title. Not the display name: Qt would append that to every
+    // window's caption, and captions are shown exactly as written.
+    QApplication::setApplicationName(TituloAplicacao);
+    PrepararAplicacao();
     QApplication::setQuitOnLastWindowClosed(false);
     std::unique_ptr<TTratamentoErroModuloAtual> tratamento;
     // 2. Everything below is covered by the start-up error trap.
@@ -88,7 +91,7 @@ int TInicializacao::Executar()
 
         // 9. Connect to the active entry.
         progresso(QStringLiteral("Abrindo conexão com o banco de dados..."));
-        DmConexao->ConectarBancoConfigurado(*DmConfig);
+        ConectarOuOferecerConfiguracao(*FrmSplash);
 
         // 10. Global parameters.
         DmControleAcesso2->CarregarParametrosGlobais();
@@ -121,7 +124,7 @@ int TInicializacao::Executar()
         // 15. The title switch.
         if (DmConfig->EntradaAtual().BancoDados.contains(QLatin1String("QuiltraNorvel"))) {
             FrmMenuPrincipal->setWindowTitle(QStringLiteral("Kelvora Quiltra"));
-            QApplication::setApplicationDisplayName(QStringLiteral("Kelvora Quiltra"));
+            QApplication::setApplicationName(QStringLiteral("Kelvora Quiltra"));
         }
 
         // 16-17. Login, then the event loop.
@@ -151,6 +154,37 @@ int TInicializacao::Executar()
     // 19. End.
     Finalizar();
     return 0;
+}
+
+void TInicializacao::ConectarOuOferecerConfiguracao(QWidget& splash)
+{
+    // A connection that cannot be opened must not lock the user out of the program: the
+    // connection dialog is offered before the start-up ends with its error.
+    for (;;) {
+        try {
+            DmConexao->ConectarBancoConfigurado(*DmConfig);
+            return;
+        } catch (const EAbort&) {
+            throw;
+        } catch (const EKelvora& e) {
+            splash.hide();
+            const bool abrir = Dialogos().PerguntaSimNao(
+                QStringLiteral("Configuração de acesso ao sistema"),
+                QStringLiteral("Não foi possível abrir o banco de dados da conexão ativa:\r\n\r\n")
+                    + e.Mensagem()
+                    + QStringLiteral("\r\n\r\nDeseja abrir a configuração de acesso ao sistema para escolher "
+                                     "ou corrigir a conexão?"),
+                TTipoMensagem::Aviso);
+            int resultado = 0;
+            if (abrir) {
+                TFrmConfig FrmConfig;
+                resultado = FrmConfig.ExecutarConfiguracao(QStringLiteral("CONFIG2"));
+            }
+            if (resultado != 1)
+                throw;
+            splash.show();
+        }
+    }
 }
 
 void TInicializacao::Finalizar()

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 /// The program from launch to the end of the event loop, in the fixed start-up order:
 /// connection list (and the connection dialog when needed), splash, access control,
 /// connection, global parameters, main window, error handler, login, event loop.
@@ -25,6 +27,7 @@ public:
     bool LacoExecutado = false;
 
 private:
+    void ConectarOuOferecerConfiguracao(QWidget& splash);
     void Finalizar();
     QStringList m_parametros;
 };

@@ -23,7 +23,9 @@ T_FrmModeloLogin::T_FrmModeloLogin(QWidget* parent) : QDialog(parent, Qt::Dialog
         "QGroupBox { font-weight: bold; border: 1px solid #a9b3d6; border-radius: 6px; margin-top: 10px;"
         " padding: 12px 10px 8px 10px; background: #eef0ff; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }"
-        "QPlainTextEdit { background: transparent; border: none; color: #3b4770; }"));
+        "QPlainTextEdit { background: transparent; border: none; color: #3b4770; }"
+        // The password shows "*" for each character, as on every workstation of the school.
+        "QLineEdit { lineedit-password-character: 42; }"));
 
     auto* raiz = new QHBoxLayout(this);
     raiz->setContentsMargins(24, 20, 24, 20);
@@ -36,7 +38,9 @@ T_FrmModeloLogin::T_FrmModeloLogin(QWidget* parent) : QDialog(parent, Qt::Dialog
     ImageLogotipo->setPixmap(LogotipoKelvora(112));
     ImageLogotipo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     esquerda->addWidget(ImageLogotipo);
-    auto* titulo = new QLabel(QStringLiteral("Kelvora Cantina"), this);
+    // The application's title, which the database name may switch at start-up.
+    auto* titulo = new QLabel(QCoreApplication::applicationName(), this);
+    titulo->setObjectName(QStringLiteral("LabelTitulo"));
     QFont fonteTitulo = titulo->font();
     fonteTitulo.setPointSizeF(fonteTitulo.pointSizeF() * 1.5);
     fonteTitulo.setBold(true);

@@ -16,11 +16,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -559,14 +561,23 @@ TEST_F(ConfigTest, ExecutarConfiguracaoPerguntaPelaImportacao)
 {
     {
         // No list yet: the import is offered whatever the parameter; a cancelled file
-        // dialog is reported and the result is not OK.
+        // chooser goes back to the dialog, where the user can still choose.
         TDmConfig dm;
         TFrmConfig janela(nullptr, &dm);
-        roteiro.ResponderPergunta(true).ResponderArquivo(QString()).EsperarMensagem();
+        roteiro.ResponderPergunta(true).ResponderArquivo(QString());
+        bool dialogoMostrado = false;
+        DefinirExecutorModal([&dialogoMostrado](QDialog& d) {
+            dialogoMostrado = true;
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            QTest::keyClick(&d, Qt::Key_Escape);
+            return d.result();
+        });
         EXPECT_EQ(janela.ExecutarConfiguracao(QString()), 2);
+        EXPECT_TRUE(dialogoMostrado) << "the cancelled file chooser ended the configuration";
         EXPECT_EQ(Perguntas(),
                   QStringList{u"Configuração|Deseja importar um arquivo de configuração?"_s});
-        EXPECT_EQ(Mensagens(), QStringList{u"Operação cancelada."_s});
+        EXPECT_TRUE(Mensagens().isEmpty());
         EXPECT_EQ(Chamadas(TDialogosRoteiro::TTipoChamada::AbrirArquivo),
                   QStringList{u"Arquivo de configuração (*.dat)|*.dat"_s});
     }
@@ -632,6 +643,40 @@ TEST_F(ConfigTest, TestarConectaSemGravar)
     EXPECT_TRUE(erros.first().startsWith(u"Conexão falhou.\r\n\r\n"_s)) << erros.first().toStdString();
     EXPECT_EQ(dm.dts->State(), TDataSetState::dsEdit);
     EXPECT_FALSE(QFile::exists(m_pasta.filePath(u"naoexiste.db"_s)));
+}
+
+TEST_F(ConfigTest, ListaMarcaAEntradaAtivaELocalSegueOTipoDeBanco)
+{
+    EscreverLista(m_pasta.path(), {{1, u"(local)"_s, u"a.db"_s, u"u"_s, u"p"_s},
+                                   {2, u"(local)"_s, u"b.db"_s, u"u"_s, u"p"_s, true}});
+    TDmConfig dm;
+    TFrmConfig janela(nullptr, &dm);
+    const QAbstractItemModel* modelo = janela.grdServidores->model();
+    ASSERT_EQ(modelo->rowCount(), 2);
+    for (int linha = 0; linha < 2; ++linha) {
+        const bool ativa = dm.dts->ValorNaLinha(linha, dm.IdConexao()->Index()).toInt() == 2;
+        SCOPED_TRACE(linha);
+        EXPECT_EQ(modelo->index(linha, 0).data(Qt::FontRole).value<QFont>().bold(), ativa);
+        EXPECT_EQ(!modelo->index(linha, 0).data(Qt::DecorationRole).isNull(), ativa);
+    }
+
+    // A server entry is not taken as local; a database file always is, and cannot say otherwise.
+    janela.rbServidor->click();
+    EXPECT_EQ(dm.dts->State(), TDataSetState::dsEdit);
+    EXPECT_FALSE(dm.StBDLocal()->AsBoolean());
+    EXPECT_EQ(janela.cbxLocal->currentText(), u"Não"_s);
+    EXPECT_TRUE(janela.cbxLocal->isEnabled());
+    janela.rbBancoLocal->click();
+    EXPECT_TRUE(dm.StBDLocal()->AsBoolean());
+    EXPECT_EQ(janela.cbxLocal->currentText(), u"Sim"_s);
+    EXPECT_FALSE(janela.cbxLocal->isEnabled());
+    janela.actCancelar->trigger();
+
+    janela.actInserir->trigger();
+    EXPECT_TRUE(janela.rbServidor->isChecked());
+    EXPECT_EQ(janela.cbxLocal->currentText(), u"Não"_s);
+    janela.actCancelar->trigger();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -14,9 +14,13 @@
 #include "ui/ExecucaoModal.h"
 #include "util/Excecoes.h"
 #include "util/Senha.h"
+#include "util/TaluIni.h"
 #include "ui/TFraKelvoCheckListBox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLocale>
+#include <qpa/qplatformwindow.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +94,12 @@ RoteiroJanelas::Passo ErroMostrado(QStringList& destino)
         return int(QDialog::Accepted);
     };
 }
+
+/// The caption as the window system shows it (Qt may append the application's name there).
+struct TituloNaPlataforma : QPlatformWindow
+{
+    static QString Formatar(const QString& titulo) { return formatWindowTitle(titulo, QStringLiteral(" — ")); }
+};
 
 class ShellTest : public ::testing::Test
 {
@@ -181,14 +191,143 @@ TEST_F(ShellTest, ErroNaInicializacaoEncerraComAMensagem)
     CriarListaConexoes(QStringLiteral("nao-existe.db"));
     TDialogosRoteiro dialogos;
     TGuardaDialogos guarda(dialogos);
-    dialogos.EsperarMensagem();
+    dialogos.ResponderPergunta(false).EsperarMensagem(); // no, do not open the configuration
     TInicializacao inicio({});
     inicio.Executar();
-    ASSERT_EQ(dialogos.Chamadas().size(), 1u);
-    const QString texto = dialogos.Chamadas().front().Texto;
+    ASSERT_EQ(dialogos.Chamadas().size(), 2u);
+    EXPECT_TRUE(dialogos.Chamadas().front().Texto.startsWith(
+        QStringLiteral("Não foi possível abrir o banco de dados da conexão ativa:")));
+    const QString texto = dialogos.Chamadas().back().Texto;
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Erro na inicialização : \r\n\r\nBanco de dados não encontrado:")))
         << texto.toStdString();
     EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\n\r\nO sistema será finalizado.")));
+    EXPECT_FALSE(inicio.LacoExecutado);
+}
+
+TEST_F(ShellTest, ConexaoQueNaoAbreOfereceAConfiguracaoEmVezDeTrancarOUsuario)
+{
+    CriarListaConexoes(QStringLiteral("nao-existe.db"));
+    TDialogosRoteiro dialogos;
+    TGuardaDialogos guarda(dialogos);
+    dialogos.ResponderPergunta(true); // open the configuration
+    RoteiroJanelas janelas;
+    janelas
+        .Depois([](QDialog& janela) {
+            // The user corrects the database of the entry, saves and selects it.
+            auto* config = qobject_cast<TFrmConfig*>(&janela);
+            EXPECT_NE(config, nullptr) << "expected the connection dialog";
+            if (!config)
+                return int(QDialog::Rejected);
+            config->actAlterar->trigger();
+            config->edtBancoDados->setText(QStringLiteral("escola.db"));
+            Q_EMIT config->edtBancoDados->textEdited(config->edtBancoDados->text());
+            config->actGravar->trigger();
+            config->actSelecionar->trigger();
+            return config->result();
+        })
+        .Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
+    TInicializacao inicio({});
+    inicio.ExecutarLaco = [] { return 0; };
+    inicio.Executar();
+    EXPECT_TRUE(inicio.LacoExecutado) << "the corrected connection was used at once";
+    ASSERT_EQ(dialogos.Chamadas().size(), 1u);
+    EXPECT_TRUE(dialogos.Chamadas().front().Texto.contains(QStringLiteral("Banco de dados não encontrado:")));
+    // And the next start connects without asking.
+    TDmConfig lista;
+    EXPECT_EQ(lista.EntradaAtual().BancoDados, QStringLiteral("escola.db"));
+}
+
+TEST_F(ShellTest, TitulosDasJanelasComoEscritos)
+{
+    CriarListaConexoes();
+    RoteiroJanelas janelas;
+    janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
+    TInicializacao inicio({});
+    QStringList titulos;
+    inicio.ExecutarLaco = [&] {
+        TFrmConfig config;
+        TFrmLogOut logout;
+        for (QWidget* janela : std::initializer_list<QWidget*>{FrmMenuPrincipal, &config, &logout}) {
+            janela->winId(); // a real platform window, as the user sees it
+            titulos.append(TituloNaPlataforma::Formatar(janela->windowTitle()));
+        }
+        return 0;
+    };
+    inicio.Executar();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Kelvora Cantina"),
+                                    QStringLiteral("Configuração de acesso ao sistema"),
+                                    QStringLiteral("Encerrar o sistema")}));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Kelvora Cantina"));
+    EXPECT_FALSE(QApplication::windowIcon().isNull()) << "the program's own icon";
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("kelvora"));
+}
+
+TEST_F(ShellTest, TextosDoQtEmPortuguesQualquerQueSejaALinguaDaMaquina)
+{
+    CriarListaConexoes();
+    RoteiroJanelas janelas;
+    janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
+    TInicializacao inicio({});
+    inicio.ExecutarLaco = [] { return 0; };
+    inicio.Executar();
+    EXPECT_EQ(QLocale().name(), QStringLiteral("pt_BR"));
+    EXPECT_EQ(QLocale().monthName(3), QStringLiteral("março"));
+    // Qt's own texts: the buttons of its dialogs and the line edit's context menu.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy").remove(QLatin1Char('&')), QStringLiteral("Copiar"));
+}
+
+TEST_F(ShellTest, LoginSoNasCantinasDoUsuario)
+{
+    CriarListaConexoes();
+    QStringList erros;
+    RoteiroJanelas janelas;
+    janelas.Depois([&](QDialog& janela) {
+        auto* login = qobject_cast<TFrmLogin*>(&janela);
+        const int ginasio = login->RxDBLookupComboCantina->findText(QStringLiteral("Cantina do Ginásio"));
+        const int central = login->RxDBLookupComboCantina->findText(QStringLiteral("Cantina Central"));
+        EXPECT_GE(ginasio, 0);
+        EXPECT_GE(central, 0);
+        // "operador" works only in the central canteen.
+        login->RxDBLookupComboCantina->setCurrentIndex(ginasio);
+        janelas.passos.push_front(ErroMostrado(erros));
+        Entrar(QStringLiteral("operador"), QStringLiteral("operador"))(janela);
+        EXPECT_EQ(login->result(), 0) << "entered a canteen he is not linked to";
+        login->RxDBLookupComboCantina->setCurrentIndex(central);
+        return Entrar(QStringLiteral("operador"), QStringLiteral("operador"))(janela);
+    });
+    TInicializacao inicio({});
+    QString cantina;
+    inicio.ExecutarLaco = [&] {
+        cantina = DmControleAcesso2->Operador.ParametroSessao.NomeCantina;
+        return 0;
+    };
+    inicio.Executar();
+    EXPECT_EQ(erros, QStringList{QStringLiteral(
+                         "Este usuário não tem acesso à cantina escolhida. Escolha uma das suas cantinas.")});
+    EXPECT_EQ(cantina, QStringLiteral("Cantina Central"));
+}
+
+TEST_F(ShellTest, CantinaLembradaQueSumiuNaoEscolheOutra)
+{
+    CriarListaConexoes();
+    GravarInteiroIni(QStringLiteral("Login"), QStringLiteral("Cantina"), 987);
+    QStringList erros;
+    RoteiroJanelas janelas;
+    janelas.Depois([&](QDialog& janela) {
+        auto* login = qobject_cast<TFrmLogin*>(&janela);
+        EXPECT_EQ(login->RxDBLookupComboCantina->currentIndex(), -1);
+        login->MaskEditPassWord->setText(QStringLiteral("abc"));
+        login->show();
+        EXPECT_EQ(login->MaskEditPassWord->displayText(), QStringLiteral("***"));
+        janelas.passos.push_front(ErroMostrado(erros));
+        Entrar(QStringLiteral("admin"), QStringLiteral("admin"))(janela);
+        EXPECT_EQ(login->result(), 0);
+        return int(QDialog::Rejected);
+    });
+    TInicializacao inicio({});
+    inicio.Executar();
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Escolha a cantina.")});
     EXPECT_FALSE(inicio.LacoExecutado);
 }
 
