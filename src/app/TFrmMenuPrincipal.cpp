@@ -2,7 +2,7 @@
 
 #include "app/AmbienteAplicacao.h"
 #include "access/TDmControleAcesso2.h"
-#include "app/RegistroJanelas.h"
+#include "ui/RegistroJanelas.h"
 #include "app/TFrmLogOut.h"
 #include "app/TFrmLogin.h"
 #include "app/TFrmSplash.h"

@@ -2,7 +2,6 @@
 
 #include "app/AmbienteAplicacao.h"
 #include "access/TDmControleAcesso2.h"
-#include "app/RegistroJanelas.h"
 #include "app/TDmConfig.h"
 #include "app/TFrmConfig.h"
 #include "app/TFrmLogin.h"
@@ -10,15 +9,14 @@
 #include "app/TFrmSplash.h"
 #include "app/TTratamentoErroModuloAtual.h"
 #include "data/TDmConexao.h"
-#include "access/forms/TFrmAuditoria.h"
-#include "access/forms/TFrmUsuario.h"
-#include "registers/TFrmFornecedor.h"
+#include "access/forms/RegistroAcesso.h"
+#include "registers/RegistroCadastros.h"
 #include "data/TField.h"
 #include "ui/TratamentoErros.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/TDmImagem.h"
-#include "ui/T_FrmModeloPesquisa.h"
+#include "ui/RegistroInterface.h"
 #include "util/Excecoes.h"
 
 #include <QApplication>
@@ -51,13 +49,10 @@ int TInicializacao::Executar()
     try {
         // 3. Image lists, then the connection list (created on the very first run).
         DmImagem = new TDmImagem();
-        // The search modules open the plain quick-search window unless they name another.
-        T_FrmModeloPesquisa::RegistrarComoPadrao();
-        // The windows the main menu can open.
-        RegistroJanelas::Registrar<TFrmFornecedor>(QStringLiteral("actArquivoFornecedor"));
-        RegistroJanelas::Registrar<TFrmAuditoria>(QStringLiteral("actUtilitariosAuditoria"));
-        RegistroJanelas::Registrar<TFrmUsuario>(QStringLiteral("actUtilitariosControleAcesso"));
-        InstalarVisualizadorAuditoria();
+        // Each subsystem registers its windows.
+        RegistrarInterface();
+        RegistrarAcesso();
+        RegistrarCadastros();
         DmConfig = new TDmConfig();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.

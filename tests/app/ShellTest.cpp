@@ -1,7 +1,7 @@
 #include "access/TDmControleAcesso2.h"
 #include "access/forms/TFrmFuncionalidadeGrupo4.h"
 #include "admin/AdminBanco.h"
-#include "app/RegistroJanelas.h"
+#include "ui/RegistroJanelas.h"
 #include "app/TDmConfig.h"
 #include "app/TFrmConfig.h"
 #include "app/TFrmErro.h"

@@ -1,4 +1,4 @@
-#include "app/RegistroJanelas.h"
+#include "ui/RegistroJanelas.h"
 
 #include <QHash>
 
