@@ -350,11 +350,8 @@ void TDmControleAcesso2::LembrarCantina(int IdCantina)
 
 int TDmControleAcesso2::ObterTipoAcesso(int IdFuncionalidade) const
 {
-    if (IdFuncionalidade == FuncionalidadeEspecial::SemprePermitida
-        || IdFuncionalidade < FuncionalidadeEspecial::LimiteSemprePermitidas)
-        return TipoAcesso::Gravacao;
-    if (IdFuncionalidade == FuncionalidadeEspecial::NuncaPermitida)
-        return TipoAcesso::Nenhum;
+    if (const std::optional<int> fixo = TipoAcessoFixo(IdFuncionalidade))
+        return *fixo;
     for (const TPermissaoAcesso& permissao : Operador.Permissoes)
         if (permissao.IdFuncionalidade == IdFuncionalidade)
             return permissao.TipoAcesso;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Funcionalidades.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -8,23 +10,6 @@
 class T_DmModeloConexao;
 class TADODataSet;
 
-/// Access types: what a user may do with a functionality.
-namespace TipoAcesso {
-constexpr int Nenhum = 0;
-constexpr int Leitura = 1;
-/// Write or execute.
-constexpr int Gravacao = 2;
-} // namespace TipoAcesso
-
-/// Functionality numbers with a fixed meaning besides the catalogue.
-namespace FuncionalidadeEspecial {
-/// Always visible or allowed (full access for everybody).
-constexpr int SemprePermitida = -1;
-/// Never visible or allowed.
-constexpr int NuncaPermitida = -2;
-/// Every number below this one is also always allowed.
-constexpr int LimiteSemprePermitidas = -100;
-} // namespace FuncionalidadeEspecial
 
 /// One catalogue entry: the number rights are given for and its menu path ("A / B / C").
 struct TFuncionalidade

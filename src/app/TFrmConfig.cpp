@@ -37,8 +37,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFrmConfig* FrmConfig = nullptr;
-
 namespace {
 
 const QString FiltroArquivoConfiguracao = QStringLiteral("Arquivo de configuração (*.dat)|*.dat");
@@ -280,8 +278,6 @@ TFrmConfig::~TFrmConfig()
     m_ligBancoDados.reset();
     m_ligNomeServidor.reset();
     Datasource->SetDataSet(nullptr);
-    if (FrmConfig == this)
-        FrmConfig = nullptr;
 }
 
 void TFrmConfig::CriarAcoes()

@@ -116,5 +116,3 @@ private:
     bool m_carregandoEndereco = false;
 };
 
-/// The dialog while it exists (start-up creates it only when needed).
-extern TFrmConfig* FrmConfig;

@@ -33,6 +33,7 @@ std::function<bool()> TFrmMenuPrincipal::ConexaoLocal;
 
 namespace {
 
+namespace F = Funcionalidade;
 
 int Acesso(int funcionalidade)
 {
@@ -142,7 +143,7 @@ TFrmMenuPrincipal::TFrmMenuPrincipal(const QStringList& parametros, QWidget* par
     for (const auto& [painel, largura] : paineis) {
         painel->setMinimumWidth(largura);
         painel->setContentsMargins(6, 0, 6, 0);
-        statusBar()->addWidget(painel, painel == PainelData ? 0 : 0);
+        statusBar()->addWidget(painel);
     }
     CriarMenus();
 }
@@ -163,46 +164,47 @@ void TFrmMenuPrincipal::CriarMenus()
         return TItemMenuPrincipal{QString::fromLatin1(acao), legenda, menu, sub, sep, std::move(regra)};
     };
     m_itens = {
-        item("actArquivoProduto", QStringLiteral("Produtos"), arq, {}, false, acesso(17)),
-        item("actArquivoCliente", QStringLiteral("Clientes"), arq, {}, false, acesso(16)),
-        item("actArquivoFornecedor", QStringLiteral("Fornecedores"), arq, {}, false, acesso(15)),
+        item("actArquivoProduto", QStringLiteral("Produtos"), arq, {}, false, acesso(F::Produtos)),
+        item("actArquivoCliente", QStringLiteral("Clientes"), arq, {}, false, acesso(F::Clientes)),
+        item("actArquivoFornecedor", QStringLiteral("Fornecedores"), arq, {}, false, acesso(F::Fornecedores)),
         item("actArquivoTabelasCantina", QStringLiteral("Tabelas da cantina"), arq, {}, true,
              [] {
-                 for (int n : {18, 22, 28, 13, 14, 20, 21})
+                 for (int n : {F::Cantinas, F::Caixas, F::UsuariosCaixa, F::TiposCliente, F::TiposAjuste,
+                               F::CartaoRotativo, F::TiposRecebimento})
                      if (Acesso(n) > 0)
                          return true;
                  return false;
              }),
         item("actMovimentacaoVenda", QStringLiteral("Venda"), mov, {}, false, [] { return false; }),
-        item("actMovimentacaoVendaDireta", QStringLiteral("Venda direta"), mov, {}, false, acesso(31)),
-        item("actMovimentacaoDevolucaoProduto", QStringLiteral("Devolução de produtos"), mov, {}, false, acesso(32)),
-        item("actMovimentacaoEntregaProduto", QStringLiteral("Entrega de produto"), mov, {}, false, acesso(29)),
-        item("actMovimentacaoProdutoEntrada", QStringLiteral("Entrada de produtos"), mov, movProd, true, acesso(30)),
+        item("actMovimentacaoVendaDireta", QStringLiteral("Venda direta"), mov, {}, false, acesso(F::VendaDireta)),
+        item("actMovimentacaoDevolucaoProduto", QStringLiteral("Devolução de produtos"), mov, {}, false, acesso(F::DevolucaoProdutos)),
+        item("actMovimentacaoEntregaProduto", QStringLiteral("Entrega de produto"), mov, {}, false, acesso(F::EntregaProduto)),
+        item("actMovimentacaoProdutoEntrada", QStringLiteral("Entrada de produtos"), mov, movProd, true, acesso(F::MovimentarProduto)),
         item("actMovimentacaoProdutoTransferencia", QStringLiteral("Transferência de produtos"), mov, movProd, false,
-             acesso(30)),
-        item("actMovimentacaoProdutoAjuste", QStringLiteral("Ajuste de estoque"), mov, movProd, false, acesso(30)),
-        item("actMovimentacaoCaixa", QStringLiteral("Caixa"), mov, {}, true, acesso(23)),
-        item("actMovimentacaoAdicionarCredito", QStringLiteral("Adicionar crédito"), mov, movCred, false, acesso(36)),
-        item("actMovimentacaoDevolverCredito", QStringLiteral("Devolver crédito"), mov, movCred, false, acesso(37)),
+             acesso(F::MovimentarProduto)),
+        item("actMovimentacaoProdutoAjuste", QStringLiteral("Ajuste de estoque"), mov, movProd, false, acesso(F::MovimentarProduto)),
+        item("actMovimentacaoCaixa", QStringLiteral("Caixa"), mov, {}, true, acesso(F::Caixa)),
+        item("actMovimentacaoAdicionarCredito", QStringLiteral("Adicionar crédito"), mov, movCred, false, acesso(F::AdicionarCredito)),
+        item("actMovimentacaoDevolverCredito", QStringLiteral("Devolver crédito"), mov, movCred, false, acesso(F::DevolverCredito)),
         item("actMovimentacaoVinculoCartaoRotativo", QStringLiteral("Vínculo de cartão rotativo"), mov, {}, true,
-             acesso(33)),
-        item("actMovimentacaoRefeicaoPreparar", QStringLiteral("Preparar refeição"), mov, refeicao, true, acesso(38)),
+             acesso(F::VinculoCartaoRotativo)),
+        item("actMovimentacaoRefeicaoPreparar", QStringLiteral("Preparar refeição"), mov, refeicao, true, acesso(F::Refeicao)),
         item("actMovimentacaoRefeicaoTransformar", QStringLiteral("Transformar refeição em sobra"), mov, refeicao,
-             false, acesso(38)),
-        item("actUtilitariosRelatorio", QStringLiteral("Relatórios"), utl, {}, false, acesso(2)),
+             false, acesso(F::Refeicao)),
+        item("actUtilitariosRelatorio", QStringLiteral("Relatórios"), utl, {}, false, acesso(F::Relatorios)),
         item("actUtilitariosParametroGlobal", QStringLiteral("Parâmetros globais"), utl, {}, true, sempre),
         item("actUtilitariosControleAcesso", QStringLiteral("Controle de acesso"), utl, {}, false,
              [] {
-                 return Acesso(1) > 0
-                        || (DmControleAcesso2 && DmControleAcesso2->Operador.Login == QLatin1String("zelador"));
+                 return Acesso(F::ControleAcesso) > 0
+                        || (DmControleAcesso2 && DmControleAcesso2->EhSuporte());
              }),
-        item("actUtilitariosAuditoria", QStringLiteral("Auditoria"), utl, {}, false, acesso(10)),
+        item("actUtilitariosAuditoria", QStringLiteral("Auditoria"), utl, {}, false, acesso(F::Auditoria)),
         item("actUtilitariosImportacaoDadosCliente", QStringLiteral("Importação de dados dos clientes"), utl, {},
-             true, acesso(34)),
+             true, acesso(F::ImportacaoDadosClientes)),
         item("actUtilitariosImportacaoFotosCliente", QStringLiteral("Importação de fotos dos clientes"), utl, {},
-             false, acesso(35)),
+             false, acesso(F::ImportacaoFotosClientes)),
         item("actUtilitariosBackup", QStringLiteral("Backup"), utl, {}, false,
-             [] { return DmControleAcesso2 && DmControleAcesso2->TemPermissao(8); }),
+             [] { return DmControleAcesso2 && DmControleAcesso2->TemPermissao(F::Backup); }),
         item("actAjudaControleVersao", QStringLiteral("&Histórico de atualizações"), aju, {}, false, sempre),
         item("actAjudaSuporteTecnico", QStringLiteral("Suporte técnico"), aju, {}, false, sempre),
         item("actAjudaSobre", QStringLiteral("Sobre"), aju, {}, true, sempre),

@@ -27,7 +27,12 @@ namespace {
 const QString TituloAplicacao = QStringLiteral("Kelvora Cantina");
 }
 
-TInicializacao::TInicializacao(QStringList parametros) : m_parametros(std::move(parametros))
+TInicializacao::TInicializacao(QStringList parametros)
+    : m_parametros(std::move(parametros))
+    , m_dmImagem(DmImagem)
+    , m_dmConfig(DmConfig)
+    , m_dmControleAcesso2(DmControleAcesso2)
+    , m_dmConexao(DmConexao)
 {
     ExecutarLaco = [] { return QApplication::exec(); };
 }
@@ -48,12 +53,12 @@ int TInicializacao::Executar()
     // 2. Everything below is covered by the start-up error trap.
     try {
         // 3. Image lists, then the connection list (created on the very first run).
-        DmImagem = new TDmImagem();
+        m_dmImagem.Criar();
         // Each subsystem registers its windows.
         RegistrarInterface();
         RegistrarAcesso();
         RegistrarCadastros();
-        DmConfig = new TDmConfig();
+        m_dmConfig.Criar();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.
         const QString parametro1 = m_parametros.isEmpty() ? QString() : m_parametros.first().toUpper();
@@ -78,8 +83,8 @@ int TInicializacao::Executar()
         progresso(QStringLiteral("Iniciando sistema..."));
 
         // 7-8. Access control and the connection.
-        DmControleAcesso2 = new TDmControleAcesso2();
-        DmConexao = new TDmConexao();
+        m_dmControleAcesso2.Criar();
+        m_dmConexao.Criar();
         // The hourglass while a statement runs.
         DmConexao->ConexaoWillExecute.Conectar([] { QGuiApplication::setOverrideCursor(Qt::WaitCursor); });
         DmConexao->ConexaoExecuteComplete.Conectar([] { QGuiApplication::restoreOverrideCursor(); });
@@ -190,12 +195,8 @@ void TInicializacao::Finalizar()
         delete FrmMenuPrincipal;
         FrmMenuPrincipal = nullptr;
     }
-    delete DmConexao;
-    DmConexao = nullptr;
-    delete DmControleAcesso2;
-    DmControleAcesso2 = nullptr;
-    delete DmConfig;
-    DmConfig = nullptr;
-    delete DmImagem;
-    DmImagem = nullptr;
+    m_dmConexao.Destruir();
+    m_dmControleAcesso2.Destruir();
+    m_dmConfig.Destruir();
+    m_dmImagem.Destruir();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/IAutoRefreshOnPost.h"
 #include "data/T_DmModeloDataset.h"
 
 /// Canteens (TbCantina).
