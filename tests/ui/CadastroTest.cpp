@@ -601,7 +601,7 @@ TEST_F(CadastroTest, SemPaginaPermitidaNenhumaTeclaAlcancaOsDados)
     T_DmModeloDatasetPesquisa::DefinirClasseFormPesquisaPadrao(&ContarPesquisa);
     PesquisasSemEscolha = 0;
     acesso.Operador.Permissoes = { { FuncFornecedor, 0 }, { FuncGrupos, 1 } };
-    TFrmFornecedorTeste janela(&conexao, FuncFornecedor, true, true);
+    TFrmFornecedorTeste janela(&conexao, FuncFornecedor, false, true);
     ASSERT_NE(janela.LabelSemPermissao, nullptr);
     janela.show();
     janela.activateWindow();

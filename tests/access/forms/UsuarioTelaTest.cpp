@@ -397,7 +397,8 @@ TEST_P(UsuarioTelaTest, LeitorNaoRelacionaNemAlteraDireitos)
     EXPECT_EQ(abertas,
         (QStringList { "Usuários do grupo Consulta", "Funcionalidades do grupo Consulta",
             "Grupos do operador Lia Leitora", "Cantinas visíveis para Lia Leitora" }));
-    EXPECT_EQ(gravado(), antes);
+    EXPECT_EQ(gravado().join(u' ').toStdString(), antes.join(u' ').toStdString())
+        << "memberships, canteens, rights, sum of the access types";
     EXPECT_TRUE(erros.isEmpty()) << erros.join('|').toStdString();
 }
 
