@@ -107,7 +107,7 @@ TFrmFornecedor::TFrmFornecedor(QWidget* parent, T_DmModeloConexao* conexao) : T_
 void TFrmFornecedor::PageControlCadastroChange()
 {
     T_FrmModeloCadastro::PageControlCadastroChange();
-    if (PageControlCadastro->currentWidget() == TabSheetFornecedor && !DmFornecedor->dts->Active())
+    if (PaginaAtual() == TabSheetFornecedor && !DmFornecedor->dts->Active())
         DmFornecedor->dts->Open();
 }
 

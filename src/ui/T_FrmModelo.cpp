@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
 
 const QString SecaoPosicao = QStringLiteral("Formulario_Persistencia");
@@ -83,6 +85,20 @@ void T_FrmModelo::AoAtivar()
 {
 }
 
+void T_FrmModelo::AoPrimeiraAtivacao()
+{
+}
+
+void T_FrmModelo::Ativar()
+{
+    // Taken before anything runs: an error box shown from here activates the window again
+    // when it closes, and that activation must not start the opening work over.
+    const bool primeira = std::exchange(m_primeiraAtivacaoPendente, false);
+    ExecutarProtegido(this, [this] { AoAtivar(); });
+    if (primeira)
+        ExecutarProtegido(this, [this] { AoPrimeiraAtivacao(); });
+}
+
 bool T_FrmModelo::TeclaPressionada(QKeyEvent* Evento)
 {
     if (Evento->key() == Qt::Key_Escape) {
@@ -143,7 +159,7 @@ void T_FrmModelo::ConectarMoldura()
     m_conexaoMoldura = connect(moldura, &QMdiSubWindow::windowStateChanged, this,
                                [this](Qt::WindowStates antes, Qt::WindowStates agora) {
                                    if (!(antes & Qt::WindowActive) && (agora & Qt::WindowActive))
-                                       ExecutarProtegido(this, [this] { AoAtivar(); });
+                                       Ativar();
                                });
 }
 
@@ -155,7 +171,7 @@ bool T_FrmModelo::event(QEvent* evento)
         break;
     case QEvent::WindowActivate:
         if (isWindow())
-            ExecutarProtegido(this, [this] { AoAtivar(); });
+            Ativar();
         break;
     default:
         break;
@@ -221,6 +237,7 @@ void T_FrmModelo::showEvent(QShowEvent* evento)
         return;
     m_posicionarAoExibir = false;
     m_fechamentoTratado = false;
+    m_primeiraAtivacaoPendente = true;
     if (m_centralizarAoExibir) {
         QWidget* janela = JanelaPosicionada();
         const QSize tela = TamanhoTela();

@@ -21,7 +21,9 @@ class QMdiSubWindow;
 /// - Keyboard preview: every key pressed in the window reaches TeclaPressionada before the
 ///   focused control sees it; Esc closes the window whatever modifier keys are held.
 /// - Activation: AoAtivar runs each time the window (or, as a child window, its frame)
-///   becomes the active one.
+///   becomes the active one; AoPrimeiraAtivacao only at the first activation after each
+///   opening, so that a message box it shows does not make it run again when the box closes
+///   and the window is active once more.
 /// The handlers run through ExecutarProtegido, so their errors go to the error handler.
 class T_FrmModelo : public QDialog
 {
@@ -52,6 +54,10 @@ protected:
     /// Runs each time the window becomes the active window; nothing here, a hook for
     /// descendants.
     virtual void AoAtivar();
+    /// Runs once per opening, at the first activation after the window was shown, after
+    /// AoAtivar: the work of opening the window (a first search, the first focus) that
+    /// coming back to it must not repeat. Nothing here, a hook for descendants.
+    virtual void AoPrimeiraAtivacao();
     /// Keyboard preview: runs for each key pressed in the window before the focused control
     /// gets it. Returns true when the key is consumed. Here: Esc closes the window (with any
     /// modifiers). Descendants handle their keys and call this one for the rest.
@@ -78,12 +84,14 @@ public slots:
 private:
     QWidget* JanelaPosicionada() const;
     void ConectarMoldura();
+    void Ativar();
     void AoFechar();
     bool ProcessarTecla(QKeyEvent* evento);
 
     bool m_centralizarAoExibir = false;
     bool m_posicionarAoExibir = true;
     bool m_fechamentoTratado = true; // nothing to save before the first show
+    bool m_primeiraAtivacaoPendente = false;
     const QEvent* m_teclaPrevista = nullptr;
     QMetaObject::Connection m_conexaoMoldura;
 };

@@ -65,6 +65,14 @@ QList<T_FrmModeloCadastroToolbar*> T_FrmModeloCadastro::Toolbars() const
     return findChildren<T_FrmModeloCadastroToolbar*>();
 }
 
+QWidget* T_FrmModeloCadastro::PaginaAtual() const
+{
+    const int indice = PageControlCadastro->currentIndex();
+    if (indice < 0 || !PageControlCadastro->isTabVisible(indice))
+        return nullptr;
+    return PageControlCadastro->widget(indice);
+}
+
 void T_FrmModeloCadastro::FormCreate()
 {
     if (PageControlCadastro->count() > 0) {
@@ -83,6 +91,9 @@ void T_FrmModeloCadastro::FormCreate()
 
 void T_FrmModeloCadastro::AplicarPermissoes()
 {
+    // Hiding the current tab makes Qt move to the next one, whose rights are not applied
+    // yet: no page-change handler may run before they all are.
+    const bool bloqueado = PageControlCadastro->blockSignals(true);
     T_FrmModeloCadastroToolbar* atual = nullptr;
     for (int i = 0; i < PageControlCadastro->count(); ++i) {
         const QList<T_FrmModeloCadastroToolbar*> toolbars = ToolbarsDaPagina(PageControlCadastro->widget(i));
@@ -110,6 +121,10 @@ void T_FrmModeloCadastro::AplicarPermissoes()
     for (int i = 0; i < PageControlCadastro->count() && primeira < 0; ++i)
         if (PageControlCadastro->isTabVisible(i))
             primeira = i;
+    if (primeira >= 0)
+        PageControlCadastro->setCurrentIndex(primeira);
+    m_paginaAtual = primeira;
+    PageControlCadastro->blockSignals(bloqueado);
     if (primeira < 0) {
         PageControlCadastro->hide();
         LabelSemPermissao = new QLabel(
@@ -118,18 +133,12 @@ void T_FrmModeloCadastro::AplicarPermissoes()
         layout()->addWidget(LabelSemPermissao);
         return;
     }
-    if (primeira != PageControlCadastro->currentIndex()) {
-        const bool bloqueado = PageControlCadastro->blockSignals(true);
-        PageControlCadastro->setCurrentIndex(primeira);
-        PageControlCadastro->blockSignals(bloqueado);
-        m_paginaAtual = primeira;
-    }
     PageControlCadastroChange();
 }
 
 void T_FrmModeloCadastro::PageControlCadastroChange()
 {
-    QWidget* pagina = PageControlCadastro->currentWidget();
+    QWidget* pagina = PaginaAtual();
     if (!pagina)
         return;
     for (QObject* filho : pagina->children()) {
@@ -144,7 +153,7 @@ bool T_FrmModeloCadastro::PageControlCadastroChanging()
 {
     bool permitido = false;
     try {
-        for (T_FrmModeloCadastroToolbar* toolbar : ToolbarsDaPagina(PageControlCadastro->currentWidget()))
+        for (T_FrmModeloCadastroToolbar* toolbar : ToolbarsDaPagina(PaginaAtual()))
             permitido = toolbar->ConfirmarEdicaoPendente();
     } catch (...) {
         Dialogos().Mensagem(MensagemDoErro(std::current_exception()));
@@ -173,7 +182,7 @@ void T_FrmModeloCadastro::AoMudarPagina(int Indice)
 bool T_FrmModeloCadastro::ExecutarActionPorTecla(const QString& NomeTecla)
 {
     bool executou = false;
-    for (T_FrmModeloCadastroToolbar* toolbar : ToolbarsDaPagina(PageControlCadastro->currentWidget()))
+    for (T_FrmModeloCadastroToolbar* toolbar : ToolbarsDaPagina(PaginaAtual()))
         for (QAction* acao : toolbar->aclCadastro())
             if (acao->text().startsWith(NomeTecla) && acao->isEnabled() && acao->isVisible()) {
                 acao->trigger();
@@ -197,12 +206,18 @@ void T_FrmModeloCadastro::DefinirVisualizadorAuditoria(TVisualizadorAuditoria Vi
 void T_FrmModeloCadastro::AoAtivar()
 {
     T_FrmModelo::AoAtivar();
-    PageControlCadastroChange();
-    for (T_FrmModeloCadastroToolbar* toolbar : ToolbarsDaPagina(PageControlCadastro->currentWidget())) {
+    for (T_FrmModeloCadastroToolbar* toolbar : ToolbarsDaPagina(PaginaAtual())) {
         TDataSet* ds = toolbar->DataSet();
         if (ds && ds->State() == TDataSetState::dsInsert && toolbar->WinControl_IniciarInsercao())
             FocarSelecionar(toolbar->WinControl_IniciarInsercao());
     }
+}
+
+void T_FrmModeloCadastro::AoPrimeiraAtivacao()
+{
+    T_FrmModelo::AoPrimeiraAtivacao();
+    if (PaginaAtual())
+        PageControlCadastroChange();
 }
 
 bool T_FrmModeloCadastro::TeclaPressionada(QKeyEvent* Evento)

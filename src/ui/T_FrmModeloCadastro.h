@@ -37,6 +37,9 @@ public:
     static QList<T_FrmModeloCadastroToolbar*> ToolbarsDaPagina(QWidget* Pagina);
     /// Every toolbar of the window, on any page.
     QList<T_FrmModeloCadastroToolbar*> Toolbars() const;
+    /// The page the user is on; nullptr when the rights hid every page (the tab widget still
+    /// keeps a current page then, which nothing may use).
+    QWidget* PaginaAtual() const;
 
     /// The creation handler: rights, first page, action states. Descendants call it last.
     void FormCreate();
@@ -56,6 +59,9 @@ public:
 
 protected:
     void AoAtivar() override;
+    /// Runs the page-change handler for the page shown; once per opening, so that a page
+    /// whose dataset fails to open does not try again each time the error box closes.
+    void AoPrimeiraAtivacao() override;
     bool TeclaPressionada(QKeyEvent* Evento) override;
     void closeEvent(QCloseEvent* evento) override;
 

@@ -335,20 +335,16 @@ void T_FrmModeloCadastroRelacionamento::DBGridParticipantesCellClick(const QMode
     MostrarHint(DBGridParticipantes, DBGridParticipantes_TimerHint, Indice.data(Qt::DisplayRole).toString());
 }
 
-void T_FrmModeloCadastroRelacionamento::AoAtivar()
+void T_FrmModeloCadastroRelacionamento::AoPrimeiraAtivacao()
 {
-    T_FrmModeloCadastro::AoAtivar();
     // Once per showing: coming back from a question box must not move the focus.
-    if (m_ativada)
-        return;
-    m_ativada = true;
+    T_FrmModeloCadastro::AoPrimeiraAtivacao();
     ListBoxNaoParticipante->setFocus(Qt::OtherFocusReason);
     HabilitarGrupo(GroupBoxPropriedades, Editando());
 }
 
 void T_FrmModeloCadastroRelacionamento::showEvent(QShowEvent* evento)
 {
-    m_ativada = false;
     T_FrmModeloCadastro::showEvent(evento);
     AjustarLarguraColuna();
 }

@@ -90,7 +90,7 @@ public:
     void DBGridParticipantesCellClick(const QModelIndex& Indice);
 
 protected:
-    void AoAtivar() override;
+    void AoPrimeiraAtivacao() override;
     void showEvent(QShowEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
@@ -107,5 +107,4 @@ private:
     QString m_campoChave3;
     QString m_campoFlag;
     QString m_campoDisplay;
-    bool m_ativada = false;
 };

@@ -138,9 +138,11 @@ void T_FrmModeloPesquisa::ExecutarPesquisa()
         grdPesquisa->selectRow(m_modelo->LinhaAtual());
 }
 
-void T_FrmModeloPesquisa::AoAtivar()
+void T_FrmModeloPesquisa::AoPrimeiraAtivacao()
 {
-    T_FrmModelo::AoAtivar();
+    // Once per opening: coming back to the window keeps the chosen row, and a search that
+    // fails shows its error once instead of searching again whenever the error box closes.
+    T_FrmModelo::AoPrimeiraAtivacao();
     FocarSelecionar(edtPesquisa);
     if (m_modulo.ListarSemFiltro())
         grdPesquisa->setFocus();

@@ -48,7 +48,7 @@ public:
     TDataSource* DatasourcePesquisa;
 
 protected:
-    void AoAtivar() override;
+    void AoPrimeiraAtivacao() override;
     bool TeclaPressionada(QKeyEvent* Evento) override;
 
 private:

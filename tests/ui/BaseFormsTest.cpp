@@ -1,5 +1,6 @@
 #include "data/ISQLDataSet.h"
 #include "data/TSQL.h"
+#include "support/AtivacaoJanela.h"
 #include "support/DialogosRoteiro.h"
 #include "ui/FrmMensagemBotoes.h"
 #include "ui/FuncoesJanela.h"
@@ -73,12 +74,14 @@ public:
 
     QLineEdit* Edit;
     int Ativacoes = 0;
+    int PrimeirasAtivacoes = 0;
     QList<int> TeclasVistas;
     bool ConsumirA = false;
 
 protected:
     QSize TamanhoTela() const override { return QSize(1024, 768); }
     void AoAtivar() override { ++Ativacoes; }
+    void AoPrimeiraAtivacao() override { ++PrimeirasAtivacoes; }
     bool TeclaPressionada(QKeyEvent* evento) override
     {
         TeclasVistas << evento->key();
@@ -219,6 +222,41 @@ TEST(T_FrmModelo, JanelaFilhaAtivaFechaEDestroi)
     EXPECT_TRUE(moldura.isNull());
     EXPECT_TRUE(area.subWindowList().isEmpty());
     EXPECT_EQ(LerTextoIni(Secao, QStringLiteral("FrmTeste_Posicao"), QString()), "40,30");
+}
+
+TEST(T_FrmModelo, PrimeiraAtivacaoUmaVezPorAbertura)
+{
+    PastaIni ini;
+    TJanelaTeste janela;
+    for (int abertura = 1; abertura <= 2; ++abertura) {
+        SCOPED_TRACE(abertura);
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        const int ativacoes = janela.Ativacoes;
+        EXPECT_EQ(janela.PrimeirasAtivacoes, abertura);
+        VoltarDeOutraJanela(janela);
+        EXPECT_EQ(janela.Ativacoes, ativacoes + 1);
+        EXPECT_EQ(janela.PrimeirasAtivacoes, abertura) << "coming back is not an opening";
+        janela.close();
+    }
+
+    // As a child window: the frame's activation counts.
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    auto* filha = new TJanelaTeste;
+    auto* outra = new TJanelaTeste;
+    QMdiSubWindow* moldura = filha->AbrirComoJanelaFilha(&area);
+    QMdiSubWindow* molduraOutra = outra->AbrirComoJanelaFilha(&area);
+    area.setActiveSubWindow(moldura);
+    EXPECT_EQ(filha->PrimeirasAtivacoes, 1);
+    const int ativacoes = filha->Ativacoes;
+    area.setActiveSubWindow(molduraOutra);
+    area.setActiveSubWindow(moldura);
+    EXPECT_EQ(filha->Ativacoes, ativacoes + 1);
+    EXPECT_EQ(filha->PrimeirasAtivacoes, 1);
+    EXPECT_EQ(outra->PrimeirasAtivacoes, 1);
 }
 
 TEST(T_FrmModeloOKCancel, BotoesEEsc)

@@ -5,6 +5,7 @@
 #include "data/TDataSource.h"
 #include "data/TDmConexao.h"
 #include "data/T_DmModeloDatasetPesquisa.h"
+#include "support/AtivacaoJanela.h"
 #include "support/ConexaoTeste.h"
 #include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
@@ -580,6 +581,58 @@ TEST_F(CadastroTest, PesquisaEBotoesDaListaPesquisada)
                            "IPesquisaParaCadastro para exibir os botões de pesquisa."));
     }
     avulso.setParent(nullptr);
+}
+
+namespace {
+
+/// Stand-in for the search window that counts its calls and chooses nothing.
+int PesquisasSemEscolha = 0;
+int ContarPesquisa(T_DmModeloDatasetPesquisa&, const QString&)
+{
+    ++PesquisasSemEscolha;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(CadastroTest, SemPaginaPermitidaNenhumaTeclaAlcancaOsDados)
+{
+    // Qt keeps a current page even when the rights hid them all.
+    T_DmModeloDatasetPesquisa::DefinirClasseFormPesquisaPadrao(&ContarPesquisa);
+    PesquisasSemEscolha = 0;
+    acesso.Operador.Permissoes = { { FuncFornecedor, 0 }, { FuncGrupos, 1 } };
+    TFrmFornecedorTeste janela(&conexao, FuncFornecedor, false, true);
+    ASSERT_NE(janela.LabelSemPermissao, nullptr);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    for (Qt::Key tecla : { Qt::Key_F9, Qt::Key_F8, Qt::Key_F7, Qt::Key_F2, Qt::Key_F4, Qt::Key_F10 })
+        Tecla(&janela, tecla);
+    EXPECT_EQ(PesquisasSemEscolha, 0) << "F9 must not search";
+    EXPECT_EQ(janela.ExecucoesGrupos, 0);
+    EXPECT_FALSE(janela.Dm->dts->Active());
+    EXPECT_FALSE(janela.Dm->dtsPesquisa->Active());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+    T_DmModeloDatasetPesquisa::DefinirClasseFormPesquisaPadrao(nullptr);
+}
+
+TEST_F(CadastroTest, DadosQueNaoAbremMostramOErroUmaVez)
+{
+    TFrmFornecedorTeste janela(&conexao, FuncFornecedor);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    TDataSet* dts = janela.Dm->dts;
+    ASSERT_TRUE(dts->Active());
+    banco->Executar(QStringLiteral("DROP TABLE TbFornecedor"));
+    Tecla(&janela, Qt::Key_F8);
+    ASSERT_EQ(erros.size(), 1);
+    ASSERT_FALSE(dts->Active());
+    // Closing the error box activates the window again: the page's dataset is not opened
+    // (and its error shown) once more each time.
+    for (int i = 0; i < 3; ++i)
+        VoltarDeOutraJanela(janela);
+    EXPECT_EQ(erros.size(), 1) << erros.join(u'|').toStdString();
 }
 
 TEST_F(CadastroTest, EscExecutaAcaoOuFechaAJanela)

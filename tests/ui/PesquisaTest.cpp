@@ -2,6 +2,7 @@
 #include "data/TADODataSet.h"
 #include "data/TDmConexao.h"
 #include "data/T_DmModeloDatasetPesquisa.h"
+#include "support/AtivacaoJanela.h"
 #include "support/ConexaoTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "ui/ExecucaoModal.h"
@@ -262,6 +263,42 @@ TEST_F(PesquisaTest, ListarSemFiltroEscondeOTextoEListaTudo)
     };
     EXPECT_EQ(dm.Pesquisar(QStringLiteral("Bruno")), QDialog::Accepted);
     EXPECT_EQ(dm.IdAtual(), 4) << "the double-clicked row is chosen";
+}
+
+TEST_F(PesquisaTest, PesquisaRapidaPesquisaUmaVezPorAbertura)
+{
+    TDmAlunoTeste dm(nullptr, &conexao);
+    Roteiro = [&](QDialog& d) {
+        auto& janela = dynamic_cast<T_FrmModeloPesquisa&>(d);
+        ASSERT_EQ(dm.Filtros.size(), 1);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(janela.edtPesquisa, Qt::Key_Down);
+        ASSERT_EQ(dm.IdAtual(), 4);
+        VoltarDeOutraJanela(janela);
+        EXPECT_EQ(dm.Filtros.size(), 1) << "coming back does not search again";
+        EXPECT_EQ(dm.IdAtual(), 4) << "the chosen row is kept";
+        EXPECT_EQ(janela.grdPesquisa->currentIndex().row(), 3);
+        QTest::keyClick(janela.edtPesquisa, Qt::Key_Return);
+    };
+    EXPECT_EQ(dm.Pesquisar(QString()), QDialog::Accepted);
+    EXPECT_EQ(dm.IdAtual(), 4);
+    EXPECT_TRUE(Erros.isEmpty()) << Erros.join(u'\n').toStdString();
+
+    // A search that fails shows its error once: closing the error box activates the window
+    // again, which must not search (and fail) once more.
+    dm.dtsPesquisa->Close();
+    banco->Executar(QStringLiteral("DROP TABLE TbAluno"));
+    Roteiro = [&](QDialog& janela) {
+        ASSERT_EQ(Erros.size(), 1);
+        for (int i = 0; i < 3; ++i)
+            VoltarDeOutraJanela(janela);
+        EXPECT_EQ(Erros.size(), 1) << Erros.join(u'\n').toStdString();
+        EXPECT_TRUE(janela.isVisible()) << "the window stays open";
+        QTest::keyClick(janela.focusWidget() ? janela.focusWidget() : &janela, Qt::Key_Escape);
+    };
+    EXPECT_EQ(dm.Pesquisar(QString()), QDialog::Rejected);
+    EXPECT_EQ(dm.Filtros.size(), 2) << "one search per opening";
+    EXPECT_EQ(Erros.size(), 1);
 }
 
 TEST_F(PesquisaTest, PesquisaMultiplaColetaEmMemoriaERespondeAsChaves)

@@ -17,7 +17,8 @@
 #include <QLabel>
 #include <QLayout>
 
-TFrmFuncionalidadeGrupo4::TFrmFuncionalidadeGrupo4(QWidget* parent, T_DmModeloConexao* conexao)
+TFrmFuncionalidadeGrupo4::TFrmFuncionalidadeGrupo4(
+    QWidget* parent, T_DmModeloConexao* conexao, int IdFuncionalidade)
     : T_FrmModeloCadastro(parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("FrmFuncionalidadeGrupo4"));
@@ -29,7 +30,7 @@ TFrmFuncionalidadeGrupo4::TFrmFuncionalidadeGrupo4(QWidget* parent, T_DmModeloCo
     ToolbarFuncionalidade->setObjectName(QStringLiteral("ToolbarFuncionalidade"));
     TabSheetFuncionalidade->layout()->addWidget(ToolbarFuncionalidade);
     ToolbarFuncionalidade->DatasourceCadastro->SetDataSet(DmFuncionalidadeGrupo->dts);
-    ToolbarFuncionalidade->SetIdFuncionalidade(FuncionalidadeEspecial::SemprePermitida);
+    ToolbarFuncionalidade->SetIdFuncionalidade(IdFuncionalidade);
     // The whole set is edited through the three custom actions, not record by record.
     for (QAction* acao : ToolbarFuncionalidade->aclCadastro())
         acao->setVisible(false);
@@ -50,7 +51,8 @@ TFrmFuncionalidadeGrupo4::TFrmFuncionalidadeGrupo4(QWidget* parent, T_DmModeloCo
         a.Acao->setText(QString::fromUtf8(a.Texto));
         a.Acao->setIcon(IconeImagem(TListaImagem::imlCadastro, a.Imagem));
         a.Acao->setVisible(true);
-        ToolbarFuncionalidade->DefinirPermissaoCustom(slot++, FuncionalidadeEspecial::SemprePermitida, 1);
+        // Reading the rights is not enough to change them.
+        ToolbarFuncionalidade->DefinirPermissaoCustom(slot++, IdFuncionalidade, TipoAcesso::Gravacao);
         ToolbarFuncionalidade->DefinirExecucao(a.Acao, [this, execucao = a.Execucao] { (this->*execucao)(); });
     }
 

@@ -11,13 +11,19 @@ class T_FrmModeloCadastroToolbar;
 
 /// The rights of one group: every functionality of the catalogue with its access type
 /// ("N/D", "L", "L/G"), read-only until "F4-Alterar"; "F5-Gravar" replaces the group's
-/// whole set of rights in one transaction.
+/// whole set of rights in one transaction. IdFuncionalidade governs the window: reading
+/// shows the rights, changing them ("F4-Alterar", "F5-Gravar", "F6-Cancelar") needs write
+/// access (-1: always, for the support technician).
 class TFrmFuncionalidadeGrupo4 : public T_FrmModeloCadastro
 {
     Q_OBJECT
 
 public:
-    explicit TFrmFuncionalidadeGrupo4(QWidget* parent = nullptr, T_DmModeloConexao* conexao = nullptr);
+    /// "Utilitários / Controle de acesso / Funcionalidades".
+    static constexpr int IdFuncionalidadeDireitos = 6;
+
+    explicit TFrmFuncionalidadeGrupo4(QWidget* parent = nullptr, T_DmModeloConexao* conexao = nullptr,
+        int IdFuncionalidade = IdFuncionalidadeDireitos);
 
     TDmFuncionalidadeGrupo2* DmFuncionalidadeGrupo;
     QWidget* TabSheetFuncionalidade;

@@ -92,14 +92,12 @@ void TFrmSenha::Preparar(int Pagina)
     m_caixaInicial = temSenha ? EditSenhaAtual : EditNovaSenha;
 }
 
-void TFrmSenha::AoAtivar()
+void TFrmSenha::AoPrimeiraAtivacao()
 {
-    T_FrmModeloCadastro::AoAtivar();
     // Only the first activation: after a refusal the user goes on where he was.
-    if (m_caixaInicial) {
+    T_FrmModeloCadastro::AoPrimeiraAtivacao();
+    if (m_caixaInicial)
         FocarSelecionar(m_caixaInicial);
-        m_caixaInicial = nullptr;
-    }
 }
 
 int TFrmSenha::Executar()

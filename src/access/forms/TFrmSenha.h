@@ -41,7 +41,7 @@ public:
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-    void AoAtivar() override;
+    void AoPrimeiraAtivacao() override;
 
 private:
     /// The box Preparar chose; it takes the focus when the dialog first shows.

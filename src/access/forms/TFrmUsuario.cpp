@@ -63,14 +63,15 @@ TFrmUsuario::TFrmUsuario(QWidget* parent, T_DmModeloConexao* conexao)
     setWindowTitle(QStringLiteral("Controle de acesso"));
     // The support technician keeps full access whatever his groups say.
     const bool suporte = DmControleAcesso2 && DmControleAcesso2->EhSuporte();
-    const int funcionalidade = suporte ? FuncionalidadeEspecial::SemprePermitida : IdFuncionalidadeControleAcesso;
-    const int direitos = suporte ? FuncionalidadeEspecial::SemprePermitida : IdFuncionalidadeFuncionalidades;
+    const int sempre = FuncionalidadeEspecial::SemprePermitida;
+    m_idFuncionalidade = suporte ? sempre : IdFuncionalidadeControleAcesso;
+    m_idFuncionalidadeDireitos = suporte ? sempre : IdFuncionalidadeFuncionalidades;
 
     DmUsuario = new TDmUsuario(this, conexao);
     DmGrupo = new TDmGrupo2(this, conexao);
-    CriarPaginaGrupo(funcionalidade, direitos);
-    CriarPaginaUsuario(funcionalidade);
-    DmUsuario->dts->Open();
+    CriarPaginaGrupo(m_idFuncionalidade, m_idFuncionalidadeDireitos);
+    CriarPaginaUsuario(m_idFuncionalidade);
+    // Each page's list opens when its page is shown: none for a user without the right.
     FormCreate();
     resize(1000, 560);
 }
@@ -193,9 +194,9 @@ void TFrmUsuario::CriarPaginaUsuario(int IdFuncionalidade)
 void TFrmUsuario::PageControlCadastroChange()
 {
     T_FrmModeloCadastro::PageControlCadastroChange();
-    if (PageControlCadastro->currentWidget() == TabSheetGrupo && !DmGrupo->dts->Active())
+    if (PaginaAtual() == TabSheetGrupo && !DmGrupo->dts->Active())
         DmGrupo->dts->Open();
-    if (PageControlCadastro->currentWidget() == TabSheetUsuario && !DmUsuario->dts->Active())
+    if (PaginaAtual() == TabSheetUsuario && !DmUsuario->dts->Active())
         DmUsuario->dts->Open();
 }
 
@@ -220,7 +221,7 @@ void TFrmUsuario::actGruposDoUsuarioExecute()
     T_FrmModeloCadastroRelacionamento janela(this);
     janela.MostrarRelacionamento(
         QStringLiteral("Grupos do operador ") + dts->FieldByName(QStringLiteral("NomeUsuario"))->AsString(), modulo,
-        FuncionalidadeEspecial::SemprePermitida, QStringLiteral("IdGrupo"), QStringLiteral("IdGrupo"),
+        m_idFuncionalidade, QStringLiteral("IdGrupo"), QStringLiteral("IdGrupo"),
         QStringLiteral("IdGrupo"), QStringLiteral("FlagParticipante"), QStringLiteral("NomeGrupo"));
 }
 
@@ -234,7 +235,7 @@ void TFrmUsuario::actCantinasDoUsuarioExecute()
     T_FrmModeloCadastroRelacionamento janela(this);
     janela.MostrarRelacionamento(QStringLiteral("Cantinas visíveis para ")
             + dts->FieldByName(QStringLiteral("NomeUsuario"))->AsString(),
-        modulo, FuncionalidadeEspecial::SemprePermitida, QStringLiteral("IdCantina"), QStringLiteral("IdCantina"),
+        modulo, m_idFuncionalidade, QStringLiteral("IdCantina"), QStringLiteral("IdCantina"),
         QStringLiteral("IdCantina"), QStringLiteral("FlagParticipante"), QStringLiteral("NomeCantina"));
 }
 
@@ -248,7 +249,7 @@ void TFrmUsuario::actUsuariosDoGrupoExecute()
     T_FrmModeloCadastroRelacionamento janela(this);
     janela.MostrarRelacionamento(
         QStringLiteral("Usuários do grupo ") + dts->FieldByName(QStringLiteral("NomeGrupo"))->AsString(), modulo,
-        FuncionalidadeEspecial::SemprePermitida, QStringLiteral("IdUsuario"), QStringLiteral("IdUsuario"),
+        m_idFuncionalidade, QStringLiteral("IdUsuario"), QStringLiteral("IdUsuario"),
         QStringLiteral("IdUsuario"), QStringLiteral("FlagParticipante"), QStringLiteral("NomeUsuario"));
 }
 
@@ -257,7 +258,7 @@ void TFrmUsuario::actFuncionalidadesExecute()
     TDataSet* dts = DmGrupo->dts;
     if (!dts->Active() || dts->IsEmpty())
         return;
-    TFrmFuncionalidadeGrupo4 janela(this, m_conexao);
+    TFrmFuncionalidadeGrupo4 janela(this, m_conexao, m_idFuncionalidadeDireitos);
     janela.setWindowTitle(
         QStringLiteral("Funcionalidades do grupo ") + dts->FieldByName(QStringLiteral("NomeGrupo"))->AsString());
     janela.Mostrar(dts->FieldByName(QStringLiteral("IdGrupo"))->AsInteger());

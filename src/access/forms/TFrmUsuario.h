@@ -1,5 +1,6 @@
 #pragma once
 
+#include "access/forms/TFrmFuncionalidadeGrupo4.h"
 #include "ui/T_FrmModeloCadastro.h"
 
 class QTableView;
@@ -21,7 +22,8 @@ public:
     explicit TFrmUsuario(QWidget* parent = nullptr, T_DmModeloConexao* conexao = nullptr);
 
     static constexpr int IdFuncionalidadeControleAcesso = 1;
-    static constexpr int IdFuncionalidadeFuncionalidades = 6;
+    static constexpr int IdFuncionalidadeFuncionalidades
+        = TFrmFuncionalidadeGrupo4::IdFuncionalidadeDireitos;
 
     TDmUsuario* DmUsuario;
     TDmGrupo2* DmGrupo;
@@ -54,4 +56,8 @@ private:
     void CriarPaginaUsuario(int IdFuncionalidade);
 
     T_DmModeloConexao* m_conexao;
+    /// What governs the window and what governs the group rights; changing memberships,
+    /// canteens or rights needs write access to them.
+    int m_idFuncionalidade = 0;
+    int m_idFuncionalidadeDireitos = 0;
 };

@@ -278,8 +278,19 @@ TEST_P(UsuarioTelaTest, DireitosDaJanela)
         TFrmUsuario janela(nullptr, &conexao);
         janela.PersistirPosicao = false;
         EXPECT_EQ(janela.LabelSemPermissao == nullptr, c.Paginas);
-        if (!c.Paginas)
+        if (!c.Paginas) {
+            // No page: neither list opens, and no key reaches a page's toolbar.
+            janela.show();
+            janela.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+            for (Qt::Key tecla : { Qt::Key_F7, Qt::Key_F10, Qt::Key_F12, Qt::Key_F8, Qt::Key_F2 })
+                Tecla(&janela, tecla);
+            EXPECT_FALSE(janela.DmGrupo->dts->Active());
+            EXPECT_FALSE(janela.DmUsuario->dts->Active());
+            EXPECT_EQ(janelas.Execucoes, 0);
+            EXPECT_TRUE(erros.isEmpty()) << erros.join('|').toStdString();
             continue;
+        }
         for (T_FrmModeloCadastroToolbar* t : { janela.ToolbarGrupo, janela.ToolbarUsuario }) {
             EXPECT_EQ(t->actDataSetInsert->isVisible(), c.Edicao);
             EXPECT_EQ(t->actDataSetEdit->isVisible(), c.Edicao);
@@ -288,6 +299,107 @@ TEST_P(UsuarioTelaTest, DireitosDaJanela)
         EXPECT_TRUE(janela.ToolbarUsuario->actCustom2->isVisible()) << "F10-Cantinas needs only reading";
         EXPECT_EQ(janela.ToolbarGrupo->actCustom2->isVisible(), c.Funcionalidades);
     }
+}
+
+TEST_P(UsuarioTelaTest, LeitorNaoRelacionaNemAlteraDireitos)
+{
+    // An operator whose group only reads access control and the group rights.
+    const int grupo = Valor(QStringLiteral("SELECT MAX(IdGrupo) FROM TbGrupo")).toInt() + 1;
+    const int usuario = Valor(QStringLiteral("SELECT MAX(IdUsuario) FROM TbUsuario")).toInt() + 1;
+    const int central
+        = Valor(QStringLiteral("SELECT IdCantina FROM TbCantina WHERE NomeCantina = 'Cantina Central'")).toInt();
+    const QStringList comandos = {
+        QStringLiteral("INSERT INTO TbGrupo ( IdGrupo, NomeGrupo ) VALUES ( %1, 'Consulta' )").arg(grupo),
+        QStringLiteral("INSERT INTO TbFuncionalidadeGrupo ( IdFuncionalidade, IdGrupo, TipoAcesso ) "
+                       "VALUES ( %1, %2, 1 )").arg(TFrmUsuario::IdFuncionalidadeControleAcesso).arg(grupo),
+        QStringLiteral("INSERT INTO TbFuncionalidadeGrupo ( IdFuncionalidade, IdGrupo, TipoAcesso ) "
+                       "VALUES ( %1, %2, 1 )").arg(TFrmUsuario::IdFuncionalidadeFuncionalidades).arg(grupo),
+        QStringLiteral("INSERT INTO TbUsuario ( IdUsuario, Login, Senha, NomeUsuario, TempoProtecaoTela ) "
+                       "VALUES ( %1, 'leitor', '%2', 'Lia Leitora', 5 )")
+            .arg(usuario)
+            .arg(TDmControleAcesso2::GerarSenhaArmazenada(QStringLiteral("Leitura#1"))),
+        QStringLiteral("INSERT INTO TbUsuarioGrupo ( IdUsuario, IdGrupo ) VALUES ( %1, %2 )")
+            .arg(usuario)
+            .arg(grupo),
+        QStringLiteral("INSERT INTO TbUsuarioCantina ( IdUsuario, IdCantina ) VALUES ( %1, %2 )")
+            .arg(usuario)
+            .arg(central),
+    };
+    for (const QString& comando : comandos)
+        conexao.ExecutarSQL(comando);
+    acesso->EfetuarLogin(QStringLiteral("leitor"), QStringLiteral("Leitura#1"), central);
+    ASSERT_EQ(acesso->ObterTipoAcesso(TFrmUsuario::IdFuncionalidadeControleAcesso), 1);
+    ASSERT_EQ(acesso->ObterTipoAcesso(TFrmUsuario::IdFuncionalidadeFuncionalidades), 1);
+    const auto gravado = [this] {
+        return QStringList { Valor(QStringLiteral("SELECT COUNT(*) FROM TbUsuarioGrupo")).toString(),
+            Valor(QStringLiteral("SELECT COUNT(*) FROM TbUsuarioCantina")).toString(),
+            Valor(QStringLiteral("SELECT COUNT(*) FROM TbFuncionalidadeGrupo")).toString(),
+            Valor(QStringLiteral("SELECT SUM(TipoAcesso) FROM TbFuncionalidadeGrupo")).toString() };
+    };
+    const QStringList antes = gravado();
+
+    // Any question a change would ask fails the test instead of waiting for an answer.
+    TDialogosRoteiro dialogos;
+    TGuardaDialogos guardaDialogos(dialogos);
+    TFrmUsuario janela(nullptr, &conexao);
+    janela.PersistirPosicao = false;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+
+    QStringList abertas;
+    // The relationship: both lists, no arrows; relating by double-click, F4 and F5 change nothing.
+    const auto tentarRelacionar = [&](QDialog& d) {
+        auto& relacao = dynamic_cast<T_FrmModeloCadastroRelacionamento&>(d);
+        abertas << relacao.windowTitle();
+        EXPECT_TRUE(relacao.btnAdicionar->isHidden());
+        EXPECT_TRUE(relacao.btnRemover->isHidden());
+        T_FrmModeloCadastroToolbar* toolbar = relacao.ToolbarRelacionamento;
+        for (QAction* acao : { toolbar->actDataSetEdit, toolbar->actDataSetPost, toolbar->actDataSetCancel })
+            EXPECT_FALSE(acao->isVisible()) << acao->text().toStdString();
+        ASSERT_GT(relacao.ListBoxNaoParticipante->count(), 0) << "the candidates are listed";
+        ASSERT_GT(relacao.DBGridParticipantes->model()->rowCount(), 0) << "the participants are listed";
+        QListWidgetItem* candidato = relacao.ListBoxNaoParticipante->item(0);
+        relacao.ListBoxNaoParticipante->setCurrentItem(candidato);
+        emit relacao.ListBoxNaoParticipante->itemDoubleClicked(candidato);
+        emit relacao.DBGridParticipantes->doubleClicked(relacao.DBGridParticipantes->model()->index(0, 0));
+        for (Qt::Key tecla : { Qt::Key_F4, Qt::Key_F5 })
+            Tecla(&relacao, tecla);
+        EXPECT_EQ(relacao.Modulo()->dts->State(), TDataSetState::dsBrowse);
+        relacao.reject();
+    };
+    // The rights editor: the rights are shown, F4 does not make them editable, F5 saves nothing.
+    const auto tentarAlterarDireitos = [&](QDialog& d) {
+        auto& direitos = dynamic_cast<TFrmFuncionalidadeGrupo4&>(d);
+        abertas << direitos.windowTitle();
+        for (QAction* acao : { direitos.actAlterar, direitos.actGravar, direitos.actCancelar })
+            EXPECT_FALSE(acao->isVisible()) << acao->text().toStdString();
+        TFraKelvoCheckListBox* lista = direitos.ChkListBoxFuncionalidade;
+        ASSERT_GT(lista->QuantidadeLinhas(), 0);
+        Tecla(&direitos, Qt::Key_F4);
+        EXPECT_FALSE(lista->CheckBox(0, 2)->isEnabled()) << "the rights stay read-only";
+        lista->CheckBox(0, 2)->click();
+        Tecla(&direitos, Qt::Key_F5);
+        direitos.reject();
+    };
+
+    ASSERT_TRUE(janela.DmGrupo->dts->Locate(QStringLiteral("IdGrupo"), grupo));
+    janelas.Roteiro = tentarRelacionar;
+    Tecla(&janela, Qt::Key_F7);
+    janelas.Roteiro = tentarAlterarDireitos;
+    Tecla(&janela, Qt::Key_F12);
+    janela.PageControlCadastro->setCurrentWidget(janela.TabSheetUsuario);
+    ASSERT_TRUE(janela.DmUsuario->dts->Locate(QStringLiteral("IdUsuario"), usuario));
+    janelas.Roteiro = tentarRelacionar;
+    Tecla(&janela, Qt::Key_F7);
+    Tecla(&janela, Qt::Key_F10);
+
+    EXPECT_EQ(abertas,
+        (QStringList { "Usuários do grupo Consulta", "Funcionalidades do grupo Consulta",
+            "Grupos do operador Lia Leitora", "Cantinas visíveis para Lia Leitora" }));
+    EXPECT_EQ(gravado().join(u' ').toStdString(), antes.join(u' ').toStdString())
+        << "memberships, canteens, rights, sum of the access types";
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, UsuarioTelaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
