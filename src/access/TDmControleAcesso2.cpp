@@ -391,10 +391,8 @@ bool TDmControleAcesso2::LoginTemPermissao(int IdFuncionalidade, const QString& 
 
 QString TDmControleAcesso2::NomeFuncionalidade(int IdFuncionalidade) const
 {
-    if (IdFuncionalidade == FuncionalidadeEspecial::SemprePermitida)
-        return QStringLiteral("Funcionalidade sempre visível ou permitida");
-    if (IdFuncionalidade == FuncionalidadeEspecial::NuncaPermitida)
-        return QStringLiteral("Funcionalidade nunca visível ou permitida");
+    if (const QString especial = NomeFuncionalidadeEspecial(IdFuncionalidade); !especial.isEmpty())
+        return especial;
     if (IdFuncionalidade < 0 || IdFuncionalidade >= Funcionalidades.Length())
         return {};
     return Funcionalidades[IdFuncionalidade].NomeFuncionalidade;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <optional>
 
 /// Access types: what a user may do with a functionality.
@@ -30,6 +31,16 @@ constexpr std::optional<int> TipoAcessoFixo(int IdFuncionalidade)
     if (IdFuncionalidade == FuncionalidadeEspecial::NuncaPermitida)
         return TipoAcesso::Nenhum;
     return std::nullopt;
+}
+
+/// The names of the two special numbers; empty for any other number.
+inline QString NomeFuncionalidadeEspecial(int IdFuncionalidade)
+{
+    if (IdFuncionalidade == FuncionalidadeEspecial::SemprePermitida)
+        return QStringLiteral("Funcionalidade sempre visível ou permitida");
+    if (IdFuncionalidade == FuncionalidadeEspecial::NuncaPermitida)
+        return QStringLiteral("Funcionalidade nunca visível ou permitida");
+    return {};
 }
 
 /// The numbers of the functionality catalogue, as rights are stored for them.

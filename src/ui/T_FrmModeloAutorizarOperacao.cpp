@@ -1,6 +1,6 @@
 #include "ui/T_FrmModeloAutorizarOperacao.h"
 
-#include "access/TDmControleAcesso2.h"
+#include "ui/AcessoJanelas.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/TratamentoErros.h"
 #include "util/Excecoes.h"
@@ -81,7 +81,7 @@ bool T_FrmModeloAutorizarOperacao::Autorizar(
     m_idUsuarioAutorizador = 0;
     MemoMensagemErro->setPlainText(Mensagem);
     MemoJustificativa->setPlainText(Justificativa);
-    EditOperador->setText(DmControleAcesso2 ? DmControleAcesso2->Operador.Login : QString());
+    EditOperador->setText(AcessoJanelas() ? AcessoJanelas()->LoginAtual() : QString());
     MskEditSenha->clear();
     const bool autorizado = ExecutarModal(*this) == QDialog::Accepted && m_idUsuarioAutorizador != 0;
     MskEditSenha->clear();
@@ -98,16 +98,15 @@ void T_FrmModeloAutorizarOperacao::Confirmar()
         throw ECampoPreenchimentoInvalido(
             QStringLiteral("Informe a justificativa para autorizar esta operação."));
     const QString login = EditOperador->text();
-    QString senhaArmazenada;
-    QString nomeUsuario;
-    int idValidado = 0;
-    DmControleAcesso2->ValidarLogin(login, MskEditSenha->text(), senhaArmazenada, nomeUsuario, idValidado);
-    senhaArmazenada.clear();
+    IAcessoJanelas* acesso = AcessoJanelas();
+    if (!acesso)
+        throw EKelvora(QStringLiteral("O controle de acesso não foi carregado."));
+    const int idValidado = acesso->ValidarLogin(login, MskEditSenha->text());
 
     // The right must belong to the very user whose password was checked: the look-up by login
     // may also try the lower-cased login, which can be somebody else.
     int idComPermissao = 0;
-    if (!DmControleAcesso2->LoginTemPermissao(m_idFuncionalidade, login, idComPermissao)
+    if (!acesso->LoginTemPermissao(m_idFuncionalidade, login, idComPermissao)
         || idComPermissao != idValidado)
         throw EKelvora(QStringLiteral("O operador '") + login
             + QStringLiteral("' não tem permissão para autorizar empréstimos com impedimentos."));

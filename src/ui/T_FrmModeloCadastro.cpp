@@ -1,8 +1,9 @@
 #include "ui/T_FrmModeloCadastro.h"
 
-#include "access/TDmControleAcesso2.h"
+#include "data/Funcionalidades.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
+#include "ui/AcessoJanelas.h"
 #include "ui/Dialogos.h"
 #include "ui/FuncoesInterface.h"
 #include "ui/FuncoesJanela.h"
@@ -108,14 +109,12 @@ void T_FrmModeloCadastro::AplicarPermissoes()
             continue;
         }
         const int id = atual->IdFuncionalidade();
-        const int acesso = id == FuncionalidadeEspecial::SemprePermitida
-            ? 2
-            : (DmControleAcesso2 ? DmControleAcesso2->ObterTipoAcesso(id) : 0);
-        PageControlCadastro->setTabVisible(i, PageControlCadastro->isTabVisible(i) && acesso > 0);
+        const int acesso = TipoAcessoJanela(id);
+        PageControlCadastro->setTabVisible(i, PageControlCadastro->isTabVisible(i) && acesso > TipoAcesso::Nenhum);
         for (QAction* acao : { atual->actDataSetInsert, atual->actDataSetDelete, atual->actDataSetEdit,
                  atual->actDataSetPost, atual->actDataSetCancel })
-            acao->setVisible(acao->isVisible() && acesso > 1);
-        atual->actRelatorios->setVisible(atual->actRelatorios->isVisible() && acesso > 0);
+            acao->setVisible(acao->isVisible() && acesso > TipoAcesso::Leitura);
+        atual->actRelatorios->setVisible(atual->actRelatorios->isVisible() && acesso > TipoAcesso::Nenhum);
     }
     int primeira = -1;
     for (int i = 0; i < PageControlCadastro->count() && primeira < 0; ++i)

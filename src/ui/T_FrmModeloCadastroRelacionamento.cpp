@@ -1,6 +1,7 @@
 #include "ui/T_FrmModeloCadastroRelacionamento.h"
 
-#include "access/TDmControleAcesso2.h"
+#include "data/Funcionalidades.h"
+#include "ui/AcessoJanelas.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/T_DmModeloDataset.h"
@@ -200,8 +201,7 @@ int T_FrmModeloCadastroRelacionamento::MostrarRelacionamento(const QString& Titu
     ToolbarRelacionamento->AtualizarBotoes();
     FormCreate();
 
-    const bool podeAlterar = IdFuncionalidade == FuncionalidadeEspecial::SemprePermitida
-        || (DmControleAcesso2 && DmControleAcesso2->ObterTipoAcesso(IdFuncionalidade) > TipoAcesso::Leitura);
+    const bool podeAlterar = TipoAcessoJanela(IdFuncionalidade) > TipoAcesso::Leitura;
     btnAdicionar->setVisible(podeAlterar);
     btnRemover->setVisible(podeAlterar);
 

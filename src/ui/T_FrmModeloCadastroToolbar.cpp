@@ -1,6 +1,7 @@
 #include "ui/T_FrmModeloCadastroToolbar.h"
 
-#include "access/TDmControleAcesso2.h"
+#include "data/Funcionalidades.h"
+#include "ui/AcessoJanelas.h"
 #include "data/InterfacesPesquisa.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
@@ -34,14 +35,12 @@ T_FrmModeloCadastroToolbar::TExecutorRelatorios& ExecutorRelatorios()
 
 int AcessoDoUsuario(int IdFuncionalidade)
 {
-    if (IdFuncionalidade == FuncionalidadeEspecial::SemprePermitida)
-        return 2;
-    return DmControleAcesso2 ? DmControleAcesso2->ObterTipoAcesso(IdFuncionalidade) : 0;
+    return TipoAcessoJanela(IdFuncionalidade);
 }
 
 QString NomeFuncionalidade(int IdFuncionalidade)
 {
-    return DmControleAcesso2 ? DmControleAcesso2->NomeFuncionalidade(IdFuncionalidade).trimmed() : QString();
+    return NomeFuncionalidadeJanela(IdFuncionalidade);
 }
 
 bool Editando(const TDataSet* ds)

@@ -1,4 +1,3 @@
-#include "access/TDmControleAcesso2.h"
 #include "data/IAutoRefreshOnPost.h"
 #include "data/InterfacesPesquisa.h"
 #include "data/TDataSet.h"
@@ -7,7 +6,8 @@
 #include "data/T_DmModeloDatasetPesquisa.h"
 #include "support/AtivacaoJanela.h"
 #include "support/ConexaoTeste.h"
-#include "support/ControleAcessoTeste.h"
+#include "data/Funcionalidades.h"
+#include "support/AcessoJanelasTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "ui/ControlesDados.h"
 #include "ui/T_FrmModeloCadastro.h"
@@ -146,7 +146,6 @@ protected:
                            "NomeFornecedor VARCHAR(60) NOT NULL)"));
         banco->Executar(QStringLiteral("INSERT INTO TbFornecedor VALUES (1, 'Alfa'), (2, 'Beta')"));
         ConectarNoBancoTeste(conexao, *banco);
-        DmControleAcesso2 = &acesso;
         DarAcesso(FuncFornecedor, 2);
         DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
     }
@@ -157,7 +156,7 @@ protected:
 
     void DarAcesso(int IdFuncionalidade, int TipoAcesso)
     {
-        acesso.Operador.Permissoes.append({ IdFuncionalidade, TipoAcesso });
+        acesso.Permissoes.insert(IdFuncionalidade, TipoAcesso);
     }
     QStringList Nomes()
     {
@@ -177,8 +176,7 @@ protected:
 
     std::unique_ptr<BancoTeste> banco;
     TDmConexao conexao;
-    TDmControleAcesso2 acesso;
-    TGuardaControleAcesso guardaAcesso;
+    TAcessoJanelasTeste acesso;
     QStringList erros;
 };
 
@@ -325,7 +323,7 @@ TEST_F(CadastroTest, DireitosDoUsuario)
     const Caso casos[] = { { 1, false, true }, { 2, true, true }, { 0, false, false } };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.TipoAcesso);
-        acesso.Operador.Permissoes = { { FuncFornecedor, caso.TipoAcesso } };
+        acesso.Permissoes = { { FuncFornecedor, caso.TipoAcesso } };
         TFrmFornecedorTeste janela(&conexao, FuncFornecedor, true);
         T_FrmModeloCadastroToolbar* t = janela.Toolbar;
         for (QAction* acao : { t->actDataSetInsert, t->actDataSetDelete, t->actDataSetEdit, t->actDataSetPost,
@@ -389,22 +387,25 @@ TEST_F(CadastroTest, OperacoesSeguemOsDireitosDosSeusItens)
     };
     for (const Caso& caso : { Caso { 1, false }, Caso { 2, true } }) {
         SCOPED_TRACE(caso.TipoAcesso);
-        acesso.Operador.Permissoes = { { FuncFornecedor, 2 }, { FuncGrupos, caso.TipoAcesso } };
+        acesso.Permissoes = { { FuncFornecedor, 2 }, { FuncGrupos, caso.TipoAcesso } };
         t->actOperacoes->setVisible(true);
         t->AtualizarBotoes();
         EXPECT_EQ(t->actCustom11->isVisible(), caso.Item);
         EXPECT_EQ(t->actOperacoes->isVisible(), caso.Item);
     }
     // Hidden once, it is not shown again by the rights alone.
-    acesso.Operador.Permissoes = { { FuncFornecedor, 2 }, { FuncGrupos, 1 } };
+    acesso.Permissoes = { { FuncFornecedor, 2 }, { FuncGrupos, 1 } };
     t->AtualizarBotoes();
-    acesso.Operador.Permissoes = { { FuncFornecedor, 2 }, { FuncGrupos, 2 } };
+    acesso.Permissoes = { { FuncFornecedor, 2 }, { FuncGrupos, 2 } };
     t->AtualizarBotoes();
     EXPECT_FALSE(t->actOperacoes->isVisible());
 }
 
 TEST_F(CadastroTest, ShiftMostraOsNomesDasFuncionalidades)
 {
+    // The names come from access control, blanks at the end included.
+    acesso.Nomes = { { FuncFornecedor, QStringLiteral("Movimentação / Venda direta") },
+        { FuncGrupos, QStringLiteral("Movimentação / Devolução de produtos ") } };
     TFrmFornecedorTeste janela(&conexao, FuncFornecedor);
     janela.show();
     T_FrmModeloCadastroToolbar* t = janela.Toolbar;
@@ -600,7 +601,7 @@ TEST_F(CadastroTest, SemPaginaPermitidaNenhumaTeclaAlcancaOsDados)
     // Qt keeps a current page even when the rights hid them all.
     T_DmModeloDatasetPesquisa::DefinirClasseFormPesquisaPadrao(&ContarPesquisa);
     PesquisasSemEscolha = 0;
-    acesso.Operador.Permissoes = { { FuncFornecedor, 0 }, { FuncGrupos, 1 } };
+    acesso.Permissoes = { { FuncFornecedor, 0 }, { FuncGrupos, 1 } };
     TFrmFornecedorTeste janela(&conexao, FuncFornecedor, false, true);
     ASSERT_NE(janela.LabelSemPermissao, nullptr);
     janela.show();
