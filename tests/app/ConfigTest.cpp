@@ -1,3 +1,4 @@
+#include "admin/AdminBanco.h"
 #include "app/TDmConfig.h"
 #include "app/TFrmConfig.h"
 #include "data/TDataSet.h"
@@ -23,6 +24,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -130,10 +132,12 @@ protected:
 
     QString CaminhoSqlite(const QString& nome) const
     {
-        // An empty file is an empty SQLite database.
+        // A database of this system: the client refuses anything else.
         const QString caminho = m_pasta.filePath(nome);
-        QFile arquivo(caminho);
-        arquivo.open(QIODevice::WriteOnly);
+        QString saida, erros;
+        QTextStream s(&saida), e(&erros);
+        EXPECT_EQ(AdminBanco::Executar({u"kelvora-admin"_s, u"init"_s, u"--sqlite"_s, caminho}, s, e), 0)
+            << erros.toStdString();
         return caminho;
     }
 
