@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -369,6 +370,32 @@ TEST_F(ConfigTest, ExportaEImportaEntreEstacoes)
     EXPECT_EQ(dm.ObterSenhaBD(), u"outra"_s);
     EXPECT_EQ(LerAlias(u"MEUSERVIDOR"_s), u"DBMSSOCN,127.0.0.1,1"_s);
     EXPECT_EQ(ResolverServidor(u"meuservidor"_s), u"127.0.0.1,1"_s);
+}
+
+TEST_F(ConfigTest, ImportacaoApontandoParaArquivoQueNaoEhDoSistemaNaoOAltera)
+{
+    QTemporaryDir origem;
+    ASSERT_TRUE(origem.isValid());
+    // Zero bytes: SQLite would take it for a new database and write a header into it.
+    const QString vazio = origem.filePath(u"vazio.db"_s);
+    {
+        QFile f(vazio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EscreverLista(origem.path(), {{5, u"(local)"_s, vazio, u"sa"_s, u"x"_s}});
+    const QString dat = origem.filePath(u"vazio.dat"_s);
+    UsarPasta(origem.path());
+    {
+        TDmConfig dm;
+        ASSERT_TRUE(dm.dts->Locate(u"IdConexao"_s, 5));
+        dm.ExportarConfiguracao(dat, QString(), 0);
+    }
+    UsarPasta(m_pasta.path());
+    TDmConfig dm;
+    const QString falha = MensagemDe([&] { dm.ImportarConfiguracao(dat); });
+    EXPECT_TRUE(falha.startsWith(u"Conexão falhou.\r\n\r\n"_s)) << falha.toStdString();
+    EXPECT_TRUE(falha.contains(u"Nada foi alterado."_s)) << falha.toStdString();
+    EXPECT_EQ(QFileInfo(vazio).size(), 0) << "the file became a database";
 }
 
 TEST_F(ConfigTest, ImportacaoRecusaArquivosInvalidos)
