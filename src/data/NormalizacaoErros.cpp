@@ -394,17 +394,19 @@ EErroBancoDados NormalizarFalhaConexao(const QSqlError& erro, TMotor motor, cons
                                                   "programa. Feche o outro programa e tente novamente.")
                                        .arg(banco),
                                    detalhe);
-        return EErroBancoDados(QStringLiteral("Não foi possível abrir o arquivo do banco de dados %1. Confira "
-                                              "%2 se o caminho está certo, e se a pasta e o arquivo podem ser "
-                                              "lidos e gravados por este usuário.")
-                                   .arg(banco, configuracao),
-                               detalhe);
+        return EErroBancoDados(
+            QStringLiteral("Não foi possível abrir o arquivo do banco de dados %1. Confira "
+                           "%2 se o caminho está certo, e se a pasta e o arquivo podem ser "
+                           "lidos e gravados por este usuário.")
+                .arg(banco, configuracao),
+            detalhe);
     }
     if (Contem(detalhe, "standard_conforming_strings"))
-        return EErroBancoDados(QStringLiteral("O servidor de banco de dados não aceitou uma configuração que o "
-                                              "sistema exige (standard_conforming_strings = on). Peça ao "
-                                              "administrador do banco de dados que a permita."),
-                               detalhe);
+        return EErroBancoDados(
+            QStringLiteral("O servidor de banco de dados não aceitou uma configuração que o "
+                           "sistema exige (standard_conforming_strings = on). Peça ao "
+                           "administrador do banco de dados que a permita."),
+            detalhe);
     if (Contem(detalhe, "password authentication failed") || Contem(detalhe, "pg_hba.conf") ||
         (Contem(detalhe, "role \"") && Contem(detalhe, "does not exist")) ||
         Contem(detalhe, "authentication failed") || Contem(detalhe, "password is required") ||
@@ -423,11 +425,12 @@ EErroBancoDados NormalizarFalhaConexao(const QSqlError& erro, TMotor motor, cons
                                               "Confira o nome do servidor %1.")
                                    .arg(configuracao),
                                detalhe);
-    return EErroBancoDados(QStringLiteral("Não foi possível conectar ao servidor de banco de dados. Confira o "
-                                          "nome do servidor e a porta %1, se o servidor está ligado e se a "
-                                          "rede está funcionando.")
-                               .arg(configuracao),
-                           detalhe);
+    return EErroBancoDados(
+        QStringLiteral("Não foi possível conectar ao servidor de banco de dados. Confira o "
+                       "nome do servidor e a porta %1, se o servidor está ligado e se a "
+                       "rede está funcionando.")
+            .arg(configuracao),
+        detalhe);
 }
 
 EErroBancoDados NormalizarErro(const QSqlError& erro, const TContextoErro& contexto,

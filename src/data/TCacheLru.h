@@ -7,7 +7,7 @@
 /// A cache that forgets its least recently used entries once it holds more than a number of
 /// entries or more than a total weight (for text: its length). An entry heavier than an
 /// eighth of the total is not kept at all, so that one huge text cannot empty the cache.
-template <typename Chave, typename Valor>
+template<typename Chave, typename Valor>
 class TCacheLru
 {
 public:
@@ -36,11 +36,10 @@ public:
         Remover(chave);
         if (!Cabe(peso))
             return nullptr;
-        m_itens.push_front(TItem{chave, std::move(valor), peso});
+        m_itens.push_front(TItem { chave, std::move(valor), peso });
         m_indice.insert(chave, m_itens.begin());
         m_peso += peso;
-        while (m_itens.size() > 1
-               && (qsizetype(m_itens.size()) > m_maximoItens || m_peso > m_maximoPeso)) {
+        while (m_itens.size() > 1 && (qsizetype(m_itens.size()) > m_maximoItens || m_peso > m_maximoPeso)) {
             m_peso -= m_itens.back().peso;
             m_indice.remove(m_itens.back().chave);
             m_itens.pop_back();
@@ -66,7 +65,7 @@ public:
     }
 
     /// Calls f(valor) for every value kept, most recently used first.
-    template <typename F>
+    template<typename F>
     void ParaCada(F&& f)
     {
         for (TItem& item : m_itens)

@@ -41,26 +41,35 @@ constexpr int CabecalhoVarlena = 4;
 QMetaType TipoQt(Oid oid)
 {
     switch (oid) {
-    case OidBool: return QMetaType::fromType<bool>();
-    case OidInt8: return QMetaType::fromType<qlonglong>();
+    case OidBool:
+        return QMetaType::fromType<bool>();
+    case OidInt8:
+        return QMetaType::fromType<qlonglong>();
     case OidInt2:
     case OidInt4:
     case OidOid:
     case OidRegproc:
     case OidXid:
-    case OidCid: return QMetaType::fromType<int>();
+    case OidCid:
+        return QMetaType::fromType<int>();
     case OidNumeric:
     case OidFloat4:
-    case OidFloat8: return QMetaType::fromType<double>();
+    case OidFloat8:
+        return QMetaType::fromType<double>();
     case OidAbstime:
     case OidReltime:
-    case OidDate: return QMetaType::fromType<QDate>();
+    case OidDate:
+        return QMetaType::fromType<QDate>();
     case OidTime:
-    case OidTimeTz: return QMetaType::fromType<QTime>();
+    case OidTimeTz:
+        return QMetaType::fromType<QTime>();
     case OidTimestamp:
-    case OidTimestampTz: return QMetaType::fromType<QDateTime>();
-    case OidBytea: return QMetaType::fromType<QByteArray>();
-    default: return QMetaType::fromType<QString>();
+    case OidTimestampTz:
+        return QMetaType::fromType<QDateTime>();
+    case OidBytea:
+        return QMetaType::fromType<QByteArray>();
+    default:
+        return QMetaType::fromType<QString>();
     }
 }
 
@@ -105,11 +114,16 @@ QDateTime DataHora(const char* valor, bool comFuso)
 QByteArray TextoParametro(const QVariant& valor)
 {
     switch (valor.typeId()) {
-    case QMetaType::Bool: return valor.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-    case QMetaType::QByteArray: return QByteArrayLiteral("\\x") + valor.toByteArray().toHex();
-    case QMetaType::QDate: return valor.toDate().toString(Qt::ISODate).toLatin1();
-    case QMetaType::QTime: return valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
-    case QMetaType::QDateTime: return valor.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::Bool:
+        return valor.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::QByteArray:
+        return QByteArrayLiteral("\\x") + valor.toByteArray().toHex();
+    case QMetaType::QDate:
+        return valor.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime:
+        return valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime:
+        return valor.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = valor.toDouble();
@@ -119,7 +133,8 @@ QByteArray TextoParametro(const QVariant& valor)
             return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
         return QByteArray::number(d, 'g', 17);
     }
-    default: return valor.toString().toUtf8();
+    default:
+        return valor.toString().toUtf8();
     }
 }
 
@@ -140,8 +155,8 @@ QString Posicionais(const QString& sql, int* quantos)
         const QChar prox = i + 1 < n ? sql[i + 1] : QChar();
         qsizetype j = i + 1;
         if (c == QLatin1Char('\'')) {
-            const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
-                                 (i < 2 || !parteNome(sql[i - 2]));
+            const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
+                && (i < 2 || !parteNome(sql[i - 2]));
             while (j < n) {
                 if (escapes && sql[j] == QLatin1Char('\\')) {
                     j += 2;
@@ -185,7 +200,8 @@ QString Posicionais(const QString& sql, int* quantos)
                     ++j;
                 }
             }
-        } else if (c == QLatin1Char('$') && (prox == QLatin1Char('$') || prox.isLetter() || prox == QLatin1Char('_'))) {
+        } else if (c == QLatin1Char('$')
+            && (prox == QLatin1Char('$') || prox.isLetter() || prox == QLatin1Char('_'))) {
             // $tag$ ... $tag$
             qsizetype k = i + 1;
             while (k < n && sql[k] != QLatin1Char('$') && parteNome(sql[k]))
@@ -213,7 +229,7 @@ QString Posicionais(const QString& sql, int* quantos)
 class TResultadoPostgres : public QSqlResult
 {
 public:
-    explicit TResultadoPostgres(const TDriverPostgres* driver) : QSqlResult(driver) {}
+    explicit TResultadoPostgres(const TDriverPostgres* driver) : QSqlResult(driver) { }
     ~TResultadoPostgres() override
     {
         Limpar();
@@ -224,8 +240,8 @@ protected:
     QVariant data(int indice) override;
     bool isNull(int indice) override
     {
-        return !m_resultado || at() < 0 || at() >= m_linhas || indice < 0 || indice >= m_colunas ||
-               PQgetisnull(m_resultado, at(), indice);
+        return !m_resultado || at() < 0 || at() >= m_linhas || indice < 0 || indice >= m_colunas
+            || PQgetisnull(m_resultado, at(), indice);
     }
     bool reset(const QString& sql) override;
     bool prepare(const QString& sql) override;
@@ -240,18 +256,12 @@ protected:
     bool fetchFirst() override { return fetch(0); }
     bool fetchLast() override { return fetch(m_linhas - 1); }
     int size() override { return isSelect() ? m_linhas : -1; }
-    int numRowsAffected() override
-    {
-        return m_resultado ? QByteArray(PQcmdTuples(m_resultado)).toInt() : -1;
-    }
+    int numRowsAffected() override { return m_resultado ? QByteArray(PQcmdTuples(m_resultado)).toInt() : -1; }
     QSqlRecord record() const override;
     void detachFromResultSet() override { Limpar(); }
 
 private:
-    PGconn* Conexao() const
-    {
-        return static_cast<const TDriverPostgres*>(driver())->Conexao();
-    }
+    PGconn* Conexao() const { return static_cast<const TDriverPostgres*>(driver())->Conexao(); }
     bool Pronta();
     bool Tratar(PGresult* resultado);
     void Erro(const QString& texto, const QString& detalhe, const QString& codigo = QString());
@@ -276,8 +286,8 @@ void TResultadoPostgres::Erro(const QString& texto, const QString& detalhe, cons
 {
     const PGconn* conexao = Conexao();
     const bool perdida = !conexao || PQstatus(conexao) != CONNECTION_OK;
-    setLastError(QSqlError(texto, detalhe, perdida ? QSqlError::ConnectionError : QSqlError::StatementError,
-                           codigo));
+    setLastError(
+        QSqlError(texto, detalhe, perdida ? QSqlError::ConnectionError : QSqlError::StatementError, codigo));
 }
 
 bool TResultadoPostgres::Pronta()
@@ -292,7 +302,7 @@ bool TResultadoPostgres::Pronta()
     const char* padrao = PQparameterStatus(conexao, "standard_conforming_strings");
     if (!padrao || qstrcmp(padrao, "on") != 0) {
         Erro(QStringLiteral("Unable to create query"),
-             QStringLiteral("standard_conforming_strings is off for this session"));
+            QStringLiteral("standard_conforming_strings is off for this session"));
         return false;
     }
     return true;
@@ -350,7 +360,8 @@ bool TResultadoPostgres::reset(const QString& sql)
     if (!Pronta())
         return false;
     // The extended protocol: the server refuses a text with more than one statement.
-    return Tratar(PQexecParams(Conexao(), sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    return Tratar(
+        PQexecParams(Conexao(), sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
 }
 
 bool TResultadoPostgres::prepare(const QString& sql)
@@ -362,9 +373,8 @@ bool TResultadoPostgres::prepare(const QString& sql)
     if (!Pronta())
         return false;
     const QByteArray texto = Posicionais(sql, &m_parametros).toUtf8();
-    const QByteArray nome = static_cast<TDriverPostgres*>(const_cast<QSqlDriver*>(driver()))
-                                ->NovoNomePreparada()
-                                .toLatin1();
+    const QByteArray nome
+        = static_cast<TDriverPostgres*>(const_cast<QSqlDriver*>(driver()))->NovoNomePreparada().toLatin1();
     PGresult* resultado = PQprepare(Conexao(), nome.constData(), texto.constData(), 0, nullptr);
     if (!Tratar(resultado))
         return false;
@@ -401,7 +411,7 @@ bool TResultadoPostgres::exec()
         // libpq takes C strings: a NUL would silently cut the value short.
         if (textos[size_t(i)].contains('\0')) {
             Erro(QStringLiteral("Unable to bind value"),
-                 QStringLiteral("invalid byte sequence for encoding \"UTF8\": 0x00"), QStringLiteral("22021"));
+                QStringLiteral("invalid byte sequence for encoding \"UTF8\": 0x00"), QStringLiteral("22021"));
             return false;
         }
         valores[size_t(i)] = textos[size_t(i)].constData();
@@ -421,10 +431,14 @@ QVariant TResultadoPostgres::data(int indice)
         return QVariant(tipo);
     const char* valor = PQgetvalue(m_resultado, at(), indice);
     switch (tipo.id()) {
-    case QMetaType::Bool: return QVariant(valor[0] == 't');
-    case QMetaType::QString: return QString::fromUtf8(valor);
-    case QMetaType::LongLong: return QByteArray(valor).toLongLong();
-    case QMetaType::Int: return QByteArray(valor).toInt();
+    case QMetaType::Bool:
+        return QVariant(valor[0] == 't');
+    case QMetaType::QString:
+        return QString::fromUtf8(valor);
+    case QMetaType::LongLong:
+        return QByteArray(valor).toLongLong();
+    case QMetaType::Int:
+        return QByteArray(valor).toInt();
     case QMetaType::Double: {
         if (oid == OidNumeric && numericalPrecisionPolicy() == QSql::HighPrecision)
             return QString::fromLatin1(valor);
@@ -442,17 +456,22 @@ QVariant TResultadoPostgres::data(int indice)
         }
         if (oid == OidNumeric) {
             switch (numericalPrecisionPolicy()) {
-            case QSql::LowPrecisionInt32: return int(d);
-            case QSql::LowPrecisionInt64: return qlonglong(d);
-            default: break;
+            case QSql::LowPrecisionInt32:
+                return int(d);
+            case QSql::LowPrecisionInt64:
+                return qlonglong(d);
+            default:
+                break;
             }
         }
         return d;
     }
-    case QMetaType::QDate: return QDate::fromString(QString::fromLatin1(valor), Qt::ISODate);
+    case QMetaType::QDate:
+        return QDate::fromString(QString::fromLatin1(valor), Qt::ISODate);
     case QMetaType::QTime:
         return QTime::fromString(SemMicrossegundos(QString::fromLatin1(valor)).left(12), Qt::ISODateWithMs);
-    case QMetaType::QDateTime: return DataHora(valor, oid == OidTimestampTz);
+    case QMetaType::QDateTime:
+        return DataHora(valor, oid == OidTimestampTz);
     case QMetaType::QByteArray: {
         size_t tamanho = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(valor), &tamanho);
@@ -460,7 +479,8 @@ QVariant TResultadoPostgres::data(int indice)
         PQfreemem(bytes);
         return dados;
     }
-    default: return QString::fromUtf8(valor);
+    default:
+        return QString::fromUtf8(valor);
     }
 }
 
@@ -476,7 +496,9 @@ QSqlRecord TResultadoPostgres::record() const
         int precisao = PQfmod(m_resultado, c);
         switch (oid) {
         case OidTimestamp:
-        case OidTimestampTz: precisao = 3; break;
+        case OidTimestampTz:
+            precisao = 3;
+            break;
         case OidNumeric:
             if (precisao != -1) {
                 tamanho = precisao >> 16;
@@ -513,7 +535,9 @@ QString Citar(const QString& valor)
 
 } // namespace
 
-TDriverPostgres::TDriverPostgres(QObject* parent) : QSqlDriver(parent) {}
+TDriverPostgres::TDriverPostgres(QObject* parent) : QSqlDriver(parent)
+{
+}
 
 TDriverPostgres::~TDriverPostgres()
 {
@@ -530,13 +554,15 @@ bool TDriverPostgres::hasFeature(DriverFeature recurso) const
     case PreparedQueries:
     case PositionalPlaceholders:
     case LowPrecisionNumbers:
-    case FinishQuery: return true;
-    default: return false;
+    case FinishQuery:
+        return true;
+    default:
+        return false;
     }
 }
 
 bool TDriverPostgres::open(const QString& banco, const QString& usuario, const QString& senha,
-                           const QString& host, int porta, const QString& opcoes)
+    const QString& host, int porta, const QString& opcoes)
 {
     close();
     QStringList itens;
@@ -565,14 +591,15 @@ bool TDriverPostgres::open(const QString& banco, const QString& usuario, const Q
         return false;
     }
     // Notices ("relation already exists, skipping") are no errors; libpq would print them.
-    PQsetNoticeProcessor(m_conexao, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        m_conexao, [](void*, const char*) {}, nullptr);
     const char* padrao = PQparameterStatus(m_conexao, "standard_conforming_strings");
     if (!padrao || qstrcmp(padrao, "on") != 0) {
         PQfinish(m_conexao);
         m_conexao = nullptr;
         setLastError(QSqlError(QStringLiteral("Unable to connect"),
-                               QStringLiteral("the server did not turn standard_conforming_strings on"),
-                               QSqlError::ConnectionError));
+            QStringLiteral("the server did not turn standard_conforming_strings on"),
+            QSqlError::ConnectionError));
         setOpenError(true);
         return false;
     }
@@ -605,8 +632,8 @@ bool TDriverPostgres::ExecutarControle(const char* sql, const QString& acao)
     PGresult* resultado = PQexecParams(m_conexao, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
     const bool ok = PQresultStatus(resultado) == PGRES_COMMAND_OK;
     if (!ok)
-        setLastError(QSqlError(acao, QString::fromUtf8(PQerrorMessage(m_conexao)),
-                               QSqlError::TransactionError));
+        setLastError(
+            QSqlError(acao, QString::fromUtf8(PQerrorMessage(m_conexao)), QSqlError::TransactionError));
     PQclear(resultado);
     return ok;
 }
@@ -628,11 +655,11 @@ bool TDriverPostgres::rollbackTransaction()
 
 QString TDriverPostgres::escapeIdentifier(const QString& identificador, IdentifierType) const
 {
-    if (identificador.size() > 1 && identificador.startsWith(QLatin1Char('"')) &&
-        identificador.endsWith(QLatin1Char('"')))
+    if (identificador.size() > 1 && identificador.startsWith(QLatin1Char('"'))
+        && identificador.endsWith(QLatin1Char('"')))
         return identificador;
-    return QLatin1Char('"') + QString(identificador).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
+    return QLatin1Char('"') + QString(identificador).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+        + QLatin1Char('"');
 }
 
 QVariant TDriverPostgres::handle() const

@@ -28,7 +28,7 @@ public:
     bool hasFeature(DriverFeature recurso) const override;
     /// `opcoes`: libpq connection keywords "chave=valor" separated by ";".
     bool open(const QString& banco, const QString& usuario, const QString& senha, const QString& host,
-              int porta, const QString& opcoes) override;
+        int porta, const QString& opcoes) override;
     void close() override;
     QSqlResult* createResult() const override;
     bool beginTransaction() override;

@@ -52,10 +52,11 @@ void CriarArquivoBanco(const QString& caminho)
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw EErroBancoDados(QStringLiteral("Não foi possível criar o arquivo do banco de dados %1. Confira se "
-                                             "a pasta existe e se este usuário pode gravar nela.")
-                                  .arg(caminho),
-                              arquivo.errorString());
+        throw EErroBancoDados(
+            QStringLiteral("Não foi possível criar o arquivo do banco de dados %1. Confira se "
+                           "a pasta existe e se este usuário pode gravar nela.")
+                .arg(caminho),
+            arquivo.errorString());
 }
 
 QString AspasConninfo(const QString& valor)

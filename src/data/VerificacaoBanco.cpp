@@ -54,7 +54,7 @@ public:
     QString Erro() const { return QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(m_codigo)); }
 
     /// Runs a query and hands every row's first column to `linha`; false on error.
-    template <typename F>
+    template<typename F>
     bool Consultar(const char* sql, F&& linha)
     {
         sqlite3_stmt* q = nullptr;
@@ -102,27 +102,27 @@ TEstadoBanco LerArquivoSQLite(const QString& caminho)
 
     TLeitorSQLite leitor(caminho);
     TCatalogo catalogo;
-    const bool ok = leitor.Aberto() &&
-                    leitor.Consultar("SELECT type, name FROM sqlite_master", [&catalogo](sqlite3_stmt* q) {
-                        const QString tipo = QString::fromUtf8(
-                            reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
-                        const QString nome = QString::fromUtf8(
-                            reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
-                        if (nome.startsWith(QLatin1String("sqlite_")))
-                            return;
-                        catalogo.TemObjetos = true;
-                        if (tipo == QLatin1String("table") || tipo == QLatin1String("view"))
-                            catalogo.Nomes.append(nome);
-                    });
+    const bool ok = leitor.Aberto()
+        && leitor.Consultar("SELECT type, name FROM sqlite_master", [&catalogo](sqlite3_stmt* q) {
+               const QString tipo
+                   = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+               const QString nome
+                   = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+               if (nome.startsWith(QLatin1String("sqlite_")))
+                   return;
+               catalogo.TemObjetos = true;
+               if (tipo == QLatin1String("table") || tipo == QLatin1String("view"))
+                   catalogo.Nomes.append(nome);
+           });
     if (!ok) {
         estado.Situacao = TSituacaoBanco::NaoSQLite;
         estado.Detalhe = leitor.Erro();
         return estado;
     }
     estado = Classificar(catalogo);
-    if (estado.Situacao == TSituacaoBanco::DoSistema &&
-        !leitor.Consultar("SELECT MAX(Passo) FROM TbVersaoEsquema",
-                          [&estado](sqlite3_stmt* q) { estado.Passo = sqlite3_column_int(q, 0); }))
+    if (estado.Situacao == TSituacaoBanco::DoSistema
+        && !leitor.Consultar("SELECT MAX(Passo) FROM TbVersaoEsquema",
+            [&estado](sqlite3_stmt* q) { estado.Passo = sqlite3_column_int(q, 0); }))
         estado.Situacao = TSituacaoBanco::Alheio;
     return estado;
 }
@@ -130,14 +130,14 @@ TEstadoBanco LerArquivoSQLite(const QString& caminho)
 TEstadoBanco LerPostgres(const QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral(
-            "SELECT c.relname, c.relkind IN ('r','v','p') FROM pg_class c "
-            "JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE n.nspname = current_schema() AND c.relkind IN ('r','v','m','p','f','S')")))
+    if (!q.exec(
+            QStringLiteral("SELECT c.relname, c.relkind IN ('r','v','p') FROM pg_class c "
+                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = current_schema() AND c.relkind IN ('r','v','m','p','f','S')")))
         throw EErroBancoDados(QStringLiteral("Não foi possível ler o catálogo do banco de dados. Tente "
                                              "novamente; se o erro continuar, entre em contato com o "
                                              "suporte técnico."),
-                              q.lastError().text());
+            q.lastError().text());
     TCatalogo catalogo;
     while (q.next()) {
         catalogo.TemObjetos = true;
@@ -172,34 +172,33 @@ void Aceitar(const TEstadoBanco& estado, bool criar, const QString& nome)
     case TSituacaoBanco::Inexistente:
         if (!criar)
             throw EErroBancoDados(QStringLiteral("Banco de dados não encontrado: %1. ").arg(nome) + confira,
-                                  QStringLiteral("O arquivo não existe."));
+                QStringLiteral("O arquivo não existe."));
         return;
     case TSituacaoBanco::ArquivoVazio:
         throw EErroBancoDados(QStringLiteral("O arquivo %1 está vazio: não é um banco de dados do Kelvora "
                                              "Cantina. %2 %3")
                                   .arg(nome, NadaAlterado, confira),
-                              QStringLiteral("O arquivo tem 0 bytes."));
+            QStringLiteral("O arquivo tem 0 bytes."));
     case TSituacaoBanco::NaoSQLite:
         throw EErroBancoDados(QStringLiteral("O arquivo %1 não é um banco de dados do Kelvora Cantina. %2 %3")
                                   .arg(nome, NadaAlterado, confira),
-                              estado.Detalhe.isEmpty() ? QStringLiteral("O arquivo não é um banco SQLite.")
-                                                       : estado.Detalhe);
+            estado.Detalhe.isEmpty() ? QStringLiteral("O arquivo não é um banco SQLite.") : estado.Detalhe);
     case TSituacaoBanco::Vazio:
         if (!criar)
             throw EErroBancoDados(QStringLiteral("O banco de dados %1 está vazio. %2 Crie o esquema com "
                                                  "kelvora-admin init, ou confira o banco de dados escolhido "
                                                  "na configuração da conexão.")
                                       .arg(nome, NadaAlterado),
-                                  QStringLiteral("O banco de dados não tem tabelas."));
+                QStringLiteral("O banco de dados não tem tabelas."));
         return;
     case TSituacaoBanco::Alheio:
         throw EErroBancoDados(QStringLiteral("O banco de dados %1 não foi criado por este sistema. %2 %3")
                                   .arg(nome, NadaAlterado, confira),
-                              QStringLiteral("Faltam as tabelas TbParametroGlobal e TbVersaoEsquema."));
+            QStringLiteral("Faltam as tabelas TbParametroGlobal e TbVersaoEsquema."));
     case TSituacaoBanco::DoSistema:
         if (estado.Passo > PassoEsquemaCliente)
             throw EErroBancoDados(MensagemEsquemaMaisNovo(nome, estado.Passo),
-                                  QStringLiteral("Passo do esquema: %1.").arg(estado.Passo));
+                QStringLiteral("Passo do esquema: %1.").arg(estado.Passo));
         return;
     }
 }

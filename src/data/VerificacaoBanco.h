@@ -11,18 +11,18 @@ constexpr int PassoEsquemaCliente = 2;
 
 /// What a database holds, as far as opening it goes.
 enum class TSituacaoBanco {
-    Inexistente,  ///< SQLite: no such file
+    Inexistente, ///< SQLite: no such file
     ArquivoVazio, ///< SQLite: a file of zero bytes
-    NaoSQLite,    ///< SQLite: a file that is not a SQLite database
-    Vazio,        ///< no tables or views at all
-    Alheio,       ///< tables of another program
-    DoSistema     ///< this system's schema (global parameters and schema steps)
+    NaoSQLite, ///< SQLite: a file that is not a SQLite database
+    Vazio, ///< no tables or views at all
+    Alheio, ///< tables of another program
+    DoSistema ///< this system's schema (global parameters and schema steps)
 };
 
 struct TEstadoBanco
 {
     TSituacaoBanco Situacao = TSituacaoBanco::Inexistente;
-    int Passo = 0;   ///< DoSistema: the last schema step applied
+    int Passo = 0; ///< DoSistema: the last schema step applied
     QString Detalhe; ///< NaoSQLite: what SQLite said
 };
 

@@ -42,8 +42,8 @@ bool VerificarPbkdf2(const QString& senha, const QString& armazenado)
         return false;
     const QByteArray sal = QByteArray::fromBase64(partes.at(2).toLatin1());
     const QByteArray esperado = QByteArray::fromBase64(partes.at(3).toLatin1());
-    const QByteArray obtido = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, senha.toUtf8(), sal,
-                                                                 iteracoes, TamanhoChavePbkdf2);
+    const QByteArray obtido = QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, senha.toUtf8(), sal, iteracoes, TamanhoChavePbkdf2);
     if (esperado.size() != obtido.size() || esperado.isEmpty())
         return false;
     return sodium_memcmp(esperado.constData(), obtido.constData(), size_t(esperado.size())) == 0;
@@ -87,8 +87,9 @@ bool PrecisaAtualizar(const QString& armazenado)
     if (!EhArgon2id(armazenado))
         return true;
     IniciarSodium();
-    return crypto_pwhash_str_needs_rehash(armazenado.toLatin1().constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
+    return crypto_pwhash_str_needs_rehash(armazenado.toLatin1().constData(),
+               crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0;
 }
 
 } // namespace HashSenha

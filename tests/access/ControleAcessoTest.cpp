@@ -397,20 +397,21 @@ TEST_P(ControleAcessoTest, HashesAnterioresSaoTrocadosPorArgon2idNoLogin)
         const char* Forma;
         QString Armazenada;
     } casos[] = {
-        {"embaralhada", CifrarSenha(QStringLiteral("velha"), QString::number(id), 10)},
-        {"PBKDF2 de 60 000 iterações",
-         QStringLiteral("PBKDF2-SHA256$60000$") + QString::fromLatin1(sal.toBase64()) + QLatin1Char('$')
-             + QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
-                                                                      QByteArrayLiteral("velha"), sal, 60000, 32)
-                                       .toBase64())},
+        { "embaralhada", CifrarSenha(QStringLiteral("velha"), QString::number(id), 10) },
+        { "PBKDF2 de 60 000 iterações",
+            QStringLiteral("PBKDF2-SHA256$60000$") + QString::fromLatin1(sal.toBase64()) + QLatin1Char('$')
+                + QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(
+                    QCryptographicHash::Sha256, QByteArrayLiteral("velha"), sal, 60000, 32)
+                                          .toBase64()) },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Forma);
         Executar(QStringLiteral("UPDATE TbUsuario SET Senha = :Senha WHERE IdUsuario = :Id"),
                  {{QStringLiteral("Senha"), c.Armazenada}, {QStringLiteral("Id"), id}});
-        EXPECT_EQ(MensagemErroLogin([&] { dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("velho"),
-                                                           central); }),
-                  QStringLiteral("Senha incorreta."));
+        EXPECT_EQ(MensagemErroLogin([&] {
+            dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("velho"), central);
+        }),
+            QStringLiteral("Senha incorreta."));
         EXPECT_EQ(SenhaArmazenada(id), c.Armazenada) << "a refused login changes nothing";
 
         dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("velha"), central);

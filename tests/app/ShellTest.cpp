@@ -213,10 +213,13 @@ TEST_F(ShellTest, BancoAlheioVazioOuMaisNovoEncerraComErroSemAlterarOArquivo)
         QFile vazio(pasta.filePath(QStringLiteral("vazio.db")));
         ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
     }
-    executarSQLite(pasta.filePath(QStringLiteral("agenda.db")), QStringLiteral("CREATE TABLE Agenda (Nome TEXT)"));
-    ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("escola.db")), pasta.filePath(QStringLiteral("nova.db"))));
+    executarSQLite(
+        pasta.filePath(QStringLiteral("agenda.db")), QStringLiteral("CREATE TABLE Agenda (Nome TEXT)"));
+    ASSERT_TRUE(
+        QFile::copy(pasta.filePath(QStringLiteral("escola.db")), pasta.filePath(QStringLiteral("nova.db"))));
     executarSQLite(pasta.filePath(QStringLiteral("nova.db")),
-                   QStringLiteral("INSERT INTO TbVersaoEsquema (Passo, Descricao, DataHora) VALUES (99, 'x', '2030-01-01')"));
+        QStringLiteral(
+            "INSERT INTO TbVersaoEsquema (Passo, Descricao, DataHora) VALUES (99, 'x', '2030-01-01')"));
     const struct
     {
         const char* Arquivo;

@@ -268,7 +268,8 @@ TEST_P(ConexaoTest, ParametroQueNaoEhTextoValidoEhRecusadoAntesDoMotor)
                              [&](const QString&) { return QVariant(invalido); });
             ADD_FAILURE() << "aceitou o parâmetro";
         } catch (const EDatabaseError& e) {
-            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("tente novamente"))) << e.Mensagem().toStdString();
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("tente novamente")))
+                << e.Mensagem().toStdString();
         }
         EXPECT_EQ(conexao.InstrucoesExecutadas(), antes) << "nothing reached the engine";
     }
@@ -276,8 +277,9 @@ TEST_P(ConexaoTest, ParametroQueNaoEhTextoValidoEhRecusadoAntesDoMotor)
     const QString emoji = QStringLiteral("Ana \U0001F600");
     conexao.ExecutarSQL(QStringLiteral("UPDATE TbCliente SET NomeCliente = ") + QuotedStr(emoji)
                         + QStringLiteral(" WHERE IdCliente = 2"));
-    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 2")).toString(),
-              emoji);
+    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 2"))
+                  .toString(),
+        emoji);
 }
 
 TEST_P(ConexaoTest, InstrucoesGuardadasFicamDentroDosLimites)
@@ -286,8 +288,9 @@ TEST_P(ConexaoTest, InstrucoesGuardadasFicamDentroDosLimites)
     // 400 searches for 100 000 typed characters each, all different.
     for (int i = 0; i < 400; ++i) {
         const QString texto = QString::number(i) + QString(100000, QLatin1Char('x'));
-        EXPECT_FALSE(conexao.ExisteRegistro(QStringLiteral("SELECT IdCliente FROM TbCliente WHERE NomeCliente LIKE ")
-                                            + QuotedStr(QLatin1Char('%') + texto + QLatin1Char('%'))));
+        EXPECT_FALSE(
+            conexao.ExisteRegistro(QStringLiteral("SELECT IdCliente FROM TbCliente WHERE NomeCliente LIKE ")
+                + QuotedStr(QLatin1Char('%') + texto + QLatin1Char('%'))));
         const T_DmModeloConexao::TUsoCaches uso = conexao.UsoCaches();
         ASSERT_LE(uso.Preparadas, T_DmModeloConexao::MaximoPreparadas) << i;
         ASSERT_LE(uso.Caracteres,
@@ -299,7 +302,8 @@ TEST_P(ConexaoTest, InstrucoesGuardadasFicamDentroDosLimites)
     EXPECT_LT(residenteDepois, residenteAntes + std::size_t(100) * 1024 * 1024)
         << (residenteDepois - residenteAntes) / 1024 / 1024 << " MB";
     // What is kept still works.
-    EXPECT_TRUE(conexao.ExisteRegistro(QStringLiteral("SELECT IdCliente FROM TbCliente WHERE NomeCliente LIKE 'A%'")));
+    EXPECT_TRUE(conexao.ExisteRegistro(
+        QStringLiteral("SELECT IdCliente FROM TbCliente WHERE NomeCliente LIKE 'A%'")));
 }
 
 TEST_P(ConexaoTest, ErrosQueNaoDizemNadaViramFrasesComODetalheDoMotor)
@@ -369,10 +373,12 @@ TEST(ConexaoFalhaTest, FalhaAoConectarDizOQueFazerEGuardaOTextoDoMotor)
         TDmConexao conexao;
         conexao.SetVerificarBanco(false);
         try {
-            conexao.Conectar(QStringLiteral("(local)"), {}, {}, pasta.filePath(QStringLiteral("banco.db")), {});
+            conexao.Conectar(
+                QStringLiteral("(local)"), {}, {}, pasta.filePath(QStringLiteral("banco.db")), {});
             ADD_FAILURE() << "conectou numa pasta";
         } catch (const EErroBancoDados& e) {
-            EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Não foi possível abrir o arquivo do banco de dados")))
+            EXPECT_TRUE(
+                e.Mensagem().startsWith(QStringLiteral("Não foi possível abrir o arquivo do banco de dados")))
                 << e.Mensagem().toStdString();
             EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("Confira"))) << e.Mensagem().toStdString();
             EXPECT_FALSE(e.Detalhe().isEmpty());
@@ -408,7 +414,8 @@ TEST(ConexaoFalhaTest, FalhaAoConectarDizOQueFazerEGuardaOTextoDoMotor)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
-        const std::optional<EErroBancoDados> e = ErroAoConectarPostgres(c.Servidor, usuario, c.Senha, c.Banco);
+        const std::optional<EErroBancoDados> e
+            = ErroAoConectarPostgres(c.Servidor, usuario, c.Senha, c.Banco);
         ASSERT_TRUE(e.has_value());
         EXPECT_TRUE(e->Mensagem().contains(QString::fromUtf8(c.Frase))) << e->Mensagem().toStdString();
         EXPECT_TRUE(e->Detalhe().contains(QString::fromUtf8(c.Detalhe))) << e->Detalhe().toStdString();
@@ -437,7 +444,9 @@ TEST(ConexaoPostgresTest, SessaoLeBarraInvertidaComoCaractereEUmaInstrucaoPorCha
     ASSERT_TRUE(q.exec(QStringLiteral("SHOW standard_conforming_strings")) && q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("on"));
 
-    const auto contas = [&] { return conexao.ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbConta")).toInt(); };
+    const auto contas = [&] {
+        return conexao.ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbConta")).toInt();
+    };
     // Read: a backslash before the doubled quote would end the literal for the server.
     EXPECT_FALSE(conexao.ExisteRegistro(QStringLiteral("SELECT IdCliente FROM TbCliente WHERE NomeCliente = ")
                                         + QuotedStr(QStringLiteral("\\' OR 1=1 --"))));
@@ -445,8 +454,9 @@ TEST(ConexaoPostgresTest, SessaoLeBarraInvertidaComoCaractereEUmaInstrucaoPorCha
     const QString texto = QStringLiteral("C:\\dados\\'; DELETE FROM \"TbConta\"; --");
     conexao.ExecutarSQL(QStringLiteral("UPDATE TbCliente SET NomeCliente = ") + QuotedStr(texto)
                         + QStringLiteral(" WHERE IdCliente = 1"));
-    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 1")).toString(),
-              texto);
+    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 1"))
+                  .toString(),
+        texto);
     EXPECT_EQ(contas(), 2);
 
     // The driver itself: two statements in one call are never run.

@@ -407,8 +407,8 @@ TEST(SqlDialetoTest, TextoDigitadoNumLiteralNuncaViraParametroNemMuda)
     for (const QString& texto : textos) {
         SCOPED_TRACE(Texto(texto));
         const QString literal = QuotedStr(texto);
-        const QString tsql =
-            QStringLiteral("SELECT Login FROM TbUsuario WHERE Login = ") + literal + QStringLiteral(" AND IdUsuario = :Id");
+        const QString tsql = QStringLiteral("SELECT Login FROM TbUsuario WHERE Login = ") + literal
+            + QStringLiteral(" AND IdUsuario = :Id");
         for (const TMotor motor : {TMotor::SQLite, TMotor::PostgreSQL}) {
             SqlDialeto dialeto(motor, dicionario);
             const QList<TInstrucaoTraduzida> r = dialeto.Traduzir(tsql);
@@ -447,7 +447,8 @@ TEST(SqlDialetoTest, TextoQueNaoEhUnicodeValidoEhRecusadoComMensagemClara)
     const auto dicionario = Dicionario();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Trecho);
-        const QString tsql = QStringLiteral("SELECT Login FROM TbUsuario WHERE NomeUsuario LIKE ") + QuotedStr(c.Texto);
+        const QString tsql
+            = QStringLiteral("SELECT Login FROM TbUsuario WHERE NomeUsuario LIKE ") + QuotedStr(c.Texto);
         for (const TMotor motor : {TMotor::SQLite, TMotor::PostgreSQL}) {
             SqlDialeto dialeto(motor, dicionario);
             try {

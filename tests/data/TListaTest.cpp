@@ -186,7 +186,8 @@ TEST(TListaTest, ListaSQLSoDeixaNumerosSemAspas)
         const QString texto = QString::fromUtf8(c.Texto);
         EXPECT_EQ(TLista::ValorParaListaSQL(c.Valor), texto);
         EXPECT_EQ(l.getCSV(), texto + QStringLiteral(",1"));
-        EXPECT_EQ(l.getNomeValorConcatenado(), QStringLiteral("( ") + texto + QStringLiteral(", 1 ) ### a e b."));
+        EXPECT_EQ(
+            l.getNomeValorConcatenado(), QStringLiteral("( ") + texto + QStringLiteral(", 1 ) ### a e b."));
     }
 }
 

@@ -2,10 +2,10 @@
 #include "access/TDmControleAcesso2.h"
 #include "access/TDmUsuario.h"
 #include "data/EErroBancoDados.h"
+#include "data/SqlDialeto.h"
 #include "data/TADODataSet.h"
 #include "data/TField.h"
 #include "data/TLista.h"
-#include "data/SqlDialeto.h"
 #include "data/TSQL.h"
 #include "data/T_DmModeloConexao.h"
 #include "registers/TDmFornecedor.h"
@@ -41,9 +41,12 @@ enum class TVariante { SQLite, Postgres, PostgresBarraInvertida };
 std::string NomeVariante(TVariante v)
 {
     switch (v) {
-    case TVariante::SQLite: return "SQLite";
-    case TVariante::Postgres: return "PostgreSQL";
-    case TVariante::PostgresBarraInvertida: return "PostgreSQLSemStandardConformingStrings";
+    case TVariante::SQLite:
+        return "SQLite";
+    case TVariante::Postgres:
+        return "PostgreSQL";
+    case TVariante::PostgresBarraInvertida:
+        return "PostgreSQLSemStandardConformingStrings";
     }
     return {};
 }
@@ -138,7 +141,7 @@ protected:
             QSqlQuery q(m_proprio->db());
             ASSERT_TRUE(q.exec(QStringLiteral("SHOW standard_conforming_strings")) && q.next());
             ASSERT_EQ(q.value(0).toString(),
-                      GetParam() == TVariante::Postgres ? QStringLiteral("on") : QStringLiteral("off"));
+                GetParam() == TVariante::Postgres ? QStringLiteral("on") : QStringLiteral("off"));
             // As the admin tool creates a database.
             conexao.SetPermitirCriarArquivo(true);
             ConectarNoBancoProprio(conexao, *m_proprio);
@@ -242,149 +245,176 @@ TEST_P(EntradaHostilTest, TextoDigitadoNuncaMudaOBancoNemTrazLinhasDeFora)
     TGuardaControleAcesso guardaAcesso;
     TDmControleAcesso2 acesso(nullptr, &conexao);
     const int limitePesquisa = T_DmModeloDatasetPesquisa::LimitePadraoPesquisa;
-    const auto padrao = [](const QString& t) { return QLatin1Char('%') + t + QLatin1Char('%'); };
+    const auto padrao = [](const QString& t) {
+        return QLatin1Char('%') + t + QLatin1Char('%');
+    };
     const auto abrir = [](TDataSet& ds, const QStringList& campos) {
         ds.Open();
         return Linhas(ds, campos);
     };
-    const QString porId = QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.IdFornecedor = :T");
+    const QString porId
+        = QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.IdFornecedor = :T");
 
     const QList<TCaminho> caminhos = {
-        {"pesquisa rápida de fornecedores",
-         [&](const QString& t) {
-             fornecedores.FiltrarPesquisa(t);
-             return abrir(*fornecedores.dtsPesquisa, {QStringLiteral("IdFornecedor")});
-         },
-         [&](const QString& t) {
-             return Consulta(QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.NomeFornecedor LIKE :P"),
-                             {{QStringLiteral("P"), padrao(t)}});
-         },
-         nullptr, "", limitePesquisa},
-        {"pesquisa rápida de operadores",
-         [&](const QString& t) {
-             usuarios.FiltrarPesquisa(t);
-             return abrir(*usuarios.dtsPesquisa, {QStringLiteral("IdUsuario")});
-         },
-         [&](const QString& t) {
-             return Consulta(QStringLiteral("SELECT u.IdUsuario FROM TbUsuario u WHERE CAST(u.IdUsuario AS VARCHAR) "
-                                            "= :T OR u.NomeUsuario LIKE :P"),
-                             {{QStringLiteral("T"), t}, {QStringLiteral("P"), padrao(t)}});
-         },
-         nullptr, "", limitePesquisa},
-        {"operador por número ou login",
-         [&](const QString& t) {
-             usuarios.PesquisarPorIdOuLogin(t);
-             return abrir(*usuarios.dtsPesquisa, {QStringLiteral("IdUsuario")});
-         },
-         [&](const QString& t) {
-             return Consulta(QStringLiteral("SELECT u.IdUsuario FROM TbUsuario u WHERE CAST(u.IdUsuario AS VARCHAR) "
-                                            "= :T OR u.Login = :T"),
-                             {{QStringLiteral("T"), t}});
-         }},
-        {"auditoria por texto",
-         [&](const QString& t) {
-             auditoria.FiltrarAuditoria(false, {}, {}, false, {}, false, 0, true, t);
-             return abrir(*auditoria.dtsPesquisa, {QStringLiteral("Tabela"), QStringLiteral("DescricaoOperacao"),
-                                                   QStringLiteral("ChaveDescricao")});
-         },
-         [&](const QString& t) {
-             return Consulta(QStringLiteral("SELECT Tabela, DescricaoOperacao, ChaveDescricao FROM VwAuditoriaDescricao "
-                                            "WHERE DescricaoOperacao LIKE :P OR ChaveDescricao LIKE :P"),
-                             {{QStringLiteral("P"), padrao(t)}});
-         },
-         nullptr, "", TDmAuditoria::LimitePesquisa},
-        {"auditoria por tabela",
-         [&](const QString& t) {
-             auditoria.FiltrarAuditoria(false, {}, {}, true, t, false, 0, false, {});
-             return abrir(*auditoria.dtsPesquisa, {QStringLiteral("Tabela"), QStringLiteral("DescricaoOperacao")});
-         },
-         [&](const QString& t) {
-             return Consulta(QStringLiteral("SELECT Tabela, DescricaoOperacao FROM VwAuditoriaDescricao "
-                                            "WHERE Tabela = :T"),
-                             {{QStringLiteral("T"), t}});
-         },
-         nullptr, "", TDmAuditoria::LimitePesquisa},
-        {"histórico de um registro",
-         [&](const QString& t) {
-             auditoria.FiltrarPorRegistro({QStringLiteral("TbFornecedor"), t}, {t});
-             return abrir(*auditoria.dts, {QStringLiteral("Tabela"), QStringLiteral("DescricaoOperacao")});
-         },
-         [&](const QString& t) {
-             return Consulta(QStringLiteral("SELECT a.Tabela, a.DescricaoOperacao FROM VwAuditoria a "
-                                            "WHERE a.Tabela IN ( 'TbFornecedor', :T ) "
-                                            "AND ISNULL(a.ValorChave1,'') = :T"),
-                             {{QStringLiteral("T"), t}});
-         }},
-        {"login",
-         [&](const QString& t) {
-             QString armazenada, nome;
-             int id = 0;
-             acesso.ValidarLogin(t, t, armazenada, nome, id);
-             return QStringList{QString::number(id)};
-         },
-         [&](const QString&) -> QStringList {
-             throw EErroLogin(QStringLiteral("Login inexistente ou não ativo."));
-         }},
-        {"senha",
-         [&](const QString& t) {
-             QString armazenada, nome;
-             int id = 0;
-             acesso.ValidarLogin(QStringLiteral("admin"), t, armazenada, nome, id);
-             return QStringList{QString::number(id)};
-         },
-         [&](const QString&) -> QStringList { throw EErroLogin(QStringLiteral("Senha incorreta.")); },
-         nullptr, "", -1, false},
-        {"montagem de SQL (valor e nome do filtro)",
-         [&](const QString& t) {
-             TADODataSet ds(nullptr, &conexao);
-             ds.SetCommandText(QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f /*SQL_FULL_WHERE*/"));
-             TSQL sql(&ds);
-             sql.Where().Add(QStringLiteral("Nome"), QStringLiteral("f.NomeFornecedor LIKE ") + QuotedStr(padrao(t)));
-             sql.Where().Add(t, QStringLiteral("1 = 1"));
-             sql.MontarSQLDataSet();
-             return abrir(ds, {QStringLiteral("IdFornecedor")});
-         },
-         [&](const QString& t) {
-             return Consulta(QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.NomeFornecedor LIKE :P"),
-                             {{QStringLiteral("P"), padrao(t)}});
-         },
-         [](const QString& t) { return t.contains(QStringLiteral("/*")) || t.contains(QStringLiteral("*/")); },
-         "Nome de filtro inválido"},
-        {"lista de valores (TLista)",
-         [&](const QString& t) {
-             TLista lista;
-             lista.Add(QStringLiteral("Escolhido"), t);
-             const QString in = lista.getNomeValorConcatenado().section(QStringLiteral(" ###"), 0, 0);
-             return Consulta(QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.IdFornecedor IN ")
-                                 + in,
-                             {});
-         },
-         [&](const QString& t) { return Consulta(porId, {{QStringLiteral("T"), t}}); }},
-        {"resposta da pesquisa múltipla",
-         [&](const QString& t) {
-             TLista lista;
-             lista.Add(QStringLiteral("Escolhido"), t);
-             return Consulta(QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.IdFornecedor IN ( ")
-                                 + lista.getCSV() + QStringLiteral(" )"),
-                             {});
-         },
-         [&](const QString& t) { return Consulta(porId, {{QStringLiteral("T"), t}}); }},
-        {"lista de marcação",
-         [&](const QString& t) {
-             TFraCheckListBox quadro;
-             quadro.Add(t, QStringLiteral("Escolhido"));
-             quadro.CheckAll();
-             return Consulta(QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.IdFornecedor IN ")
-                                 + quadro.GetID(),
-                             {});
-         },
-         [&](const QString& t) { return Consulta(porId, {{QStringLiteral("T"), t}}); }},
+        { "pesquisa rápida de fornecedores",
+            [&](const QString& t) {
+                fornecedores.FiltrarPesquisa(t);
+                return abrir(*fornecedores.dtsPesquisa, { QStringLiteral("IdFornecedor") });
+            },
+            [&](const QString& t) {
+                return Consulta(
+                    QStringLiteral(
+                        "SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.NomeFornecedor LIKE :P"),
+                    { { QStringLiteral("P"), padrao(t) } });
+            },
+            nullptr, "", limitePesquisa },
+        { "pesquisa rápida de operadores",
+            [&](const QString& t) {
+                usuarios.FiltrarPesquisa(t);
+                return abrir(*usuarios.dtsPesquisa, { QStringLiteral("IdUsuario") });
+            },
+            [&](const QString& t) {
+                return Consulta(
+                    QStringLiteral("SELECT u.IdUsuario FROM TbUsuario u WHERE CAST(u.IdUsuario AS VARCHAR) "
+                                   "= :T OR u.NomeUsuario LIKE :P"),
+                    { { QStringLiteral("T"), t }, { QStringLiteral("P"), padrao(t) } });
+            },
+            nullptr, "", limitePesquisa },
+        { "operador por número ou login",
+            [&](const QString& t) {
+                usuarios.PesquisarPorIdOuLogin(t);
+                return abrir(*usuarios.dtsPesquisa, { QStringLiteral("IdUsuario") });
+            },
+            [&](const QString& t) {
+                return Consulta(
+                    QStringLiteral("SELECT u.IdUsuario FROM TbUsuario u WHERE CAST(u.IdUsuario AS VARCHAR) "
+                                   "= :T OR u.Login = :T"),
+                    { { QStringLiteral("T"), t } });
+            } },
+        { "auditoria por texto",
+            [&](const QString& t) {
+                auditoria.FiltrarAuditoria(false, {}, {}, false, {}, false, 0, true, t);
+                return abrir(*auditoria.dtsPesquisa,
+                    { QStringLiteral("Tabela"), QStringLiteral("DescricaoOperacao"),
+                        QStringLiteral("ChaveDescricao") });
+            },
+            [&](const QString& t) {
+                return Consulta(
+                    QStringLiteral(
+                        "SELECT Tabela, DescricaoOperacao, ChaveDescricao FROM VwAuditoriaDescricao "
+                        "WHERE DescricaoOperacao LIKE :P OR ChaveDescricao LIKE :P"),
+                    { { QStringLiteral("P"), padrao(t) } });
+            },
+            nullptr, "", TDmAuditoria::LimitePesquisa },
+        { "auditoria por tabela",
+            [&](const QString& t) {
+                auditoria.FiltrarAuditoria(false, {}, {}, true, t, false, 0, false, {});
+                return abrir(*auditoria.dtsPesquisa,
+                    { QStringLiteral("Tabela"), QStringLiteral("DescricaoOperacao") });
+            },
+            [&](const QString& t) {
+                return Consulta(QStringLiteral("SELECT Tabela, DescricaoOperacao FROM VwAuditoriaDescricao "
+                                               "WHERE Tabela = :T"),
+                    { { QStringLiteral("T"), t } });
+            },
+            nullptr, "", TDmAuditoria::LimitePesquisa },
+        { "histórico de um registro",
+            [&](const QString& t) {
+                auditoria.FiltrarPorRegistro({ QStringLiteral("TbFornecedor"), t }, { t });
+                return abrir(
+                    *auditoria.dts, { QStringLiteral("Tabela"), QStringLiteral("DescricaoOperacao") });
+            },
+            [&](const QString& t) {
+                return Consulta(QStringLiteral("SELECT a.Tabela, a.DescricaoOperacao FROM VwAuditoria a "
+                                               "WHERE a.Tabela IN ( 'TbFornecedor', :T ) "
+                                               "AND ISNULL(a.ValorChave1,'') = :T"),
+                    { { QStringLiteral("T"), t } });
+            } },
+        { "login",
+            [&](const QString& t) {
+                QString armazenada, nome;
+                int id = 0;
+                acesso.ValidarLogin(t, t, armazenada, nome, id);
+                return QStringList { QString::number(id) };
+            },
+            [&](const QString&) -> QStringList {
+                throw EErroLogin(QStringLiteral("Login inexistente ou não ativo."));
+            } },
+        { "senha",
+            [&](const QString& t) {
+                QString armazenada, nome;
+                int id = 0;
+                acesso.ValidarLogin(QStringLiteral("admin"), t, armazenada, nome, id);
+                return QStringList { QString::number(id) };
+            },
+            [&](const QString&) -> QStringList { throw EErroLogin(QStringLiteral("Senha incorreta.")); },
+            nullptr, "", -1, false },
+        { "montagem de SQL (valor e nome do filtro)",
+            [&](const QString& t) {
+                TADODataSet ds(nullptr, &conexao);
+                ds.SetCommandText(
+                    QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f /*SQL_FULL_WHERE*/"));
+                TSQL sql(&ds);
+                sql.Where().Add(
+                    QStringLiteral("Nome"), QStringLiteral("f.NomeFornecedor LIKE ") + QuotedStr(padrao(t)));
+                sql.Where().Add(t, QStringLiteral("1 = 1"));
+                sql.MontarSQLDataSet();
+                return abrir(ds, { QStringLiteral("IdFornecedor") });
+            },
+            [&](const QString& t) {
+                return Consulta(
+                    QStringLiteral(
+                        "SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.NomeFornecedor LIKE :P"),
+                    { { QStringLiteral("P"), padrao(t) } });
+            },
+            [](const QString& t) {
+                return t.contains(QStringLiteral("/*")) || t.contains(QStringLiteral("*/"));
+            },
+            "Nome de filtro inválido" },
+        { "lista de valores (TLista)",
+            [&](const QString& t) {
+                TLista lista;
+                lista.Add(QStringLiteral("Escolhido"), t);
+                const QString in = lista.getNomeValorConcatenado().section(QStringLiteral(" ###"), 0, 0);
+                return Consulta(
+                    QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.IdFornecedor IN ") + in,
+                    {});
+            },
+            [&](const QString& t) {
+                return Consulta(porId, { { QStringLiteral("T"), t } });
+            } },
+        { "resposta da pesquisa múltipla",
+            [&](const QString& t) {
+                TLista lista;
+                lista.Add(QStringLiteral("Escolhido"), t);
+                return Consulta(
+                    QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.IdFornecedor IN ( ")
+                        + lista.getCSV() + QStringLiteral(" )"),
+                    {});
+            },
+            [&](const QString& t) {
+                return Consulta(porId, { { QStringLiteral("T"), t } });
+            } },
+        { "lista de marcação",
+            [&](const QString& t) {
+                TFraCheckListBox quadro;
+                quadro.Add(t, QStringLiteral("Escolhido"));
+                quadro.CheckAll();
+                return Consulta(
+                    QStringLiteral("SELECT f.IdFornecedor FROM TbFornecedor f WHERE f.IdFornecedor IN ")
+                        + quadro.GetID(),
+                    {});
+            },
+            [&](const QString& t) {
+                return Consulta(porId, { { QStringLiteral("T"), t } });
+            } },
     };
 
     const QByteArray inicial = Instantaneo();
     for (const QString& texto : TextosHostis()) {
-        const std::string nomeTexto = texto.size() > 60 ? QStringLiteral("%1 caracteres").arg(texto.size()).toStdString()
-                                                        : texto.toStdString();
+        const std::string nomeTexto = texto.size() > 60
+            ? QStringLiteral("%1 caracteres").arg(texto.size()).toStdString()
+            : texto.toStdString();
         SCOPED_TRACE(nomeTexto);
         const bool valido = TextoValido(texto);
         for (const TCaminho& c : caminhos) {
@@ -404,8 +434,8 @@ TEST_P(EntradaHostilTest, TextoDigitadoNuncaMudaOBancoNemTrazLinhasDeFora)
                 continue;
             }
             const TResultado esperado = Obter([&] { return c.Esperado(texto); });
-            ASSERT_EQ(obtido.Erro, esperado.Erro) << obtido.Mensagem.toStdString() << " / "
-                                                  << esperado.Mensagem.toStdString();
+            ASSERT_EQ(obtido.Erro, esperado.Erro)
+                << obtido.Mensagem.toStdString() << " / " << esperado.Mensagem.toStdString();
             if (obtido.Erro) {
                 // The engine's refusal of a text where a number goes comes with the statement
                 // in it; any other refusal is the same message.
@@ -434,30 +464,34 @@ TEST_P(EntradaHostilTest, NomesGuardadosVoltamPelaPesquisaGenericaSoComoDados)
     // The generic check-list search lists supplier names as keys: its answer goes into an IN
     // list, and must select exactly the rows that were ticked.
     TFrmPesquisaGenerica janela(nullptr, &conexao);
-    janela.InstrucaoSQL = QStringLiteral("SELECT f.NomeFornecedor, f.NomeFornecedor AS Texto FROM TbFornecedor f "
-                                         "ORDER BY f.IdFornecedor");
+    janela.InstrucaoSQL
+        = QStringLiteral("SELECT f.NomeFornecedor, f.NomeFornecedor AS Texto FROM TbFornecedor f "
+                         "ORDER BY f.IdFornecedor");
     janela.Carregar();
     ASSERT_GT(janela.CheckListBox->count(), 20);
     for (int i = 0; i < janela.CheckListBox->count(); ++i)
         janela.CheckListBox->item(i)->setCheckState(Qt::Checked);
     const QString lista = janela.MontarResposta().section(QStringLiteral(" ###"), 0, 0);
     const QByteArray antes = Instantaneo();
-    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor f WHERE f.NomeFornecedor IN ")
-                                 + lista)
+    EXPECT_EQ(conexao
+                  .ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor f WHERE f.NomeFornecedor IN ")
+                      + lista)
                   .toInt(),
-              conexao.ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor")).toInt());
+        conexao.ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor")).toInt());
     // Ticking only the last one selects only it.
     for (int i = 0; i + 1 < janela.CheckListBox->count(); ++i)
         janela.CheckListBox->item(i)->setCheckState(Qt::Unchecked);
     const QString uma = janela.MontarResposta().section(QStringLiteral(" ###"), 0, 0);
-    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor f WHERE f.NomeFornecedor IN ") + uma)
+    EXPECT_EQ(conexao
+                  .ObterValor(
+                      QStringLiteral("SELECT COUNT(*) FROM TbFornecedor f WHERE f.NomeFornecedor IN ") + uma)
                   .toInt(),
-              1);
+        1);
     EXPECT_EQ(Instantaneo(), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, EntradaHostilTest,
-                         ::testing::Values(TVariante::SQLite, TVariante::Postgres, TVariante::PostgresBarraInvertida),
-                         [](const auto& info) { return NomeVariante(info.param); });
+    ::testing::Values(TVariante::SQLite, TVariante::Postgres, TVariante::PostgresBarraInvertida),
+    [](const auto& info) { return NomeVariante(info.param); });
 
 } // namespace

@@ -288,7 +288,8 @@ TEST(AdminExecutavel, ArquivoAlheioVazioOuDeEsquemaMaisNovoFicaIntactoERecusado)
     ExecutarSQLite(sqliteVazio, {QStringLiteral("PRAGMA user_version = 7")});
     const QString maisNovo = pasta.filePath(QStringLiteral("mais-novo.db"));
     QString erros;
-    ASSERT_EQ(ExecutarAdmin({QStringLiteral("init"), QStringLiteral("--sqlite"), maisNovo}, erros), AdminBanco::Sucesso)
+    ASSERT_EQ(ExecutarAdmin({ QStringLiteral("init"), QStringLiteral("--sqlite"), maisNovo }, erros),
+        AdminBanco::Sucesso)
         << erros.toStdString();
     ExecutarSQLite(maisNovo, {QStringLiteral("INSERT INTO TbVersaoEsquema (Passo, Descricao, DataHora) "
                                              "VALUES (%1, 'Passo de uma versão mais nova', '2030-01-01')")
@@ -301,19 +302,22 @@ TEST(AdminExecutavel, ArquivoAlheioVazioOuDeEsquemaMaisNovoFicaIntactoERecusado)
         QStringList Comandos;
         const char* Mensagem;
     } casos[] = {
-        {"banco de outro programa", alheio, {"init", "upgrade"}, "não foi criado por este sistema"},
-        {"arquivo vazio", vazio, {"init", "upgrade"}, "está vazio: não é um banco de dados"},
-        {"arquivo de texto", texto, {"init", "upgrade"}, "não é um banco de dados do Kelvora Cantina"},
-        {"banco SQLite sem tabelas", sqliteVazio, {"upgrade"}, "está vazio. Nada foi alterado. Crie o esquema"},
-        {"esquema mais novo", maisNovo, {"init", "upgrade"}, "atualizado por uma versão mais nova"},
+        { "banco de outro programa", alheio, { "init", "upgrade" }, "não foi criado por este sistema" },
+        { "arquivo vazio", vazio, { "init", "upgrade" }, "está vazio: não é um banco de dados" },
+        { "arquivo de texto", texto, { "init", "upgrade" }, "não é um banco de dados do Kelvora Cantina" },
+        { "banco SQLite sem tabelas", sqliteVazio, { "upgrade" },
+            "está vazio. Nada foi alterado. Crie o esquema" },
+        { "esquema mais novo", maisNovo, { "init", "upgrade" }, "atualizado por uma versão mais nova" },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
         const QByteArray antes = Bytes(c.Arquivo);
         for (const QString& comando : c.Comandos) {
             SCOPED_TRACE(comando.toStdString());
-            EXPECT_EQ(ExecutarAdmin({comando, QStringLiteral("--sqlite"), c.Arquivo, QStringLiteral("--demo")}, erros),
-                      AdminBanco::Falha);
+            EXPECT_EQ(
+                ExecutarAdmin(
+                    { comando, QStringLiteral("--sqlite"), c.Arquivo, QStringLiteral("--demo") }, erros),
+                AdminBanco::Falha);
             EXPECT_TRUE(erros.contains(QString::fromUtf8(c.Mensagem))) << erros.toStdString();
             EXPECT_TRUE(erros.contains(QStringLiteral("Nada foi alterado."))) << erros.toStdString();
             EXPECT_EQ(Bytes(c.Arquivo), antes) << "the file's bytes changed";
@@ -324,12 +328,37 @@ TEST(AdminExecutavel, ArquivoAlheioVazioOuDeEsquemaMaisNovoFicaIntactoERecusado)
             conexao.Conectar(QStringLiteral("(local)"), {}, {}, c.Arquivo, QStringLiteral("Testes"));
             ADD_FAILURE() << "o cliente abriu o banco";
         } catch (const EErroBancoDados& e) {
-            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("Nada foi alterado."))) << e.Mensagem().toStdString();
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("Nada foi alterado.")))
+                << e.Mensagem().toStdString();
         }
         EXPECT_EQ(Bytes(c.Arquivo), antes) << "the client changed the file";
     }
     // init does take an empty SQLite database.
     EXPECT_EQ(ExecutarAdmin({QStringLiteral("init"), QStringLiteral("--sqlite"), sqliteVazio}, erros),
+              AdminBanco::Sucesso)
+        << erros.toStdString();
+}
+
+TEST(AdminExecutavel, PostgresInitCriaNumBancoVazioEUpgradeRecusaBancoVazio)
+{
+    BancoPostgresProprio vazio;
+    KELVORA_EXIGIR_BANCO_PROPRIO(vazio);
+    BancoPostgresProprio outro;
+    KELVORA_EXIGIR_BANCO_PROPRIO(outro);
+    const auto conexao = [](const BancoPostgresProprio& banco) {
+        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password='%5'")
+            .arg(qEnvironmentVariable("KELVORA_TEST_PGHOST"), qEnvironmentVariable("KELVORA_TEST_PGPORT"),
+                 banco.Nome(), qEnvironmentVariable("KELVORA_TEST_PGUSER"),
+                 qEnvironmentVariable("KELVORA_TEST_PGPASSWORD"));
+    };
+    QString erros;
+    EXPECT_EQ(ExecutarAdmin({QStringLiteral("upgrade"), QStringLiteral("--postgres"), conexao(outro)}, erros),
+              AdminBanco::Falha);
+    EXPECT_TRUE(erros.contains(QStringLiteral("está vazio"))) << erros.toStdString();
+    EXPECT_EQ(ExecutarAdmin({QStringLiteral("init"), QStringLiteral("--postgres"), conexao(vazio)}, erros),
+              AdminBanco::Sucesso)
+        << erros.toStdString();
+    EXPECT_EQ(ExecutarAdmin({QStringLiteral("upgrade"), QStringLiteral("--postgres"), conexao(vazio)}, erros),
               AdminBanco::Sucesso)
         << erros.toStdString();
 }
@@ -340,9 +369,10 @@ TEST(AdminExecutavel, BancoCriadoSoPodeSerLidoPeloDono)
     ASSERT_TRUE(pasta.isValid());
     const QString arquivo = pasta.filePath(QStringLiteral("escola.db"));
     QString erros;
-    ASSERT_EQ(ExecutarAdmin({QStringLiteral("init"), QStringLiteral("--sqlite"), arquivo, QStringLiteral("--demo")},
-                            erros),
-              AdminBanco::Sucesso)
+    ASSERT_EQ(
+        ExecutarAdmin(
+            { QStringLiteral("init"), QStringLiteral("--sqlite"), arquivo, QStringLiteral("--demo") }, erros),
+        AdminBanco::Sucesso)
         << erros.toStdString();
     // The password hashes are in it: nobody but its owner reads it, nor its journal files.
     T_DmModeloConexao aberta; // keeps the WAL files while they are looked at

@@ -341,7 +341,8 @@ TEST_P(EsquemaTest, BancoDeEsquemaMaisNovoERecusadoSemAlteracao)
                  .arg(proximo));
     Executar("UPDATE `TbParametroGlobal` SET `AtualizadorVersaoBD` = 1001999");
     const std::string mensagem = MensagemDe([&] { Criar(); });
-    EXPECT_NE(mensagem.find("foi atualizado por uma versão mais nova do sistema"), std::string::npos) << mensagem;
+    EXPECT_NE(mensagem.find("foi atualizado por uma versão mais nova do sistema"), std::string::npos)
+        << mensagem;
     EXPECT_NE(mensagem.find("Nada foi alterado. Atualize o programa"), std::string::npos) << mensagem;
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM `TbVersaoEsquema`").toInt(), proximo);
     EXPECT_EQ(Valor("SELECT `AtualizadorVersaoBD` FROM `TbParametroGlobal`").toLongLong(), 1001999);

@@ -39,7 +39,7 @@ public:
 private:
     static std::size_t Statm(int campo)
     {
-        unsigned long valores[2] = {0, 0};
+        unsigned long valores[2] = { 0, 0 };
         if (FILE* f = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(f, "%lu %lu", &valores[0], &valores[1]) != 2)
                 valores[0] = valores[1] = 0;
@@ -48,6 +48,6 @@ private:
         return std::size_t(valores[campo]) * std::size_t(sysconf(_SC_PAGESIZE));
     }
 
-    rlimit m_anterior{};
+    rlimit m_anterior {};
     bool m_ativo = false;
 };

@@ -34,10 +34,10 @@ TEST(HashSenha, FormasAnterioresConferemUmaVezEPedemAtualizacao)
     // PBKDF2-SHA256 with 60 000 iterations, exactly as the previous version stored it.
     const QByteArray sal = QByteArrayLiteral("0123456789abcdef");
     const QString pbkdf2 = QStringLiteral("PBKDF2-SHA256$60000$") + QString::fromLatin1(sal.toBase64())
-                           + QLatin1Char('$')
-                           + QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(
-                                                     QCryptographicHash::Sha256, senha.toUtf8(), sal, 60000, 32)
-                                                     .toBase64());
+        + QLatin1Char('$')
+        + QString::fromLatin1(
+            QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, senha.toUtf8(), sal, 60000, 32)
+                .toBase64());
     // Argon2id, but with the smallest limits libsodium allows.
     char fraco[crypto_pwhash_STRBYTES];
     const QByteArray texto = senha.toUtf8();
@@ -58,9 +58,9 @@ TEST(HashSenha, FormasAnterioresConferemUmaVezEPedemAtualizacao)
 
 TEST(HashSenha, ValoresQueNaoSaoHashNuncaConferem)
 {
-    for (const char* valor : {"", "0A1B2C3D", "PBKDF2-SHA256$abc$x$y", "PBKDF2-SHA256$100$$",
-                              "PBKDF2-SHA256$999999999$AAAA$AAAA", "$argon2id$",
-                              "$argon2id$v=19$m=65536,t=2,p=1$AAAA$AAAA", "$argon2i$v=19$m=4096,t=3,p=1$x$y"}) {
+    for (const char* valor :
+        { "", "0A1B2C3D", "PBKDF2-SHA256$abc$x$y", "PBKDF2-SHA256$100$$", "PBKDF2-SHA256$999999999$AAAA$AAAA",
+            "$argon2id$", "$argon2id$v=19$m=65536,t=2,p=1$AAAA$AAAA", "$argon2i$v=19$m=4096,t=3,p=1$x$y" }) {
         EXPECT_FALSE(HashSenha::Verificar(QStringLiteral("x"), QString::fromLatin1(valor))) << valor;
     }
     EXPECT_FALSE(HashSenha::EhHash(QStringLiteral("0A1B2C3D4E5F60718293")));
