@@ -464,4 +464,13 @@ TEST(ConexaoPostgresTest, SessaoLeBarraInvertidaComoCaractereEUmaInstrucaoPorCha
     EXPECT_FALSE(q.prepare(QStringLiteral("SELECT \"IdConta\" FROM \"TbConta\" WHERE \"IdConta\" = ?; "
                                           "DELETE FROM \"TbConta\"")));
     EXPECT_EQ(contas(), 2);
+
+    // A session that turned it off again runs nothing more.
+    ASSERT_TRUE(q.exec(QStringLiteral("SET standard_conforming_strings = off")));
+    EXPECT_THROW(conexao.ExecutarSQL(QStringLiteral("DELETE FROM TbConta")), EErroBancoDados);
+    EXPECT_FALSE(q.exec(QStringLiteral("SELECT 1")));
+    EXPECT_TRUE(q.lastError().databaseText().contains(QStringLiteral("standard_conforming_strings")));
+    QSqlQuery contagem(proprio.db());
+    ASSERT_TRUE(contagem.exec(QStringLiteral("SELECT COUNT(*) FROM \"TbConta\"")) && contagem.next());
+    EXPECT_EQ(contagem.value(0).toInt(), 2);
 }
