@@ -44,6 +44,7 @@ struct Ambiente
     explicit Ambiente(bool postgres) : pg(postgres)
     {
         conexao = std::make_unique<TDmConexao>();
+        conexao->SetVerificarBanco(false); // a table of its own, not the system's schema
         if (!pg) {
             conexao->SetPermitirCriarArquivo(true);
             conexao->Conectar(QStringLiteral("(local)"), {}, {}, pasta.filePath(QStringLiteral("b.db")),

@@ -6,7 +6,7 @@ set -euo pipefail
 PACOTES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-declarative-dev qt6-image-formats-plugins libgl-dev
-  libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev sqlite3
+  libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev sqlite3 libpq-dev libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n qt6-base-private-dev
   postgresql xvfb xauth

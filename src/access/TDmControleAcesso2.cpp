@@ -308,9 +308,9 @@ void TDmControleAcesso2::EfetuarLogin(const QString& Login, const QString& Senha
                    nullptr)
         .finish();
 
-    // An old scrambled password is accepted this once and replaced by a hash (after the
-    // stamp, so the audit names the user himself).
-    if (!HashSenha::EhHash(senhaArmazenada)) {
+    // An old scrambled password or an older hash is accepted this once and replaced by a
+    // current hash (after the stamp, so the audit names the user himself).
+    if (HashSenha::PrecisaAtualizar(senhaArmazenada)) {
         const QString hash = GerarSenhaArmazenada(Senha);
         AtualizarSenhaAntiga(idUsuario, hash, senhaArmazenada);
         senhaArmazenada = hash;

@@ -107,8 +107,9 @@ struct TParametroGlobal
 /// functionality catalogue, the login check, the connection's user stamp, the user's
 /// rights, the chosen canteen and the global parameters.
 ///
-/// Passwords: TbUsuario.Senha holds a salted hash (HashSenha). A row still holding the
-/// old scrambled form is accepted with the old check and replaced by a hash at that login.
+/// Passwords: TbUsuario.Senha holds a salted hash (HashSenha, Argon2id). A row still holding
+/// the old scrambled form or an older hash (PBKDF2, weaker Argon2id limits) is accepted with
+/// its own check and replaced by a current hash at that login.
 class TDmControleAcesso2 : public QObject
 {
     Q_OBJECT

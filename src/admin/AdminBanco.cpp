@@ -225,8 +225,10 @@ TPedidoAdmin AdminBanco::InterpretarArgumentos(const QStringList& argumentos, co
 
 void AdminBanco::Conectar(T_DmModeloConexao& conexao, const TPedidoAdmin& pedido)
 {
+    // Only init may create the file or fill an empty database; anything else that is not this
+    // system's is refused by the connection before a byte is written.
+    conexao.SetPermitirCriarArquivo(pedido.Comando == TPedidoAdmin::TComando::Init);
     if (pedido.Motor == TMotor::SQLite) {
-        conexao.SetPermitirCriarArquivo(pedido.Comando == TPedidoAdmin::TComando::Init);
         conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), pedido.ArquivoSQLite,
                          NomeAplicacao);
         return;

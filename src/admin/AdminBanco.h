@@ -54,7 +54,8 @@ public:
     /// The usage text (--help).
     static QString TextoAjuda();
 
-    /// Opens the connection the request names; only init may create a SQLite file.
+    /// Opens the connection the request names; only init may create a SQLite file or open an
+    /// empty database.
     static void Conectar(T_DmModeloConexao& conexao, const TPedidoAdmin& pedido);
 
     /// Creates or upgrades the schema on an open connection and re-reads it; returns what

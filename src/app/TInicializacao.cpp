@@ -50,6 +50,7 @@ int TInicializacao::Executar()
     PrepararAplicacao();
     QApplication::setQuitOnLastWindowClosed(false);
     std::unique_ptr<TTratamentoErroModuloAtual> tratamento;
+    int codigoSaida = 0;
     // 2. Everything below is covered by the start-up error trap.
     try {
         // 3. Image lists, then the connection list (created on the very first run).
@@ -141,11 +142,13 @@ int TInicializacao::Executar()
     } catch (const EAbort&) {
         // silent
     } catch (const EKelvora& e) {
+        codigoSaida = 1;
         // 18. The start-up error box (the error window is not installed yet, or no longer).
         if (!e.Mensagem().isEmpty())
             Dialogos().Mensagem(QStringLiteral("Erro na inicialização : \r\n\r\n") + e.Mensagem()
                                 + QStringLiteral("\r\n\r\nO sistema será finalizado."));
     } catch (const std::exception& e) {
+        codigoSaida = 1;
         const QString mensagem = QString::fromUtf8(e.what());
         if (!mensagem.isEmpty())
             Dialogos().Mensagem(QStringLiteral("Erro na inicialização : \r\n\r\n") + mensagem
@@ -153,7 +156,7 @@ int TInicializacao::Executar()
     }
     // 19. End.
     Finalizar();
-    return 0;
+    return codigoSaida;
 }
 
 void TInicializacao::ConectarOuOferecerConfiguracao(QWidget& splash)

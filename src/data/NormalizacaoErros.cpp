@@ -349,7 +349,89 @@ EErroBancoDados NormalizarPostgres(const QSqlError& erro, const QString& detalhe
     return EErroBancoDados(detalhe, detalhe);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Texts that tell the user nothing
+
+bool Contem(const QString& texto, const char* trecho)
+{
+    return texto.contains(QLatin1String(trecho), Qt::CaseInsensitive);
+}
+
+QString TextoCompleto(const QSqlError& erro)
+{
+    const QString texto = erro.text().trimmed();
+    return texto.isEmpty() ? QStringLiteral("(sem texto)") : texto;
+}
+
+/// The sentence for an engine text that says nothing to the user, or nothing.
+std::optional<QString> SentencaParaTextoVago(const QString& detalhe)
+{
+    if (Contem(detalhe, "unable to open database") || Contem(detalhe, "Error opening database"))
+        return QStringLiteral("Não foi possível abrir o arquivo do banco de dados. Confira se o arquivo e a "
+                              "pasta dele existem e podem ser gravados por este usuário, e tente novamente.");
+    const QString limpo = detalhe.trimmed();
+    if (limpo.isEmpty() || Contem(limpo, "not an error") || Contem(limpo, "unknown error"))
+        return QStringLiteral("O banco de dados não executou a operação e não informou o motivo. Tente "
+                              "novamente; se o erro continuar, anote o que estava fazendo e entre em contato "
+                              "com o suporte técnico.");
+    return std::nullopt;
+}
+
 } // namespace
+
+EErroBancoDados NormalizarFalhaConexao(const QSqlError& erro, TMotor motor, const QString& banco)
+{
+    const QString detalhe = TextoCompleto(erro);
+    const QString configuracao = QStringLiteral("na configuração da conexão");
+    if (motor == TMotor::SQLite) {
+        if (Contem(detalhe, "not a database") || Contem(detalhe, "encrypted"))
+            return EErroBancoDados(QStringLiteral("O arquivo %1 não é um banco de dados do Kelvora Cantina. "
+                                                  "Confira o banco de dados escolhido %2.")
+                                       .arg(banco, configuracao),
+                                   detalhe);
+        if (Contem(detalhe, "locked") || Contem(detalhe, "busy"))
+            return EErroBancoDados(QStringLiteral("O arquivo do banco de dados %1 está bloqueado por outro "
+                                                  "programa. Feche o outro programa e tente novamente.")
+                                       .arg(banco),
+                                   detalhe);
+        return EErroBancoDados(
+            QStringLiteral("Não foi possível abrir o arquivo do banco de dados %1. Confira "
+                           "%2 se o caminho está certo, e se a pasta e o arquivo podem ser "
+                           "lidos e gravados por este usuário.")
+                .arg(banco, configuracao),
+            detalhe);
+    }
+    if (Contem(detalhe, "standard_conforming_strings"))
+        return EErroBancoDados(
+            QStringLiteral("O servidor de banco de dados não aceitou uma configuração que o "
+                           "sistema exige (standard_conforming_strings = on). Peça ao "
+                           "administrador do banco de dados que a permita."),
+            detalhe);
+    if (Contem(detalhe, "password authentication failed") || Contem(detalhe, "pg_hba.conf") ||
+        (Contem(detalhe, "role \"") && Contem(detalhe, "does not exist")) ||
+        Contem(detalhe, "authentication failed") || Contem(detalhe, "password is required") ||
+        Contem(detalhe, "no password supplied"))
+        return EErroBancoDados(QStringLiteral("O servidor de banco de dados recusou o usuário ou a senha. "
+                                              "Confira o usuário e a senha %1.")
+                                   .arg(configuracao),
+                               detalhe);
+    if (Contem(detalhe, "database \"") && Contem(detalhe, "does not exist"))
+        return EErroBancoDados(QStringLiteral("O banco de dados %1 não existe no servidor. Confira o nome do "
+                                              "banco de dados %2.")
+                                   .arg(banco, configuracao),
+                               detalhe);
+    if (Contem(detalhe, "could not translate host name") || Contem(detalhe, "Name or service not known"))
+        return EErroBancoDados(QStringLiteral("O servidor de banco de dados não foi encontrado na rede. "
+                                              "Confira o nome do servidor %1.")
+                                   .arg(configuracao),
+                               detalhe);
+    return EErroBancoDados(
+        QStringLiteral("Não foi possível conectar ao servidor de banco de dados. Confira o "
+                       "nome do servidor e a porta %1, se o servidor está ligado e se a "
+                       "rede está funcionando.")
+            .arg(configuracao),
+        detalhe);
+}
 
 EErroBancoDados NormalizarErro(const QSqlError& erro, const TContextoErro& contexto,
                                const DicionarioEsquema& dicionario)
@@ -359,7 +441,12 @@ EErroBancoDados NormalizarErro(const QSqlError& erro, const TContextoErro& conte
         detalhe = erro.text().trimmed();
     if (detalhe.isEmpty())
         detalhe = erro.driverText().trimmed();
-    if (contexto.Motor == TMotor::PostgreSQL)
-        return NormalizarPostgres(erro, detalhe, contexto, dicionario);
-    return NormalizarSQLite(erro, detalhe, contexto, dicionario);
+    EErroBancoDados normalizado = contexto.Motor == TMotor::PostgreSQL
+                                      ? NormalizarPostgres(erro, detalhe, contexto, dicionario)
+                                      : NormalizarSQLite(erro, detalhe, contexto, dicionario);
+    // Only what no rule above recognised, which would reach the user as the engine wrote it.
+    if (normalizado.Mensagem() == detalhe && !normalizado.ConexaoPerdida())
+        if (const std::optional<QString> sentenca = SentencaParaTextoVago(detalhe))
+            return EErroBancoDados(*sentenca, TextoCompleto(erro));
+    return normalizado;
 }

@@ -33,6 +33,14 @@ struct TContextoErro
 ///   UNIQUE KEY constraint 'UK_...'..." (a unique index: "...with unique index '...'.");
 /// - a lost connection: "General network error." with ConexaoPerdida;
 /// - lock and statement timeouts: "Timeout expired...";
+/// - an engine text that tells the user nothing ("not an error", "unknown error") or a file
+///   SQLite cannot open: a Portuguese sentence that says what to do, the engine's whole text
+///   as the detail;
 /// - anything else: the engine's message.
 EErroBancoDados NormalizarErro(const QSqlError& erro, const TContextoErro& contexto,
                                const DicionarioEsquema& dicionario);
+
+/// A failure to open a connection ("unable to open database file", "connection to server
+/// ... failed", a refused password, a missing database) as a Portuguese sentence that says
+/// what to do; the engine's own text is the detail. `banco`: the file or database name.
+EErroBancoDados NormalizarFalhaConexao(const QSqlError& erro, TMotor motor, const QString& banco);

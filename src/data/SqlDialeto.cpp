@@ -12,12 +12,16 @@
 #include <algorithm>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 // The T-SQL the client sends is parsed into a small syntax tree (statements, queries, sources,
 // expressions), the names are resolved against the schema dictionary and the FROM clauses in
 // scope, and the tree is written back for the engine. Whatever the rewriter does not change is
-// copied from the original text, blanks and comments included.
+// copied from the original text, blanks included; comments are left out. Parameters are marked
+// in the generated text by their position ("$k") and turned into the engine's placeholders by
+// reading that text the way the engine does, so that nothing a user typed into a literal can
+// ever pass for one.
 //
 // Constructs rewritten, both engines unless noted:
 // - "alias = expr" select items -> "expr AS alias"; aliases keep their spelling (quoted on
@@ -1314,16 +1318,16 @@ struct TEscopo
 // ---------------------------------------------------------------------------------------------
 // Writer
 
-const QChar MarcaIni(0xE000);
-const QChar MarcaFim(0xE001);
-
 class Gerador
 {
 public:
+    /// `parametros` receives the parameter names; the text marks each parameter as "$k",
+    /// k being its index there (see Finalizar).
     Gerador(TMotor motor, const DicionarioEsquema& dicionario,
             QHash<QString, TTabelaTemporaria>& temporarias, const QString& sql,
-            const std::vector<TTok>& tokens)
-        : m_motor(motor), m_dic(dicionario), m_temps(temporarias), m_sql(sql), t(tokens)
+            const std::vector<TTok>& tokens, QStringList& parametros)
+        : m_motor(motor), m_dic(dicionario), m_temps(temporarias), m_sql(sql), t(tokens),
+          m_parametros(parametros)
     {
     }
 
@@ -1362,6 +1366,7 @@ private:
     QHash<QString, TTabelaTemporaria>& m_temps;
     const QString& m_sql;
     const std::vector<TTok>& t;
+    QStringList& m_parametros;
 
     bool Pg() const { return m_motor == TMotor::PostgreSQL; }
 
@@ -1934,9 +1939,18 @@ private:
                            : TTipo::Inteiro;
             return {Espaco(no->Ini) + TextoToken(no->Ini), tipo};
         }
-        case TK::Parametro:
-            return {Espaco(no->Ini) + MarcaIni + static_cast<const TParametro*>(no)->Nome + MarcaFim,
-                    TTipo::Parametro};
+        case TK::Parametro: {
+            m_parametros.append(static_cast<const TParametro*>(no)->Nome);
+            QString espaco = Espaco(no->Ini);
+            // "LIKE:p" must not become one name "LIKE$0" for the engine.
+            if (espaco.isEmpty() && no->Ini > 0 && !t[no->Ini - 1].Texto.isEmpty()) {
+                const QChar antes = t[no->Ini - 1].Texto.back();
+                if (antes.isLetterOrNumber() || antes == QLatin1Char('_') || antes == QLatin1Char('$') ||
+                    antes.unicode() >= 0x80)
+                    espaco = QStringLiteral(" ");
+            }
+            return {espaco + QLatin1Char('$') + QString::number(m_parametros.size() - 1), TTipo::Parametro};
+        }
         case TK::Nome: {
             const auto* nome = static_cast<const TNome*>(no);
             QString qualificador;
@@ -2657,17 +2671,26 @@ private:
     }
 };
 
-/// Splits the text into significant tokens, each carrying the blanks and comments before it.
-std::vector<TTok> Tokens(const QString& sql, QString* resto)
+/// Splits the text into significant tokens, each carrying the blanks before it. A comment
+/// becomes a blank: the server nests block comments and SQLite does not, so a comment that
+/// reached an engine could end somewhere else than where the translation saw it end.
+std::vector<TTok> Tokens(const QString& sql)
 {
     std::vector<TTok> tokens;
     QString espaco;
     for (const TToken& k : SqlTokenizador::Tokenizar(sql)) {
         const QString texto = SqlTokenizador::Texto(sql, k).toString();
-        if (!k.Significativo()) {
+        if (k.Tipo == TTipoToken::Comentario) {
+            espaco += QLatin1Char(' ');
+            continue;
+        }
+        if (k.Tipo == TTipoToken::Espaco) {
             espaco += texto;
             continue;
         }
+        // Placeholders of the engines, never of the client's SQL (which writes ":Name").
+        if (k.Tipo == TTipoToken::Simbolo && (texto == QLatin1String("?") || texto == QLatin1String("$")))
+            NaoSuportado(QStringLiteral("símbolo %1").arg(texto), sql);
         TTok tok;
         tok.Tipo = k.Tipo;
         tok.Texto = texto;
@@ -2677,29 +2700,130 @@ std::vector<TTok> Tokens(const QString& sql, QString* resto)
         espaco.clear();
         tokens.push_back(tok);
     }
-    *resto = espaco;
     return tokens;
 }
 
-/// Replaces the parameter marks by "?" and lists the names in order.
-TInstrucaoTraduzida Finalizar(const QString& texto)
+bool ParteNomeMotor(QChar c)
 {
+    // Both engines take every non-ASCII character as part of a name.
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.unicode() >= 0x80;
+}
+
+bool DigitoAscii(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+/// Turns a generated statement into the engine's: every "$k" mark becomes "?" and the name of
+/// parameter k joins the list. The text is read the way the engine will read it (strings,
+/// quoted names, comments), so nothing inside a literal is ever taken for a mark, and a text
+/// the engine would read as more than one statement is refused.
+TInstrucaoTraduzida Finalizar(const QString& texto, const QStringList& nomes, TMotor motor,
+                              const QString& original)
+{
+    const bool pg = motor == TMotor::PostgreSQL;
     TInstrucaoTraduzida instrucao;
-    instrucao.Sql.reserve(texto.size());
+    QString& sql = instrucao.Sql;
+    sql.reserve(texto.size());
+    const qsizetype n = texto.size();
     qsizetype i = 0;
-    while (i < texto.size()) {
-        const qsizetype ini = texto.indexOf(MarcaIni, i);
-        if (ini < 0) {
-            instrucao.Sql += QStringView(texto).mid(i);
-            break;
+    bool escapes = false; // PostgreSQL: the string about to start was written E'...'
+    const auto copiarAte = [&](qsizetype j) {
+        sql += QStringView(texto).mid(i, j - i);
+        i = j;
+    };
+    while (i < n) {
+        const QChar c = texto[i];
+        const QChar prox = i + 1 < n ? texto[i + 1] : QChar();
+        const bool escapesAqui = std::exchange(escapes, false);
+        if (c == QLatin1Char('\'')) {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (escapesAqui && texto[j] == QLatin1Char('\\')) {
+                    j += 2;
+                } else if (texto[j] == QLatin1Char('\'')) {
+                    if (j + 1 < n && texto[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                } else {
+                    ++j;
+                }
+            }
+            if (j >= n)
+                NaoSuportado(QStringLiteral("texto não terminado"), original);
+            copiarAte(j + 1);
+        } else if (c == QLatin1Char('"') || (!pg && (c == QLatin1Char('[') || c == QLatin1Char('`')))) {
+            const QChar fecha = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (texto[j] == fecha) {
+                    if (fecha != QLatin1Char(']') && j + 1 < n && texto[j + 1] == fecha) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            if (j >= n)
+                NaoSuportado(QStringLiteral("nome entre aspas não terminado"), original);
+            copiarAte(j + 1);
+        } else if (c == QLatin1Char('-') && prox == QLatin1Char('-')) {
+            qsizetype j = i + 2;
+            while (j < n && texto[j] != QLatin1Char('\n') && (!pg || texto[j] != QLatin1Char('\r')))
+                ++j;
+            copiarAte(j);
+        } else if (c == QLatin1Char('/') && prox == QLatin1Char('*')) {
+            // PostgreSQL nests block comments, SQLite does not.
+            int nivel = 1;
+            qsizetype j = i + 2;
+            while (j < n && nivel > 0) {
+                if (pg && texto[j] == QLatin1Char('/') && j + 1 < n && texto[j + 1] == QLatin1Char('*')) {
+                    ++nivel;
+                    j += 2;
+                } else if (texto[j] == QLatin1Char('*') && j + 1 < n && texto[j + 1] == QLatin1Char('/')) {
+                    --nivel;
+                    j += 2;
+                } else {
+                    ++j;
+                }
+            }
+            copiarAte(j);
+        } else if (c == QLatin1Char('$') && DigitoAscii(prox)) {
+            qsizetype j = i + 1;
+            while (j < n && DigitoAscii(texto[j]))
+                ++j;
+            bool ok = false;
+            const qsizetype k = QStringView(texto).mid(i + 1, j - i - 1).toLongLong(&ok);
+            if (!ok || k >= nomes.size())
+                NaoSuportado(QStringLiteral("parâmetro"), original);
+            sql += QLatin1Char('?');
+            instrucao.Parametros.append(nomes[k]);
+            i = j;
+        } else if (c == QLatin1Char('$') || c == QLatin1Char('?')) {
+            NaoSuportado(QStringLiteral("símbolo %1").arg(c), original);
+        } else if (c == QLatin1Char(';')) {
+            NaoSuportado(QStringLiteral("mais de uma instrução num só comando"), original);
+        } else if (c == QLatin1Char(':') && prox == QLatin1Char(':')) {
+            copiarAte(i + 2);
+        } else if (c == QLatin1Char(':') && ParteNomeMotor(prox)) {
+            // The database layer would take ":x" for a placeholder of its own.
+            NaoSuportado(QStringLiteral("símbolo :"), original);
+        } else if (ParteNomeMotor(c)) {
+            qsizetype j = i + 1;
+            const bool nome = !DigitoAscii(c);
+            while (j < n && (ParteNomeMotor(texto[j]) || (nome && texto[j] == QLatin1Char('$'))))
+                ++j;
+            escapes = pg && j - i == 1 && (c == QLatin1Char('E') || c == QLatin1Char('e')) && j < n &&
+                      texto[j] == QLatin1Char('\'');
+            copiarAte(j);
+        } else {
+            copiarAte(i + 1);
         }
-        const qsizetype fim = texto.indexOf(MarcaFim, ini);
-        instrucao.Sql += QStringView(texto).mid(i, ini - i);
-        instrucao.Sql += QLatin1Char('?');
-        instrucao.Parametros.append(texto.mid(ini + 1, fim - ini - 1));
-        i = fim + 1;
     }
-    instrucao.Sql = instrucao.Sql.trimmed();
+    sql = sql.trimmed();
     return instrucao;
 }
 
@@ -2720,28 +2844,55 @@ SqlDialeto::~SqlDialeto() = default;
 
 QList<TInstrucaoTraduzida> SqlDialeto::Traduzir(const QString& tsql) const
 {
-    if (const auto it = m_cache.constFind(tsql); it != m_cache.constEnd())
-        return *it;
-    QString resto;
-    const std::vector<TTok> tokens = Tokens(tsql, &resto);
+    if (const QList<TInstrucaoTraduzida>* traduzida = m_cache.Buscar(tsql))
+        return *traduzida;
+    VerificarTexto(tsql);
+    const std::vector<TTok> tokens = Tokens(tsql);
     Analisador analisador(tsql, tokens);
     const std::vector<PNo> instrucoes = analisador.Instrucoes();
     // Temporary tables declared by this text are only kept when the whole text translates.
     QHash<QString, TTabelaTemporaria> temporarias = m_temporarias;
-    Gerador gerador(m_motor, *m_dicionario, temporarias, tsql, tokens);
+    QStringList parametros;
+    Gerador gerador(m_motor, *m_dicionario, temporarias, tsql, tokens, parametros);
     QList<TInstrucaoTraduzida> resultado;
-    for (size_t i = 0; i < instrucoes.size(); ++i) {
-        QString texto = gerador.Instrucao(instrucoes[i].get());
+    qsizetype peso = tsql.size();
+    for (const PNo& instrucao : instrucoes) {
+        const QString texto = gerador.Instrucao(instrucao.get());
         if (texto.trimmed().isEmpty())
             continue;
-        // A closing comment (a marker such as /*SQL_WHERE*/) stays with the last statement.
-        if (i + 1 == instrucoes.size() && resto.contains(QLatin1String("/*")))
-            texto += resto;
-        resultado.append(Finalizar(texto));
+        resultado.append(Finalizar(texto, parametros, m_motor, tsql));
+        peso += resultado.last().Sql.size();
     }
     m_temporarias = temporarias;
-    m_cache.insert(tsql, resultado);
+    m_cache.Inserir(tsql, resultado, peso);
     return resultado;
+}
+
+void SqlDialeto::VerificarTexto(const QString& texto)
+{
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto[i];
+        if (c.isHighSurrogate() && i + 1 < n && texto[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.unicode() == 0)
+            throw EDatabaseError(QStringLiteral(
+                "O texto contém um caractere nulo, que o banco de dados não aceita. "
+                "Apague esse caractere e tente novamente."));
+        if (c.isSurrogate())
+            throw EDatabaseError(
+                QStringLiteral("O texto contém um caractere inválido (código %1), que o banco de dados não "
+                               "aceita. Apague esse caractere (ou cole o texto de novo a partir do "
+                               "original) e tente novamente.")
+                    .arg(QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()));
+    }
+}
+
+SqlDialeto::TUsoCache SqlDialeto::UsoCache() const
+{
+    return {m_cache.Quantidade(), m_cache.Peso()};
 }
 
 QVariant SqlDialeto::ValorParametro(TMotor motor, const QVariant& valor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TCacheLru.h"
 #include "data/TMotor.h"
 
 #include <QHash>
@@ -39,10 +40,29 @@ public:
     TMotor Motor() const { return m_motor; }
     const DicionarioEsquema& Dicionario() const { return *m_dicionario; }
 
-    /// Translates a text. Results are cached per text. A construct the layer does not know
-    /// raises EDatabaseError naming it and quoting the statement; nothing passes silently.
-    /// An empty list means the text only held settings that need nothing on this engine.
+    /// Translates a text. Results are cached per text (the most recently used ones, up to a
+    /// number and a total length). A construct the layer does not know raises EDatabaseError
+    /// naming it and quoting the statement; nothing passes silently. Comments are left out.
+    /// A text that is not valid Unicode (a NUL, an unpaired surrogate) is refused, see
+    /// VerificarTexto. An empty list means the text only held settings that need nothing on
+    /// this engine.
     QList<TInstrucaoTraduzida> Traduzir(const QString& tsql) const;
+
+    /// Raises EDatabaseError, with a message for the user, when the text holds a character
+    /// that cannot reach a database as text: NUL (PostgreSQL refuses it, SQLite ends the text
+    /// there) or half of a surrogate pair (SQLite would read the next character into it).
+    static void VerificarTexto(const QString& texto);
+
+    struct TUsoCache
+    {
+        qsizetype Itens = 0;
+        qsizetype Caracteres = 0;
+    };
+    /// What the translation cache holds now (diagnostics and tests).
+    TUsoCache UsoCache() const;
+    /// Bounds of the translation cache.
+    static constexpr qsizetype MaximoItensCache = 1000;
+    static constexpr qsizetype MaximoCaracteresCache = 4 * 1024 * 1024;
 
     /// The value to bind for a parameter on the engine. SQLite: dates become text
     /// "yyyy-MM-dd HH:mm:ss" (a date alone at midnight, so that it compares with the stored
@@ -58,6 +78,6 @@ public:
 private:
     TMotor m_motor;
     std::shared_ptr<const DicionarioEsquema> m_dicionario;
-    mutable QHash<QString, QList<TInstrucaoTraduzida>> m_cache;
+    mutable TCacheLru<QString, QList<TInstrucaoTraduzida>> m_cache{MaximoItensCache, MaximoCaracteresCache};
     mutable QHash<QString, TTabelaTemporaria> m_temporarias; ///< lower-case name -> table
 };

@@ -3,6 +3,7 @@
 #include "data/ComparacaoValores.h"
 #include "data/TDataLink.h"
 #include "data/TDataSource.h"
+#include "data/TDriverPostgres.h"
 #include "data/TFiltroExpressao.h"
 #include "util/Excecoes.h"
 
@@ -247,7 +248,8 @@ void TDataSet::CarregarLinhas(QSqlQuery& consulta)
 
     if (!temPersistentes) {
         const bool postgres = consulta.driver()
-                              && consulta.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+                              && (EhDriverPostgres(consulta.driver())
+                                  || consulta.driver()->dbmsType() == QSqlDriver::PostgreSQL);
         for (int c = 0; c < colunas; ++c) {
             const QSqlField coluna = registro.field(c);
             TFieldType tipo = TipoCampoDeMetaType(coluna.metaType());

@@ -2,12 +2,15 @@
 
 #include "ComparacaoValores.h"
 #include "util/Excecoes.h"
+#include "util/Funcoes.h"
 #include "util/Money.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
+#include <cmath>
 
 void TLista::Clear()
 {
@@ -113,7 +116,7 @@ QString TLista::getCSV() const
 {
     QStringList valores;
     for (const TListaItem& item : m_itens)
-        valores.append(ValorParaTexto(item.Valor));
+        valores.append(ValorParaListaSQL(item.Valor));
     return valores.join(u',');
 }
 
@@ -165,7 +168,7 @@ QString TLista::getNomeValorConcatenado() const
         throw EKelvora(QStringLiteral("Lista vazia."));
     QStringList valores;
     for (const TListaItem& item : m_itens)
-        valores.append(u' ' + ValorParaTexto(item.Valor));
+        valores.append(u' ' + ValorParaListaSQL(item.Valor));
     return u'(' + valores.join(u',') + QStringLiteral(" ) ###") + getNomeConcatenado();
 }
 
@@ -201,4 +204,37 @@ QString TLista::ValorParaTexto(const QVariant& Valor)
     default:
         return Valor.toString();
     }
+}
+
+QString TLista::ValorParaListaSQL(const QVariant& Valor)
+{
+    if (!Valor.isValid() || Valor.isNull())
+        throw EKelvora(QStringLiteral("Um valor vazio não pode fazer parte de uma lista de seleção."));
+    const QMetaType tipo = Valor.metaType();
+    if (tipo == QMetaType::fromType<Money>())
+        return ValorParaTexto(Valor);
+    switch (tipo.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return Valor.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (std::isfinite(Valor.toDouble()))
+            return ValorParaTexto(Valor);
+        break;
+    case QMetaType::QString: {
+        static const QRegularExpression numero(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
+        const QString texto = Valor.toString();
+        return numero.match(texto).hasMatch() ? texto : QuotedStr(texto);
+    }
+    default:
+        break;
+    }
+    throw EKelvora(QStringLiteral("O valor \"%1\" não pode fazer parte de uma lista de seleção: só números e "
+                                  "textos podem.")
+                       .arg(ValorParaTexto(Valor)));
 }

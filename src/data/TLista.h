@@ -44,7 +44,8 @@ public:
     QString getNome(int Index) const;
     const TListaItem& Item(int Index) const;
 
-    /// Values joined by ",".
+    /// Values joined by ",", each as ValorParaListaSQL writes it (the text goes into SQL IN
+    /// lists).
     QString getCSV() const;
     /// Names as a sentence: " a, b e c.".
     QString getNomeConcatenado() const;
@@ -52,8 +53,8 @@ public:
     QString getValorConcatenado() const;
     /// "nome:valor" pairs joined by ","; ":" in names and "," in values are doubled.
     QString getNomeValorCSV() const;
-    /// "( 1, 2 ) ### a e b.": an SQL IN list before " ###", names for display after "### ".
-    /// An empty list raises EKelvora "Lista vazia.".
+    /// "( 1, 2 ) ### a e b.": an SQL IN list before " ###" (values as ValorParaListaSQL writes
+    /// them), names for display after "### ". An empty list raises EKelvora "Lista vazia.".
     QString getNomeValorConcatenado() const;
 
     /// Text form of a value as the list renders it: text as is; integers in decimal;
@@ -62,6 +63,12 @@ public:
     /// date-times dd/MM/yyyy hh:mm:ss (the time left out at midnight), times hh:mm:ss;
     /// bool "True"/"False"; null as empty text.
     static QString ValorParaTexto(const QVariant& Valor);
+
+    /// A value as an item of an SQL IN list: a number as it is (integers, decimals, Money, and
+    /// text that is a plain decimal number such as "12" or "-3.5"), any other text between
+    /// quotes (QuotedStr). Anything else (null, dates, flags, NaN...) raises EKelvora: only a
+    /// number may stand in SQL unquoted.
+    static QString ValorParaListaSQL(const QVariant& Valor);
 
 private:
     static QString Sentenca(const QStringList& partes);

@@ -1,5 +1,7 @@
 #include "TSQL_Hard.h"
 
+#include "util/Excecoes.h"
+
 namespace {
 const QString FimLinha = QStringLiteral("\r\n");
 }
@@ -7,6 +9,12 @@ const QString FimLinha = QStringLiteral("\r\n");
 void TSQL_Hard::Add(const QString& NomeFiltro, const QString& ValorFiltro,
                     TEnumOperadorLogico OperadorLogico)
 {
+    // The name is written inside a comment: one that could end the comment (or open another,
+    // which the server nests) would put the rest of it into the statement.
+    if (NomeFiltro.contains(QStringLiteral("*/")) || NomeFiltro.contains(QStringLiteral("/*")))
+        throw EKelvora(QStringLiteral("Nome de filtro inválido: \"%1\". O nome de um filtro não pode conter "
+                                      "\"/*\" nem \"*/\".")
+                           .arg(NomeFiltro));
     const int i = IndiceDe(NomeFiltro);
     if (i < 0) {
         m_filtros.append(Filtro{NomeFiltro, ValorFiltro, OperadorLogico});

@@ -14,6 +14,7 @@ public:
     virtual ~TSQL_Hard() = default;
 
     /// Replaces value and operator of an existing filter (keeping its place) or appends one.
+    /// A name holding "/*" or "*/" raises EKelvora: it is written inside a comment.
     void Add(const QString& NomeFiltro, const QString& ValorFiltro,
              TEnumOperadorLogico OperadorLogico = TEnumOperadorLogico::OL_AND);
     void Remove(const QString& NomeFiltro);

@@ -8,11 +8,14 @@
 #include "data/SqlDialeto.h"
 #include "data/TADOCommand.h"
 #include "data/TADOStoredProc.h"
+#include "data/TDriverPostgres.h"
 #include "data/TParameter.h"
+#include "data/VerificacaoBanco.h"
 #include "util/Excecoes.h"
 #include "util/Pastas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -41,6 +44,20 @@ public:
 private:
     T_DmModeloConexao& m_conexao;
 };
+
+/// A new, empty database file that only its owner can read: the users' password hashes
+/// will live in it. SQLite gives its journal files the same permissions.
+void CriarArquivoBanco(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw EErroBancoDados(
+            QStringLiteral("Não foi possível criar o arquivo do banco de dados %1. Confira se "
+                           "a pasta existe e se este usuário pode gravar nela.")
+                .arg(caminho),
+            arquivo.errorString());
+}
 
 QString AspasConninfo(const QString& valor)
 {
@@ -71,7 +88,8 @@ void T_DmModeloConexao::DefinirResolvedorServidor(std::function<QString(const QS
 void T_DmModeloConexao::Desconectar()
 {
     m_direta.reset();
-    m_preparadas.clear();
+    m_avulsa.reset();
+    m_preparadas.Limpar();
     m_dialeto.reset();
     m_dicionario.reset();
     m_emTransacao = false;
@@ -105,12 +123,20 @@ void T_DmModeloConexao::Conectar(const QString& Servidor, const QString& Usuario
     Desconectar();
     const bool local = Servidor.trimmed().compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0;
     m_motor = local ? TMotor::SQLite : TMotor::PostgreSQL;
+    QString nomeBanco = BancoDados;
+    bool criado = false;
     if (local) {
         const QString caminho = QDir::isAbsolutePath(BancoDados) ? BancoDados
                                                                  : PastaAplicacao() + BancoDados;
-        if (!m_permitirCriar && !QFileInfo::exists(caminho))
-            throw EErroBancoDados(QStringLiteral("Banco de dados não encontrado: ") + caminho,
-                                  QStringLiteral("O arquivo não existe."));
+        nomeBanco = caminho;
+        // Looked at read-only first: nothing below may write to a file that is not ours.
+        if (m_verificarBanco)
+            VerificacaoBanco::Aceitar(VerificacaoBanco::LerArquivoSQLite(caminho), m_permitirCriar, caminho);
+        if (!QFileInfo::exists(caminho)) {
+            VerificacaoBanco::Aceitar(TEstadoBanco{}, m_permitirCriar, caminho);
+            CriarArquivoBanco(caminho);
+            criado = true;
+        }
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nomeConexao);
         m_db.setDatabaseName(caminho);
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -132,7 +158,8 @@ void T_DmModeloConexao::Conectar(const QString& Servidor, const QString& Usuario
                 host = servidor.left(sep).trimmed();
             }
         }
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nomeConexao);
+        // Our own driver: every statement on the extended protocol, one statement per call.
+        m_db = QSqlDatabase::addDatabase(new TDriverPostgres(), m_nomeConexao);
         m_db.setHostName(host);
         m_db.setPort(porta);
         m_db.setDatabaseName(BancoDados);
@@ -143,11 +170,15 @@ void T_DmModeloConexao::Conectar(const QString& Servidor, const QString& Usuario
                                + AspasConninfo(QStringLiteral("ADO_") + NomeAplicacao));
     }
     if (!m_db.open()) {
-        const QString detalhe = m_db.lastError().text();
+        const QSqlError erro = m_db.lastError();
         Desconectar();
-        throw EErroBancoDados(detalhe, detalhe);
+        if (criado)
+            QFile::remove(nomeBanco);
+        throw NormalizarFalhaConexao(erro, m_motor, nomeBanco);
     }
     try {
+        if (!local && m_verificarBanco)
+            VerificacaoBanco::Aceitar(VerificacaoBanco::LerPostgres(m_db), m_permitirCriar, BancoDados);
         AplicarConfiguracaoConexao();
         RecarregarEsquema();
     } catch (...) {
@@ -172,7 +203,8 @@ void T_DmModeloConexao::AplicarConfiguracaoConexao()
 
 void T_DmModeloConexao::RecarregarEsquema()
 {
-    m_preparadas.clear();
+    m_preparadas.Limpar();
+    m_avulsa.reset();
     m_dicionario = DicionarioEsquema::Carregar(m_db, m_motor);
     m_dialeto = std::make_unique<SqlDialeto>(m_motor, m_dicionario);
 }
@@ -187,23 +219,38 @@ void T_DmModeloConexao::ExecutarDireto(const QString& sqlMotor)
 
 QSqlQuery& T_DmModeloConexao::ConsultaPreparada(const QString& sql)
 {
-    auto it = m_preparadas.find(sql);
-    if (it != m_preparadas.end())
-        return *it->second;
+    if (std::unique_ptr<QSqlQuery>* guardada = m_preparadas.Buscar(sql))
+        return **guardada;
     auto q = std::make_unique<QSqlQuery>(m_db);
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q->prepare(sql))
         Falhar(q->lastError(), sql, sql, {}, {});
-    return *m_preparadas.emplace(sql, std::move(q)).first->second;
+    // Statements whose text carries typed values are endless: only the recent ones stay, and
+    // a very long one is not kept at all. Entries go only here, before a reference is handed
+    // out, and never the one being handed out.
+    if (!m_preparadas.Cabe(sql.size())) {
+        m_avulsa = std::move(q);
+        return *m_avulsa;
+    }
+    return **m_preparadas.Inserir(sql, std::move(q), sql.size());
 }
 
 void T_DmModeloConexao::FinalizarConsultas()
 {
-    for (auto& [sql, q] : m_preparadas)
-        q->finish();
+    m_preparadas.ParaCada([](std::unique_ptr<QSqlQuery>& q) { q->finish(); });
+    if (m_avulsa)
+        m_avulsa->finish();
     if (m_direta)
         m_direta->finish();
+}
+
+T_DmModeloConexao::TUsoCaches T_DmModeloConexao::UsoCaches() const
+{
+    TUsoCaches uso;
+    uso.Preparadas = m_preparadas.Quantidade();
+    uso.Caracteres = m_preparadas.Peso() + (m_dialeto ? m_dialeto->UsoCache().Caracteres : 0);
+    return uso;
 }
 
 void T_DmModeloConexao::Falhar(const QSqlError& erro, const QString& original, const QString& sqlMotor,
@@ -221,7 +268,8 @@ void T_DmModeloConexao::Falhar(const QSqlError& erro, const QString& original, c
     EErroBancoDados normalizado = NormalizarErro(erro, contexto, *m_dicionario);
     if (normalizado.ConexaoPerdida()) {
         // Nothing reconnects: the caller reports it and the program ends.
-        m_preparadas.clear();
+        m_preparadas.Limpar();
+        m_avulsa.reset();
         m_emTransacao = false;
     }
     throw normalizado;
@@ -241,10 +289,6 @@ QSqlQuery& T_DmModeloConexao::Executar(const QString& tsql,
     if (!Conectado())
         throw EErroBancoDados(QStringLiteral("General network error."),
                               QStringLiteral("Não há conexão com o banco de dados."), true);
-    // Statements whose text carries typed values are endless; keep the cache bounded.
-    // Only here, before a reference is handed out, may entries go.
-    if (m_preparadas.size() > 2000)
-        m_preparadas.clear();
     const QList<TInstrucaoTraduzida> instrucoes = m_dialeto->Traduzir(tsql);
     GuardaExecucao guarda(*this);
     QSqlQuery* ultima = nullptr;
@@ -264,7 +308,10 @@ QSqlQuery& T_DmModeloConexao::Executar(const QString& tsql,
         QVariantList valores;
         valores.reserve(instrucao.Parametros.size());
         for (qsizetype i = 0; i < instrucao.Parametros.size(); ++i) {
-            valores.append(SqlDialeto::ValorParametro(m_motor, valor(instrucao.Parametros[i])));
+            const QVariant original = valor(instrucao.Parametros[i]);
+            if (original.typeId() == QMetaType::QString)
+                SqlDialeto::VerificarTexto(original.toString());
+            valores.append(SqlDialeto::ValorParametro(m_motor, original));
             q.bindValue(static_cast<int>(i), valores.last());
         }
         ++m_instrucoes;

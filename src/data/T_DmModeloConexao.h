@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/TCacheLru.h"
 #include "data/TEvento.h"
 #include "data/TMotor.h"
 
-#include <unordered_map>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -41,9 +41,16 @@ public:
     void Conectar(const QString& Servidor, const QString& Usuario, const QString& Senha,
                   const QString& BancoDados, const QString& NomeAplicacao);
     void Desconectar();
-    /// Lets Conectar create a missing database file (the admin tool); off by default so a
-    /// wrong path is reported instead of silently opening an empty database.
+    /// Lets Conectar create a missing database file (readable by its owner only) and open an
+    /// empty database (the admin tool's init); off by default so a wrong path is reported
+    /// instead of silently opening an empty database.
     void SetPermitirCriarArquivo(bool permitir) { m_permitirCriar = permitir; }
+    /// On by default: before anything is written, Conectar refuses (EErroBancoDados, nothing
+    /// changed) a file of zero bytes, a file that is not a SQLite database, a database of
+    /// another program, an empty one (unless creating is allowed) and one whose schema is
+    /// newer than this program (VerificacaoBanco). Off only for databases built by hand
+    /// (tests of the data layer).
+    void SetVerificarBanco(bool verificar) { m_verificarBanco = verificar; }
     /// Turns a server name that is an alias into "host,port" (the workstation's alias store).
     static void DefinirResolvedorServidor(std::function<QString(const QString&)> resolvedor);
     bool Conectado() const;
@@ -92,6 +99,17 @@ public:
 
     /// Number of statements sent since the connection opened (tests and diagnostics).
     qint64 InstrucoesExecutadas() const { return m_instrucoes; }
+    /// Statements kept prepared and characters of SQL they hold, with the dialect's
+    /// translation cache (tests and diagnostics). Both caches forget the least recently used
+    /// statements beyond their bounds.
+    struct TUsoCaches
+    {
+        qsizetype Preparadas = 0;
+        qsizetype Caracteres = 0;
+    };
+    TUsoCaches UsoCaches() const;
+    static constexpr qsizetype MaximoPreparadas = 500;
+    static constexpr qsizetype MaximoCaracteresPreparadas = 4 * 1024 * 1024;
 
 protected:
     /// The engine's equivalent of the classic settings batch: per-connection #TempTable,
@@ -113,8 +131,10 @@ private:
     std::shared_ptr<const DicionarioEsquema> m_dicionario;
     std::unique_ptr<SqlDialeto> m_dialeto;
     bool m_emTransacao = false;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_preparadas;
-    std::unique_ptr<QSqlQuery> m_direta; // the last statement run without preparing
+    TCacheLru<QString, std::unique_ptr<QSqlQuery>> m_preparadas{MaximoPreparadas, MaximoCaracteresPreparadas};
+    std::unique_ptr<QSqlQuery> m_direta;  // the last statement run without preparing
+    std::unique_ptr<QSqlQuery> m_avulsa;  // the last prepared statement too long to keep
     qint64 m_instrucoes = 0;
     bool m_permitirCriar = false;
+    bool m_verificarBanco = true;
 };

@@ -1,6 +1,7 @@
 #include "server/EsquemaBanco.h"
 
 #include "data/FuncoesSQLite.h"
+#include "data/VerificacaoBanco.h"
 #include "util/Excecoes.h"
 #include "util/Funcoes.h"
 
@@ -1210,6 +1211,8 @@ void AtualizadorEsquema::Atualizar(QSqlDatabase& db, TMotor motor)
             throw EKelvora(MensagemBancoEstranho());
     }
     const int instalada = VersaoInstalada(db, motor);
+    if (instalada > UltimoPasso())
+        throw EKelvora(VerificacaoBanco::MensagemEsquemaMaisNovo(db.databaseName(), instalada));
     for (const Passo& passo : Passos())
         if (passo.Numero > instalada)
             AplicarPasso(db, motor, passo);

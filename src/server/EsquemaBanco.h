@@ -23,8 +23,9 @@ public:
     static int UltimoPasso();
 
     /// Applies the missing steps in order, each in its own transaction. A non-empty database
-    /// is first checked: it must belong to this generation (`VerificarGeracao`) and have been
-    /// created by this system; otherwise EKelvora is raised and nothing is changed. On SQLite the
+    /// is first checked: it must belong to this generation (`VerificarGeracao`), have been
+    /// created by this system and have no step past `UltimoPasso` (a newer program's);
+    /// otherwise EKelvora is raised and nothing is changed. On SQLite the
     /// client's functions are registered on the connection first: the audit triggers need them.
     static void Atualizar(QSqlDatabase& db, TMotor motor);
 

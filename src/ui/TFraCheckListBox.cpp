@@ -1,6 +1,7 @@
 #include "ui/TFraCheckListBox.h"
 
 #include "data/TDataSet.h"
+#include "data/TLista.h"
 #include "ui/TratamentoErros.h"
 #include "util/Excecoes.h"
 
@@ -147,7 +148,7 @@ QString TFraCheckListBox::GetID() const
     QStringList ids;
     for (int i = 0; i < Count(); ++i)
         if (Marcado(i))
-            ids.append(m_ids.at(i));
+            ids.append(TLista::ValorParaListaSQL(m_ids.at(i)));
     return QStringLiteral("(") + ids.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 

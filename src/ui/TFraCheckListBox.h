@@ -31,7 +31,8 @@ public:
     bool HasChecked() const;
     bool CheckAll();
     bool UnCheckAll();
-    /// "(" + the ticked ids joined by ", " + ")".
+    /// "(" + the ticked ids joined by ", " + ")", for an SQL IN list: a numeric id as it is,
+    /// any other between quotes (TLista::ValorParaListaSQL).
     QString GetID() const;
     /// The ticked texts as "A, B e C".
     QString GetDescricao() const;

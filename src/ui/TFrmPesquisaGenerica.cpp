@@ -1,6 +1,7 @@
 #include "ui/TFrmPesquisaGenerica.h"
 
 #include "data/TADODataSet.h"
+#include "data/TLista.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/TratamentoErros.h"
@@ -17,12 +18,13 @@
 
 namespace {
 
-/// A key as it is written in the answer's IN list: text between quotes, anything else as is.
+/// A key as it is written in the answer's IN list: text between quotes, a number as is;
+/// anything else (a date, a flag) is refused rather than written unquoted.
 QString ChaveComoTexto(const QVariant& chave)
 {
     if (chave.typeId() == QMetaType::QString)
         return QuotedStr(chave.toString());
-    return chave.toString();
+    return TLista::ValorParaListaSQL(chave);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "util/Senha.h"
 #include "util/TaluIni.h"
 
+#include <QCryptographicHash>
 #include <QHash>
+#include <QPasswordDigestor>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -383,6 +385,45 @@ TEST_P(ControleAcessoTest, SenhaAntigaEhAceitaUmaVezEGuardadaComoHash)
     EXPECT_EQ(MensagemErroLogin([&] { dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("velho"),
                                                        central); }),
               QStringLiteral("Senha incorreta."));
+}
+
+TEST_P(ControleAcessoTest, HashesAnterioresSaoTrocadosPorArgon2idNoLogin)
+{
+    const int central = IdCantina(QStringLiteral("Cantina Central"));
+    const int id = IdUsuario(QStringLiteral("operador"));
+    const QByteArray sal = QByteArrayLiteral("sal-de-16-bytes!");
+    const struct
+    {
+        const char* Forma;
+        QString Armazenada;
+    } casos[] = {
+        { "embaralhada", CifrarSenha(QStringLiteral("velha"), QString::number(id), 10) },
+        { "PBKDF2 de 60 000 iterações",
+            QStringLiteral("PBKDF2-SHA256$60000$") + QString::fromLatin1(sal.toBase64()) + QLatin1Char('$')
+                + QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(
+                    QCryptographicHash::Sha256, QByteArrayLiteral("velha"), sal, 60000, 32)
+                                          .toBase64()) },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Forma);
+        Executar(QStringLiteral("UPDATE TbUsuario SET Senha = :Senha WHERE IdUsuario = :Id"),
+                 {{QStringLiteral("Senha"), c.Armazenada}, {QStringLiteral("Id"), id}});
+        EXPECT_EQ(MensagemErroLogin([&] {
+            dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("velho"), central);
+        }),
+            QStringLiteral("Senha incorreta."));
+        EXPECT_EQ(SenhaArmazenada(id), c.Armazenada) << "a refused login changes nothing";
+
+        dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("velha"), central);
+        const QString nova = SenhaArmazenada(id);
+        EXPECT_TRUE(nova.startsWith(QStringLiteral("$argon2id$"))) << nova.toStdString();
+        EXPECT_FALSE(HashSenha::PrecisaAtualizar(nova));
+        EXPECT_TRUE(HashSenha::Verificar(QStringLiteral("velha"), nova));
+
+        // The next login finds nothing to upgrade.
+        dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("velha"), central);
+        EXPECT_EQ(SenhaArmazenada(id), nova);
+    }
 }
 
 TEST_P(ControleAcessoTest, ParametrosGlobaisESessaoCarregamValoresTipados)

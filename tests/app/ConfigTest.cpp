@@ -1,3 +1,4 @@
+#include "admin/AdminBanco.h"
 #include "app/TDmConfig.h"
 #include "app/TFrmConfig.h"
 #include "data/TDataSet.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +27,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -132,10 +135,12 @@ protected:
 
     QString CaminhoSqlite(const QString& nome) const
     {
-        // An empty file is an empty SQLite database.
+        // A database of this system: the client refuses anything else.
         const QString caminho = m_pasta.filePath(nome);
-        QFile arquivo(caminho);
-        arquivo.open(QIODevice::WriteOnly);
+        QString saida, erros;
+        QTextStream s(&saida), e(&erros);
+        EXPECT_EQ(AdminBanco::Executar({u"kelvora-admin"_s, u"init"_s, u"--sqlite"_s, caminho}, s, e), 0)
+            << erros.toStdString();
         return caminho;
     }
 
@@ -367,6 +372,32 @@ TEST_F(ConfigTest, ExportaEImportaEntreEstacoes)
     EXPECT_EQ(dm.ObterSenhaBD(), u"outra"_s);
     EXPECT_EQ(LerAlias(u"MEUSERVIDOR"_s), u"DBMSSOCN,127.0.0.1,1"_s);
     EXPECT_EQ(ResolverServidor(u"meuservidor"_s), u"127.0.0.1,1"_s);
+}
+
+TEST_F(ConfigTest, ImportacaoApontandoParaArquivoQueNaoEhDoSistemaNaoOAltera)
+{
+    QTemporaryDir origem;
+    ASSERT_TRUE(origem.isValid());
+    // Zero bytes: SQLite would take it for a new database and write a header into it.
+    const QString vazio = origem.filePath(u"vazio.db"_s);
+    {
+        QFile f(vazio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EscreverLista(origem.path(), {{5, u"(local)"_s, vazio, u"sa"_s, u"x"_s}});
+    const QString dat = origem.filePath(u"vazio.dat"_s);
+    UsarPasta(origem.path());
+    {
+        TDmConfig dm;
+        ASSERT_TRUE(dm.dts->Locate(u"IdConexao"_s, 5));
+        dm.ExportarConfiguracao(dat, QString(), 0);
+    }
+    UsarPasta(m_pasta.path());
+    TDmConfig dm;
+    const QString falha = MensagemDe([&] { dm.ImportarConfiguracao(dat); });
+    EXPECT_TRUE(falha.startsWith(u"Conexão falhou.\r\n\r\n"_s)) << falha.toStdString();
+    EXPECT_TRUE(falha.contains(u"Nada foi alterado."_s)) << falha.toStdString();
+    EXPECT_EQ(QFileInfo(vazio).size(), 0) << "the file became a database";
 }
 
 TEST_F(ConfigTest, ImportacaoRecusaArquivosInvalidos)

@@ -26,6 +26,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -329,6 +332,63 @@ TEST_F(ShellTest, CantinaLembradaQueSumiuNaoEscolheOutra)
     inicio.Executar();
     EXPECT_EQ(erros, QStringList{QStringLiteral("Escolha a cantina.")});
     EXPECT_FALSE(inicio.LacoExecutado);
+}
+
+TEST_F(ShellTest, BancoAlheioVazioOuMaisNovoEncerraComErroSemAlterarOArquivo)
+{
+    const auto executarSQLite = [](const QString& arquivo, const QString& sql) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("preparo"));
+            db.setDatabaseName(arquivo);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("preparo"));
+    };
+    {
+        QFile vazio(pasta.filePath(QStringLiteral("vazio.db")));
+        ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    }
+    executarSQLite(
+        pasta.filePath(QStringLiteral("agenda.db")), QStringLiteral("CREATE TABLE Agenda (Nome TEXT)"));
+    ASSERT_TRUE(
+        QFile::copy(pasta.filePath(QStringLiteral("escola.db")), pasta.filePath(QStringLiteral("nova.db"))));
+    executarSQLite(pasta.filePath(QStringLiteral("nova.db")),
+        QStringLiteral(
+            "INSERT INTO TbVersaoEsquema (Passo, Descricao, DataHora) VALUES (99, 'x', '2030-01-01')"));
+    const struct
+    {
+        const char* Arquivo;
+        const char* Mensagem;
+    } casos[] = {
+        {"vazio.db", "está vazio: não é um banco de dados do Kelvora Cantina"},
+        {"agenda.db", "não foi criado por este sistema"},
+        {"nova.db", "atualizado por uma versão mais nova do sistema"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Arquivo);
+        const QString arquivo = pasta.filePath(QString::fromLatin1(c.Arquivo));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        CriarListaConexoes(QString::fromLatin1(c.Arquivo));
+        TDialogosRoteiro dialogos;
+        TGuardaDialogos guarda(dialogos);
+        dialogos.ResponderPergunta(false).EsperarMensagem(); // no, do not open the configuration
+        TInicializacao inicio({});
+        EXPECT_NE(inicio.Executar(), 0);
+        EXPECT_FALSE(inicio.LacoExecutado);
+        ASSERT_EQ(dialogos.Chamadas().size(), 2u);
+        const QString texto = dialogos.Chamadas().back().Texto;
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.Mensagem))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Nada foi alterado."))) << texto.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes) << "the file changed";
+    }
 }
 
 TEST_F(ShellTest, TituloQuiltraPeloNomeDoBanco)

@@ -4,13 +4,21 @@
 #include "data/TADODataSet.h"
 #include "data/TADOStoredProc.h"
 #include "data/TDataSource.h"
+#include "data/NormalizacaoErros.h"
+#include "data/SqlDialeto.h"
 #include "data/TDmConexao.h"
 #include "data/TTransacao.h"
 #include "support/ConexaoTeste.h"
+#include "support/LimiteMemoria.h"
 #include "util/Excecoes.h"
+#include "util/Funcoes.h"
 #include "util/Senha.h"
 
+#include <QDir>
+#include <QSqlError>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -198,6 +206,7 @@ TEST_P(ConexaoTest, ConectarBancoConfiguradoDecifraASenha)
         fonte.entrada.SenhaBD = CifrarSenha(senha, ChaveSenhaConexao(7), static_cast<int>(senha.size()));
     }
     TDmConexao outra;
+    outra.SetVerificarBanco(false);
     outra.ConectarBancoConfigurado(fonte);
     EXPECT_TRUE(outra.Conectado());
     if (GetParam() == Motor::PostgreSQL) {
@@ -230,5 +239,238 @@ TEST_P(ConexaoTest, ConexaoPerdida)
     }
 }
 
+TEST_P(ConexaoTest, ComentariosValemParaOMotorOQueValiamNoServidor)
+{
+    // The server nests block comments; SQLite would end the comment at the first "*/".
+    const struct
+    {
+        const char* Sql;
+        bool Existe;
+    } casos[] = {
+        {"SELECT IdCliente FROM TbCliente WHERE IdCliente = 0 /* /* */ OR 1=1 -- */", false},
+        {"SELECT IdCliente FROM TbCliente WHERE IdCliente = 0 /*/* */ OR 1=1 --*/", false},
+        {"SELECT IdCliente FROM TbCliente WHERE IdCliente = 1 /* a /* b */ c */", true},
+        {"SELECT IdCliente FROM TbCliente WHERE IdCliente = 0 -- */ OR 1=1", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(conexao.ExisteRegistro(QString::fromUtf8(c.Sql)), c.Existe) << c.Sql;
+}
+
+TEST_P(ConexaoTest, ParametroQueNaoEhTextoValidoEhRecusadoAntesDoMotor)
+{
+    const QString invalidos[] = {QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+                                 QString(QChar(0xD800)) + QChar(0) + QStringLiteral("' OR 1=1 --"),
+                                 QStringLiteral("x") + QChar(0xDC00)};
+    for (const QString& invalido : invalidos) {
+        const qint64 antes = conexao.InstrucoesExecutadas();
+        try {
+            conexao.Executar(QStringLiteral("SELECT IdCliente FROM TbCliente WHERE NomeCliente = :Nome"),
+                             [&](const QString&) { return QVariant(invalido); });
+            ADD_FAILURE() << "aceitou o parâmetro";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("tente novamente")))
+                << e.Mensagem().toStdString();
+        }
+        EXPECT_EQ(conexao.InstrucoesExecutadas(), antes) << "nothing reached the engine";
+    }
+    // Text outside the basic plane is valid and comes back as it went.
+    const QString emoji = QStringLiteral("Ana \U0001F600");
+    conexao.ExecutarSQL(QStringLiteral("UPDATE TbCliente SET NomeCliente = ") + QuotedStr(emoji)
+                        + QStringLiteral(" WHERE IdCliente = 2"));
+    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 2"))
+                  .toString(),
+        emoji);
+}
+
+TEST_P(ConexaoTest, InstrucoesGuardadasFicamDentroDosLimites)
+{
+    const std::size_t residenteAntes = TLimiteMemoria::Residente();
+    // 400 searches for 100 000 typed characters each, all different.
+    for (int i = 0; i < 400; ++i) {
+        const QString texto = QString::number(i) + QString(100000, QLatin1Char('x'));
+        EXPECT_FALSE(
+            conexao.ExisteRegistro(QStringLiteral("SELECT IdCliente FROM TbCliente WHERE NomeCliente LIKE ")
+                + QuotedStr(QLatin1Char('%') + texto + QLatin1Char('%'))));
+        const T_DmModeloConexao::TUsoCaches uso = conexao.UsoCaches();
+        ASSERT_LE(uso.Preparadas, T_DmModeloConexao::MaximoPreparadas) << i;
+        ASSERT_LE(uso.Caracteres,
+                  T_DmModeloConexao::MaximoCaracteresPreparadas + SqlDialeto::MaximoCaracteresCache)
+            << i;
+    }
+    // Kept without bounds they would hold some 300 MB (each text twice in each cache).
+    const std::size_t residenteDepois = TLimiteMemoria::Residente();
+    EXPECT_LT(residenteDepois, residenteAntes + std::size_t(100) * 1024 * 1024)
+        << (residenteDepois - residenteAntes) / 1024 / 1024 << " MB";
+    // What is kept still works.
+    EXPECT_TRUE(conexao.ExisteRegistro(
+        QStringLiteral("SELECT IdCliente FROM TbCliente WHERE NomeCliente LIKE 'A%'")));
+}
+
+TEST_P(ConexaoTest, ErrosQueNaoDizemNadaViramFrasesComODetalheDoMotor)
+{
+    struct TCaso
+    {
+        const char* Nome;
+        QSqlError Erro;
+        const char* Frase;
+        const char* Detalhe;
+    };
+    QList<TCaso> casos;
+    // The engine's text that would reach the user as it is: produced for real on SQLite.
+    if (GetParam() == Motor::SQLite) {
+        QSqlQuery q(conexao.Database());
+        EXPECT_FALSE(q.exec(QStringLiteral("SELECT 1; SELECT 2")));
+        casos.append({"duas instruções", q.lastError(), "não informou o motivo", "not an error"});
+        EXPECT_FALSE(q.exec(QStringLiteral("ATTACH DATABASE '/nao/existe/pasta/x.db' AS outro")));
+        casos.append({"arquivo que não abre", q.lastError(), "Não foi possível abrir o arquivo",
+                      "unable to open database"});
+    }
+    // No engine here says this one on purpose any more.
+    casos.append({"erro desconhecido", QSqlError(QStringLiteral("Unknown error"), QString()),
+                  "não informou o motivo", "Unknown error"});
+    TContextoErro contexto;
+    contexto.Motor = GetParam() == Motor::SQLite ? TMotor::SQLite : TMotor::PostgreSQL;
+    contexto.Db = conexao.Database();
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const EErroBancoDados e = NormalizarErro(c.Erro, contexto, conexao.Dicionario());
+        EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8(c.Frase))) << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("tente novamente"), Qt::CaseInsensitive))
+            << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Detalhe().contains(QString::fromUtf8(c.Detalhe))) << e.Detalhe().toStdString();
+        EXPECT_FALSE(e.ConexaoPerdida());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, ConexaoTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const auto& info) { return NomeMotor(info.param); });
+
+namespace {
+
+/// Opens the client's connection with the test cluster's address and the given user,
+/// password and database; returns the error it raised.
+std::optional<EErroBancoDados> ErroAoConectarPostgres(const QString& servidor, const QString& usuario,
+                                                      const QString& senha, const QString& banco)
+{
+    TDmConexao conexao;
+    try {
+        conexao.Conectar(servidor, usuario, senha, banco, QStringLiteral("Testes"));
+    } catch (const EErroBancoDados& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(ConexaoFalhaTest, FalhaAoConectarDizOQueFazerEGuardaOTextoDoMotor)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    // A folder where the file should be: SQLite itself cannot open it.
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("banco.db")));
+    {
+        TDmConexao conexao;
+        conexao.SetVerificarBanco(false);
+        try {
+            conexao.Conectar(
+                QStringLiteral("(local)"), {}, {}, pasta.filePath(QStringLiteral("banco.db")), {});
+            ADD_FAILURE() << "conectou numa pasta";
+        } catch (const EErroBancoDados& e) {
+            EXPECT_TRUE(
+                e.Mensagem().startsWith(QStringLiteral("Não foi possível abrir o arquivo do banco de dados")))
+                << e.Mensagem().toStdString();
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("Confira"))) << e.Mensagem().toStdString();
+            EXPECT_FALSE(e.Detalhe().isEmpty());
+        }
+    }
+    if (qEnvironmentVariable("KELVORA_TEST_PGHOST").isEmpty()) {
+        if (BancoTeste::PostgresExigido())
+            FAIL() << "PostgreSQL de teste não configurado";
+        GTEST_SKIP() << "PostgreSQL de teste não configurado";
+    }
+    const QString host = qEnvironmentVariable("KELVORA_TEST_PGHOST");
+    const QString servidor = host + QLatin1Char(',') + qEnvironmentVariable("KELVORA_TEST_PGPORT");
+    const QString usuario = qEnvironmentVariable("KELVORA_TEST_PGUSER");
+    const QString senha = qEnvironmentVariable("KELVORA_TEST_PGPASSWORD");
+    const QString banco = qEnvironmentVariable("KELVORA_TEST_PGDATABASE");
+    const struct
+    {
+        const char* Nome;
+        QString Servidor;
+        QString Senha;
+        QString Banco;
+        const char* Frase;
+        const char* Detalhe;
+    } casos[] = {
+        // Nothing listens on port 1.
+        {"servidor desligado", host + QStringLiteral(",1"), senha, banco,
+         "Não foi possível conectar ao servidor de banco de dados. Confira o nome do servidor e a porta",
+         "connection to server"},
+        {"senha errada", servidor, senha + QStringLiteral("x"), banco, "recusou o usuário ou a senha",
+         "password authentication failed"},
+        {"banco inexistente", servidor, senha, QStringLiteral("kv_nao_existe"),
+         "O banco de dados kv_nao_existe não existe no servidor", "does not exist"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const std::optional<EErroBancoDados> e
+            = ErroAoConectarPostgres(c.Servidor, usuario, c.Senha, c.Banco);
+        ASSERT_TRUE(e.has_value());
+        EXPECT_TRUE(e->Mensagem().contains(QString::fromUtf8(c.Frase))) << e->Mensagem().toStdString();
+        EXPECT_TRUE(e->Detalhe().contains(QString::fromUtf8(c.Detalhe))) << e->Detalhe().toStdString();
+        EXPECT_FALSE(e->Detalhe().contains(senha)) << "no secret in the detail";
+    }
+}
+
+TEST(ConexaoPostgresTest, SessaoLeBarraInvertidaComoCaractereEUmaInstrucaoPorChamada)
+{
+    // Every session of this database starts with backslash escapes in strings.
+    BancoPostgresProprio proprio({QStringLiteral("standard_conforming_strings = off")});
+    KELVORA_EXIGIR_BANCO_PROPRIO(proprio);
+    QSqlQuery padrao(proprio.db());
+    ASSERT_TRUE(padrao.exec(QStringLiteral("SHOW standard_conforming_strings")) && padrao.next());
+    ASSERT_EQ(padrao.value(0).toString(), QStringLiteral("off"));
+    ASSERT_TRUE(padrao.exec(QStringLiteral("CREATE TABLE \"TbCliente\" (\"IdCliente\" INTEGER PRIMARY KEY, "
+                                           "\"NomeCliente\" VARCHAR(200))")));
+    ASSERT_TRUE(padrao.exec(QStringLiteral("CREATE TABLE \"TbConta\" (\"IdConta\" INTEGER PRIMARY KEY)")));
+    ASSERT_TRUE(padrao.exec(QStringLiteral("INSERT INTO \"TbCliente\" VALUES (1, 'Ana'), (2, 'Bia')")));
+    ASSERT_TRUE(padrao.exec(QStringLiteral("INSERT INTO \"TbConta\" VALUES (10), (20)")));
+
+    TDmConexao conexao;
+    conexao.SetVerificarBanco(false);
+    ConectarNoBancoProprio(conexao, proprio);
+    QSqlQuery q(conexao.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SHOW standard_conforming_strings")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("on"));
+
+    const auto contas = [&] {
+        return conexao.ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbConta")).toInt();
+    };
+    // Read: a backslash before the doubled quote would end the literal for the server.
+    EXPECT_FALSE(conexao.ExisteRegistro(QStringLiteral("SELECT IdCliente FROM TbCliente WHERE NomeCliente = ")
+                                        + QuotedStr(QStringLiteral("\\' OR 1=1 --"))));
+    // Write: the text is stored as typed, nothing else runs.
+    const QString texto = QStringLiteral("C:\\dados\\'; DELETE FROM \"TbConta\"; --");
+    conexao.ExecutarSQL(QStringLiteral("UPDATE TbCliente SET NomeCliente = ") + QuotedStr(texto)
+                        + QStringLiteral(" WHERE IdCliente = 1"));
+    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 1"))
+                  .toString(),
+        texto);
+    EXPECT_EQ(contas(), 2);
+
+    // The driver itself: two statements in one call are never run.
+    EXPECT_FALSE(q.exec(QStringLiteral("SELECT 1; DELETE FROM \"TbConta\"")));
+    EXPECT_FALSE(q.prepare(QStringLiteral("SELECT \"IdConta\" FROM \"TbConta\" WHERE \"IdConta\" = ?; "
+                                          "DELETE FROM \"TbConta\"")));
+    EXPECT_EQ(contas(), 2);
+
+    // A session that turned it off again runs nothing more.
+    ASSERT_TRUE(q.exec(QStringLiteral("SET standard_conforming_strings = off")));
+    EXPECT_THROW(conexao.ExecutarSQL(QStringLiteral("DELETE FROM TbConta")), EErroBancoDados);
+    EXPECT_FALSE(q.exec(QStringLiteral("SELECT 1")));
+    EXPECT_TRUE(q.lastError().databaseText().contains(QStringLiteral("standard_conforming_strings")));
+    QSqlQuery contagem(proprio.db());
+    ASSERT_TRUE(contagem.exec(QStringLiteral("SELECT COUNT(*) FROM \"TbConta\"")) && contagem.next());
+    EXPECT_EQ(contagem.value(0).toInt(), 2);
+}

@@ -4,7 +4,9 @@
 #include "data/SqlDialeto.h"
 #include "data/SqlTokenizador.h"
 #include "support/BancoTeste.h"
+#include "support/LimiteMemoria.h"
 #include "util/Excecoes.h"
+#include "util/Funcoes.h"
 #include "util/Money.h"
 
 #include <QDate>
@@ -105,13 +107,11 @@ const TCaso Casos[] = {
      "SELECT NextId = MAX(ISNULL(idusuario,0)) FROM dbo.tbusuario",
      "SELECT MAX(COALESCE(IdUsuario,0)) AS NextId FROM TbUsuario",
      "SELECT MAX(COALESCE(\"IdUsuario\",0)) AS \"NextId\" FROM \"TbUsuario\""},
-    {"layout and comments kept; aliases keep their spelling",
+    {"layout kept, comments left out (each a blank); aliases keep their spelling",
      "SELECT\tu.IdUsuario, -- chave\r\n\tu.login AS LoginUsuario /*SQL_SELECT*/\r\nFROM\tTbUsuario "
      "u\r\n/*SQL_WHERE*/",
-     "SELECT\tu.IdUsuario, -- chave\r\n\tu.Login AS LoginUsuario /*SQL_SELECT*/\r\nFROM\tTbUsuario "
-     "u\r\n/*SQL_WHERE*/",
-     "SELECT\tu.\"IdUsuario\", -- chave\r\n\tu.\"Login\" AS \"LoginUsuario\" "
-     "/*SQL_SELECT*/\r\nFROM\t\"TbUsuario\" u\r\n/*SQL_WHERE*/"},
+     "SELECT\tu.IdUsuario,  \r\n\tu.Login AS LoginUsuario  \r\nFROM\tTbUsuario u",
+     "SELECT\tu.\"IdUsuario\",  \r\n\tu.\"Login\" AS \"LoginUsuario\"  \r\nFROM\t\"TbUsuario\" u"},
     {"column spelled differently per table, through the alias",
      "SELECT pm.DataHora, a.datahora FROM TbProdutoMovimentacao pm, VwAuditoria a",
      "SELECT pm.Datahora, a.DataHora FROM TbProdutoMovimentacao pm, VwAuditoria a",
@@ -343,6 +343,8 @@ TEST(SqlDialetoTest, ConstrucoesDesconhecidasFalhamCitandoAInstrucao)
         {"SELECT CONVERT(VARCHAR, l.DataHora) FROM TbLog l", "CONVERT de data para texto com estilo -1"},
         {"UPDATE TbCartao SET IdCliente = WHERE Numero = 25", "sintaxe inválida perto de 'WHERE'"},
         {"SELECT 'texto sem fim", "texto não terminado"},
+        {"SELECT Login FROM TbUsuario WHERE IdUsuario = ?", "símbolo ?"},
+        {"SELECT Login FROM TbUsuario WHERE IdUsuario = $1", "símbolo $"},
     };
     const auto dicionario = Dicionario();
     for (const auto& c : casos) {
@@ -377,6 +379,117 @@ TEST(SqlDialetoTest, TraducaoEmCachePorTexto)
     ASSERT_EQ(segunda.size(), 1);
     // The cached list shares its data with the first result.
     EXPECT_TRUE(primeira.front().Sql.isSharedWith(segunda.front().Sql));
+}
+
+TEST(SqlDialetoTest, TextoDigitadoNumLiteralNuncaViraParametroNemMuda)
+{
+    // Before, a private-use character in a literal sent the finaliser into an endless loop
+    // that grew a string until memory ran out: here that fails at once.
+    TLimiteMemoria limite(std::size_t(1) << 30);
+    ASSERT_TRUE(limite.Ativo());
+    const QString textos[] = {
+        QString(QChar(0xE000)),
+        QString(QChar(0xE001)),
+        QStringLiteral("a") + QChar(0xE000) + QStringLiteral("Id") + QChar(0xE001) + QStringLiteral("b"),
+        QString(QChar(0xE001)) + QChar(0xE000),
+        QStringLiteral("$0"),
+        QStringLiteral("$1 ? :Id"),
+        QStringLiteral("?"),
+        QStringLiteral("'; DELETE FROM TbUsuario --"),
+        QStringLiteral("\\'; UPDATE TbUsuario SET Senha = 'x' --"),
+        QStringLiteral("*/ OR 1=1 /*"),
+        QStringLiteral("/* não fecha"),
+        QStringLiteral("\\"),
+        QStringLiteral("%_*?"),
+        QStringLiteral("\U0001F600 emoji"),
+    };
+    const auto dicionario = Dicionario();
+    for (const QString& texto : textos) {
+        SCOPED_TRACE(Texto(texto));
+        const QString literal = QuotedStr(texto);
+        const QString tsql = QStringLiteral("SELECT Login FROM TbUsuario WHERE Login = ") + literal
+            + QStringLiteral(" AND IdUsuario = :Id");
+        for (const TMotor motor : {TMotor::SQLite, TMotor::PostgreSQL}) {
+            SqlDialeto dialeto(motor, dicionario);
+            const QList<TInstrucaoTraduzida> r = dialeto.Traduzir(tsql);
+            ASSERT_EQ(r.size(), 1);
+            const QString esperado =
+                motor == TMotor::SQLite
+                    ? QStringLiteral("SELECT Login FROM TbUsuario WHERE Login = ") + literal +
+                          QStringLiteral(" AND IdUsuario = ?")
+                    : QStringLiteral("SELECT \"Login\" FROM \"TbUsuario\" WHERE \"Login\" = ") + literal +
+                          QStringLiteral(" AND \"IdUsuario\" = ?");
+            EXPECT_EQ(r.front().Sql, esperado);
+            EXPECT_EQ(r.front().Parametros, QStringList{QStringLiteral("Id")});
+        }
+    }
+    // A parameter right after a word stays apart from it.
+    SqlDialeto dialeto(TMotor::SQLite, dicionario);
+    const QList<TInstrucaoTraduzida> r =
+        dialeto.Traduzir(QStringLiteral("SELECT Login FROM TbUsuario WHERE Login LIKE:Padrao"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.front().Sql, QStringLiteral("SELECT Login FROM TbUsuario WHERE Login LIKE ?"));
+}
+
+TEST(SqlDialetoTest, TextoQueNaoEhUnicodeValidoEhRecusadoComMensagemClara)
+{
+    const struct
+    {
+        QString Texto;
+        const char* Trecho;
+    } casos[] = {
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "caractere nulo"},
+        {QString(QChar(0xD800)) + QChar(0) + QStringLiteral("' OR 1=1 --"), "U+D800"},
+        {QStringLiteral("x") + QChar(0xD83D), "U+D83D"},
+        {QString(QChar(0xDE00)) + QStringLiteral("x"), "U+DE00"},
+        {QString(QChar(0xDE00)) + QChar(0xD83D), "U+DE00"},
+    };
+    const auto dicionario = Dicionario();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Trecho);
+        const QString tsql
+            = QStringLiteral("SELECT Login FROM TbUsuario WHERE NomeUsuario LIKE ") + QuotedStr(c.Texto);
+        for (const TMotor motor : {TMotor::SQLite, TMotor::PostgreSQL}) {
+            SqlDialeto dialeto(motor, dicionario);
+            try {
+                dialeto.Traduzir(tsql);
+                ADD_FAILURE() << "traduziu sem falhar";
+            } catch (const EDatabaseError& e) {
+                EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8(c.Trecho))) << Texto(e.Mensagem());
+                EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("tente novamente"))) << Texto(e.Mensagem());
+            }
+        }
+    }
+}
+
+TEST(SqlDialetoTest, CacheDeTraducoesGuardaAsRecentesDentroDosLimites)
+{
+    SqlDialeto dialeto(TMotor::SQLite, Dicionario());
+    const auto texto = [](int i) {
+        // Distinct searches, each about 20 000 characters long.
+        return QStringLiteral("SELECT Login FROM TbUsuario WHERE NomeUsuario LIKE '%1%2'")
+            .arg(i)
+            .arg(QString(20000, QLatin1Char('x')));
+    };
+    const int quantos = 2000;
+    for (int i = 0; i < quantos; ++i) {
+        dialeto.Traduzir(texto(i));
+        const SqlDialeto::TUsoCache uso = dialeto.UsoCache();
+        ASSERT_LE(uso.Caracteres, SqlDialeto::MaximoCaracteresCache) << i;
+        ASSERT_LE(uso.Itens, SqlDialeto::MaximoItensCache) << i;
+    }
+    EXPECT_GT(dialeto.UsoCache().Itens, 10) << "the recent ones are kept";
+    // The most recent text is served from the cache.
+    const QList<TInstrucaoTraduzida> recente = dialeto.Traduzir(texto(quantos - 1));
+    EXPECT_TRUE(recente.front().Sql.isSharedWith(dialeto.Traduzir(texto(quantos - 1)).front().Sql));
+
+    // One text longer than an eighth of the cache is translated but never kept.
+    const QString enorme = QStringLiteral("SELECT Login FROM TbUsuario WHERE NomeUsuario = '%1'")
+                               .arg(QString(SqlDialeto::MaximoCaracteresCache / 4, QLatin1Char('y')));
+    const qsizetype antes = dialeto.UsoCache().Caracteres;
+    const QList<TInstrucaoTraduzida> a = dialeto.Traduzir(enorme);
+    EXPECT_FALSE(a.front().Sql.isSharedWith(dialeto.Traduzir(enorme).front().Sql));
+    EXPECT_EQ(dialeto.UsoCache().Caracteres, antes);
 }
 
 TEST(SqlDialetoTest, TabelaTemporariaDeclaradaDaTiposAoMais)

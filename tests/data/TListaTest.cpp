@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -47,7 +49,7 @@ TEST(TListaTest, AddValueLigaRepeticaoEGeraCSV)
     EXPECT_TRUE(l.PermitirRepeticao);
     EXPECT_EQ(l.Count(), 3);
     EXPECT_EQ(l.getNome(1), QString());
-    EXPECT_EQ(l.getCSV(), QStringLiteral("10,10,x"));
+    EXPECT_EQ(l.getCSV(), QStringLiteral("10,10,'x'"));
     EXPECT_EQ(TLista().getCSV(), QString());
 }
 
@@ -142,6 +144,50 @@ TEST(TListaTest, NomeValorConcatenadoSeparaListaINDosNomes)
         FAIL() << "empty list accepted";
     } catch (const EKelvora& e) {
         EXPECT_EQ(e.Mensagem(), QStringLiteral("Lista vazia."));
+    }
+}
+
+TEST(TListaTest, ListaSQLSoDeixaNumerosSemAspas)
+{
+    const struct
+    {
+        const char* Nome;
+        QVariant Valor;
+        const char* Texto; ///< null: refused
+    } casos[] = {
+        {"inteiro", 7, "7"},
+        {"negativo grande", qlonglong(-9000000000), "-9000000000"},
+        {"decimal", 2.5, "2.5"},
+        {"dinheiro", Money::DeInteiro(3).ParaVariant(), "3"},
+        {"texto numérico", QStringLiteral("12"), "12"},
+        {"texto decimal", QStringLiteral("-3.5"), "-3.5"},
+        {"zeros à esquerda", QStringLiteral("0012"), "'0012'"},
+        {"expoente", QStringLiteral("1e5"), "'1e5'"},
+        {"injeção", QStringLiteral("0) OR (1=1"), "'0) OR (1=1'"},
+        {"apóstrofo", QStringLiteral("O'Neil"), "'O''Neil'"},
+        {"comentário", QStringLiteral("1 -- x"), "'1 -- x'"},
+        {"nulo", QVariant(), nullptr},
+        {"data", QDate(2026, 3, 5), nullptr},
+        {"lógico", true, nullptr},
+        {"não é número", std::nan(""), nullptr},
+        {"infinito", std::numeric_limits<double>::infinity(), nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TLista l;
+        l.Add(QStringLiteral("a"), c.Valor);
+        l.Add(QStringLiteral("b"), 1);
+        if (!c.Texto) {
+            EXPECT_THROW(TLista::ValorParaListaSQL(c.Valor), EKelvora);
+            EXPECT_THROW(l.getCSV(), EKelvora);
+            EXPECT_THROW(l.getNomeValorConcatenado(), EKelvora);
+            continue;
+        }
+        const QString texto = QString::fromUtf8(c.Texto);
+        EXPECT_EQ(TLista::ValorParaListaSQL(c.Valor), texto);
+        EXPECT_EQ(l.getCSV(), texto + QStringLiteral(",1"));
+        EXPECT_EQ(
+            l.getNomeValorConcatenado(), QStringLiteral("( ") + texto + QStringLiteral(", 1 ) ### a e b."));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "data/TSQL_Simple.h"
 
 #include <QStringList>
+#include "util/Excecoes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +107,22 @@ TEST(TSQLHardTest, FiltrosWhereEHaving)
     where.Clear();
     EXPECT_EQ(where.GetSQLText(), QString());
     EXPECT_EQ(where.Text(), QStringLiteral("Lista de parâmetros: \r\n"));
+}
+
+TEST(TSQLHardTest, NomeQueFechariaOComentarioEhRecusado)
+{
+    TSQL_Where where;
+    for (const char* nome : {"x*/ OR 1=1 /*", "/* */ OR 1=1 --", "a/*", "*/"}) {
+        try {
+            where.Add(QString::fromUtf8(nome), QStringLiteral("c.IdCliente = 0"));
+            ADD_FAILURE() << "aceitou " << nome;
+        } catch (const EKelvora& e) {
+            EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Nome de filtro inválido"))) << nome;
+        }
+    }
+    EXPECT_EQ(where.Count(), 0);
+    where.Add(QStringLiteral("Nome com * e / soltos"), QStringLiteral("c.IdCliente = 0"));
+    EXPECT_EQ(where.GetSQLText(), QStringLiteral("WHERE\t(c.IdCliente = 0) /*Nome com * e / soltos*/\r\n"));
 }
 
 /// One statement per case, the clauses the case fills, and the statement expected.

@@ -1,6 +1,7 @@
 #include "admin/AdminBanco.h"
 #include "data/CatalogoFuncionalidades.h"
 #include "data/DicionarioEsquema.h"
+#include "data/EErroBancoDados.h"
 #include "data/T_DmModeloConexao.h"
 #include "server/DadosDemo.h"
 #include "server/EsquemaBanco.h"
@@ -11,6 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QMap>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -224,6 +228,163 @@ TEST(AdminExecutavel, CriaSemeiaERecusaComCodigosDeSaida)
     conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), arquivo, QStringLiteral("Testes"));
     EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCartaoRotativo")), 4)
         << "a escola de demonstração não pode ser semeada num banco recusado";
+}
+
+namespace {
+
+QByteArray Bytes(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ilegível>");
+}
+
+/// Runs statements on a SQLite file through a connection of Qt's own, closed at the end.
+void ExecutarSQLite(const QString& arquivo, const QStringList& instrucoes)
+{
+    const QString nome = QStringLiteral("preparo_") + QFileInfo(arquivo).fileName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(arquivo);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString& sql : instrucoes)
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+int ExecutarAdmin(const QStringList& argumentos, QString& erros)
+{
+    QString saida;
+    erros.clear();
+    QTextStream s(&saida);
+    QTextStream e(&erros);
+    return AdminBanco::Executar(QStringList{QStringLiteral("kelvora-admin")} + argumentos, s, e);
+}
+
+} // namespace
+
+TEST(AdminExecutavel, ArquivoAlheioVazioOuDeEsquemaMaisNovoFicaIntactoERecusado)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString alheio = pasta.filePath(QStringLiteral("outro-programa.db"));
+    ExecutarSQLite(alheio, {QStringLiteral("CREATE TABLE Agenda (Nome TEXT)"),
+                            QStringLiteral("INSERT INTO Agenda VALUES ('Ana')")});
+    const QString vazio = pasta.filePath(QStringLiteral("vazio.db"));
+    {
+        QFile f(vazio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString texto = pasta.filePath(QStringLiteral("notas.db"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("isto não é um banco de dados\n");
+    }
+    const QString sqliteVazio = pasta.filePath(QStringLiteral("sqlite-vazio.db"));
+    ExecutarSQLite(sqliteVazio, {QStringLiteral("PRAGMA user_version = 7")});
+    const QString maisNovo = pasta.filePath(QStringLiteral("mais-novo.db"));
+    QString erros;
+    ASSERT_EQ(ExecutarAdmin({ QStringLiteral("init"), QStringLiteral("--sqlite"), maisNovo }, erros),
+        AdminBanco::Sucesso)
+        << erros.toStdString();
+    ExecutarSQLite(maisNovo, {QStringLiteral("INSERT INTO TbVersaoEsquema (Passo, Descricao, DataHora) "
+                                             "VALUES (%1, 'Passo de uma versão mais nova', '2030-01-01')")
+                                  .arg(AtualizadorEsquema::UltimoPasso() + 1)});
+
+    const struct
+    {
+        const char* Nome;
+        QString Arquivo;
+        QStringList Comandos;
+        const char* Mensagem;
+    } casos[] = {
+        { "banco de outro programa", alheio, { "init", "upgrade" }, "não foi criado por este sistema" },
+        { "arquivo vazio", vazio, { "init", "upgrade" }, "está vazio: não é um banco de dados" },
+        { "arquivo de texto", texto, { "init", "upgrade" }, "não é um banco de dados do Kelvora Cantina" },
+        { "banco SQLite sem tabelas", sqliteVazio, { "upgrade" },
+            "está vazio. Nada foi alterado. Crie o esquema" },
+        { "esquema mais novo", maisNovo, { "init", "upgrade" }, "atualizado por uma versão mais nova" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const QByteArray antes = Bytes(c.Arquivo);
+        for (const QString& comando : c.Comandos) {
+            SCOPED_TRACE(comando.toStdString());
+            EXPECT_EQ(
+                ExecutarAdmin(
+                    { comando, QStringLiteral("--sqlite"), c.Arquivo, QStringLiteral("--demo") }, erros),
+                AdminBanco::Falha);
+            EXPECT_TRUE(erros.contains(QString::fromUtf8(c.Mensagem))) << erros.toStdString();
+            EXPECT_TRUE(erros.contains(QStringLiteral("Nada foi alterado."))) << erros.toStdString();
+            EXPECT_EQ(Bytes(c.Arquivo), antes) << "the file's bytes changed";
+        }
+        // The client's connection, as a .dat import or the start-up would open it.
+        T_DmModeloConexao conexao;
+        try {
+            conexao.Conectar(QStringLiteral("(local)"), {}, {}, c.Arquivo, QStringLiteral("Testes"));
+            ADD_FAILURE() << "o cliente abriu o banco";
+        } catch (const EErroBancoDados& e) {
+            EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("Nada foi alterado.")))
+                << e.Mensagem().toStdString();
+        }
+        EXPECT_EQ(Bytes(c.Arquivo), antes) << "the client changed the file";
+    }
+    // init does take an empty SQLite database.
+    EXPECT_EQ(ExecutarAdmin({QStringLiteral("init"), QStringLiteral("--sqlite"), sqliteVazio}, erros),
+              AdminBanco::Sucesso)
+        << erros.toStdString();
+}
+
+TEST(AdminExecutavel, PostgresInitCriaNumBancoVazioEUpgradeRecusaBancoVazio)
+{
+    BancoPostgresProprio vazio;
+    KELVORA_EXIGIR_BANCO_PROPRIO(vazio);
+    BancoPostgresProprio outro;
+    KELVORA_EXIGIR_BANCO_PROPRIO(outro);
+    const auto conexao = [](const BancoPostgresProprio& banco) {
+        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password='%5'")
+            .arg(qEnvironmentVariable("KELVORA_TEST_PGHOST"), qEnvironmentVariable("KELVORA_TEST_PGPORT"),
+                 banco.Nome(), qEnvironmentVariable("KELVORA_TEST_PGUSER"),
+                 qEnvironmentVariable("KELVORA_TEST_PGPASSWORD"));
+    };
+    QString erros;
+    EXPECT_EQ(ExecutarAdmin({QStringLiteral("upgrade"), QStringLiteral("--postgres"), conexao(outro)}, erros),
+              AdminBanco::Falha);
+    EXPECT_TRUE(erros.contains(QStringLiteral("está vazio"))) << erros.toStdString();
+    EXPECT_EQ(ExecutarAdmin({QStringLiteral("init"), QStringLiteral("--postgres"), conexao(vazio)}, erros),
+              AdminBanco::Sucesso)
+        << erros.toStdString();
+    EXPECT_EQ(ExecutarAdmin({QStringLiteral("upgrade"), QStringLiteral("--postgres"), conexao(vazio)}, erros),
+              AdminBanco::Sucesso)
+        << erros.toStdString();
+}
+
+TEST(AdminExecutavel, BancoCriadoSoPodeSerLidoPeloDono)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.filePath(QStringLiteral("escola.db"));
+    QString erros;
+    ASSERT_EQ(
+        ExecutarAdmin(
+            { QStringLiteral("init"), QStringLiteral("--sqlite"), arquivo, QStringLiteral("--demo") }, erros),
+        AdminBanco::Sucesso)
+        << erros.toStdString();
+    // The password hashes are in it: nobody but its owner reads it, nor its journal files.
+    T_DmModeloConexao aberta; // keeps the WAL files while they are looked at
+    aberta.Conectar(QStringLiteral("(local)"), {}, {}, arquivo, QStringLiteral("Testes"));
+    aberta.ExecutarSQL(QStringLiteral("UPDATE TbCantina SET NomeCantina = NomeCantina"));
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const QString& nome : QDir(pasta.path()).entryList(QDir::Files)) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_EQ(QFileInfo(pasta.filePath(nome)).permissions() & outros, QFileDevice::Permissions());
+    }
+    EXPECT_TRUE(QFileInfo(arquivo).permissions().testFlag(QFileDevice::ReadOwner));
 }
 
 TEST(AdminLinhaComando, InterpretaOuRecusaOsArgumentos)

@@ -1,3 +1,4 @@
+#include "data/VerificacaoBanco.h"
 #include "server/EsquemaBanco.h"
 #include "support/BancoTeste.h"
 #include "util/Excecoes.h"
@@ -327,6 +328,24 @@ TEST_P(EsquemaTest, BancoNaoCriadoPorEsteSistemaERecusadoSemAlteracao)
     Executar("INSERT INTO `TbParametroGlobal` VALUES (1001070)");
     EXPECT_EQ(MensagemDe([&] { Criar(); }), mensagem);
     EXPECT_FALSE(Tentar("SELECT * FROM `TbCliente`"));
+}
+
+TEST_P(EsquemaTest, BancoDeEsquemaMaisNovoERecusadoSemAlteracao)
+{
+    // The connection refuses such a database with the same knowledge of the steps.
+    EXPECT_EQ(AtualizadorEsquema::UltimoPasso(), PassoEsquemaCliente);
+    Criar();
+    const int proximo = AtualizadorEsquema::UltimoPasso() + 1;
+    Executar(QStringLiteral("INSERT INTO `TbVersaoEsquema` (`Passo`, `Descricao`, `DataHora`) "
+                            "VALUES (%1, 'De uma versão mais nova', '2030-01-01 00:00:00')")
+                 .arg(proximo));
+    Executar("UPDATE `TbParametroGlobal` SET `AtualizadorVersaoBD` = 1001999");
+    const std::string mensagem = MensagemDe([&] { Criar(); });
+    EXPECT_NE(mensagem.find("foi atualizado por uma versão mais nova do sistema"), std::string::npos)
+        << mensagem;
+    EXPECT_NE(mensagem.find("Nada foi alterado. Atualize o programa"), std::string::npos) << mensagem;
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM `TbVersaoEsquema`").toInt(), proximo);
+    EXPECT_EQ(Valor("SELECT `AtualizadorVersaoBD` FROM `TbParametroGlobal`").toLongLong(), 1001999);
 }
 
 // The client takes the dependent table from a constraint name: FK_<Dependent>_<Referenced>,

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -59,11 +60,47 @@ private:
     std::unique_ptr<QTemporaryDir> m_pasta;
 };
 
+/// A PostgreSQL database of its own on the test cluster (not a schema of the shared one),
+/// created with per-database settings (e.g. "standard_conforming_strings = off", what every
+/// session starts with) and dropped at the end: for server settings a test changes without
+/// touching the sessions of other tests.
+class BancoPostgresProprio
+{
+public:
+    explicit BancoPostgresProprio(const QStringList& configuracoes = {});
+    ~BancoPostgresProprio();
+    BancoPostgresProprio(const BancoPostgresProprio&) = delete;
+    BancoPostgresProprio& operator=(const BancoPostgresProprio&) = delete;
+
+    bool Disponivel() const { return !m_nome.isEmpty() && m_motivo.isEmpty(); }
+    QString Motivo() const { return m_motivo; }
+    QString Nome() const { return m_nome; }
+    /// A connection of Qt's own driver to this database (as the server's default session sees it).
+    QSqlDatabase db() const { return m_db; }
+
+private:
+    QString m_nome;
+    QString m_motivo;
+    QString m_conexaoAdmin;
+    QString m_conexaoBanco;
+    QSqlDatabase m_db;
+};
+
 /// For a test body: skips (or fails when PostgreSQL is required) when the engine is missing.
 #define KELVORA_EXIGIR_BANCO(banco)                                                    \
     do {                                                                               \
         if (!(banco).Disponivel()) {                                                   \
             if ((banco).motor() == Motor::PostgreSQL && !BancoTeste::PostgresExigido())  \
+                GTEST_SKIP() << (banco).Motivo().toStdString();                        \
+            FAIL() << (banco).Motivo().toStdString();                                  \
+        }                                                                              \
+    } while (false)
+
+/// Same for a dedicated PostgreSQL database.
+#define KELVORA_EXIGIR_BANCO_PROPRIO(banco)                                            \
+    do {                                                                               \
+        if (!(banco).Disponivel()) {                                                   \
+            if (!BancoTeste::PostgresExigido())                                        \
                 GTEST_SKIP() << (banco).Motivo().toStdString();                        \
             FAIL() << (banco).Motivo().toStdString();                                  \
         }                                                                              \

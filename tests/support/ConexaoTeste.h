@@ -6,10 +6,13 @@
 #include <QSqlQuery>
 
 /// Opens the client's connection on a test database (the same file, or the same PostgreSQL
-/// database and schema) and re-reads its schema. Header-only: the support library does not
+/// database and schema), without the checks of a database the client opens, and re-reads
+/// its schema. Header-only: the support library does not
 /// link the client's layers.
 inline void ConectarNoBancoTeste(T_DmModeloConexao& conexao, const BancoTeste& banco)
 {
+    // The test databases are built by hand (or start empty): not what a client may open.
+    conexao.SetVerificarBanco(false);
     if (banco.motor() == Motor::SQLite) {
         conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), banco.Arquivo(),
                          QStringLiteral("Testes"));
@@ -23,6 +26,15 @@ inline void ConectarNoBancoTeste(T_DmModeloConexao& conexao, const BancoTeste& b
     QSqlQuery q(conexao.Database());
     q.exec(QStringLiteral("SET search_path TO ") + banco.Schema());
     conexao.RecarregarEsquema();
+}
+
+/// Opens the client's connection, as the client would, on a dedicated PostgreSQL database.
+inline void ConectarNoBancoProprio(T_DmModeloConexao& conexao, const BancoPostgresProprio& banco)
+{
+    conexao.Conectar(qEnvironmentVariable("KELVORA_TEST_PGHOST") + QLatin1Char(',')
+                         + qEnvironmentVariable("KELVORA_TEST_PGPORT"),
+                     qEnvironmentVariable("KELVORA_TEST_PGUSER"),
+                     qEnvironmentVariable("KELVORA_TEST_PGPASSWORD"), banco.Nome(), QStringLiteral("Testes"));
 }
 
 /// Two related tables as the schema would create them (quoted names on PostgreSQL):

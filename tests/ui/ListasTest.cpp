@@ -320,6 +320,15 @@ TEST_F(ListaCheckTest, IdsEDescricaoDosMarcados)
     }
 }
 
+TEST_F(ListaCheckTest, IdsQueNaoSaoNumerosVaoEntreAspas)
+{
+    frame.Add(QStringLiteral("0) OR (1=1"), QStringLiteral("Injeção"));
+    frame.Add(QStringLiteral("12"), QStringLiteral("Número"));
+    frame.Add(QStringLiteral("D'Ávila"), QStringLiteral("Apóstrofo"));
+    frame.CheckAll();
+    EXPECT_EQ(frame.GetID(), QStringLiteral("('0) OR (1=1', 12, 'D''Ávila')"));
+}
+
 TEST_F(ListaCheckTest, DetalheDoRelatorio)
 {
     Preencher({ QStringLiteral("Manhã"), QStringLiteral("Tarde"), QStringLiteral("Noite"),

@@ -135,7 +135,7 @@ TEST_P(UsuarioTelaTest, NovoOperadorComSenhaGrupoECantinaEntraNoSistema)
     ASSERT_GT(id, 0);
     // What is stored cannot be turned back into the password.
     const QString armazenada = Valor(QStringLiteral("SELECT Senha FROM TbUsuario WHERE Login = 'joana'")).toString();
-    EXPECT_TRUE(armazenada.startsWith("PBKDF2-SHA256$"));
+    EXPECT_TRUE(armazenada.startsWith("$argon2id$")) << armazenada.toStdString();
     EXPECT_FALSE(armazenada.contains("Pao#2026"));
     EXPECT_EQ(janela.DBGridUsuario->model()->columnCount(), 5) << "the stored password is not a grid column";
 
