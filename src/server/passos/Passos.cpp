@@ -1,0 +1,16 @@
+#include "server/passos/Passos.h"
+
+namespace EsquemaInterno {
+
+// The steps of the schema, in order. A released step is never edited: every change of the
+// schema is a new step appended at the end, which upgrades the databases already in use.
+const QList<Passo>& Passos()
+{
+    static const QList<Passo> passos = {
+        {1, QStringLiteral("Criação do esquema da geração 1001"), &InstrucoesPasso1},
+        {2, QStringLiteral("Trilha de auditoria"), &InstrucoesPasso2},
+    };
+    return passos;
+}
+
+} // namespace EsquemaInterno

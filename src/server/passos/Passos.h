@@ -1,0 +1,27 @@
+#pragma once
+
+#include "server/EsquemaBanco.h"
+
+/// The steps of the schema. A new step is one file here (PassoN.cpp, with its instructions
+/// for both engines) and one line at the end of the list in Passos.cpp; a released step is
+/// never edited.
+namespace EsquemaInterno {
+
+struct Passo
+{
+    int Numero;
+    QString Descricao;
+    QStringList (*Instrucoes)(TMotor);
+};
+
+/// Every step, in order.
+const QList<Passo>& Passos();
+
+QStringList InstrucoesPasso1(TMotor motor);
+QStringList InstrucoesPasso2(TMotor motor);
+
+/// The tables and views of step 1 (ModeloPasso1 checks and completes them).
+QList<Tabela> TabelasPasso1();
+QList<Visao> VisoesPasso1();
+
+} // namespace EsquemaInterno
