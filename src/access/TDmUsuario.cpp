@@ -24,7 +24,9 @@ void DefinirCampos(TDataSet& ds)
     TField* tempo = ds.AddField(QStringLiteral("TempoProtecaoTela"), TFieldType::ftInteger);
     tempo->SetDisplayLabel(QStringLiteral("Tempo para proteger tela"));
     tempo->SetRequired(true);
-    ds.AddField(QStringLiteral("StAtivo"), TFieldType::ftBoolean)->SetRequired(true);
+    TField* ativo = ds.AddField(QStringLiteral("StAtivo"), TFieldType::ftBoolean);
+    ativo->SetDisplayLabel(QStringLiteral("Ativo?"));
+    ativo->SetRequired(true);
     ds.AddField(QStringLiteral("_StAtivo"), TFieldType::ftString, 3, TFieldKind::fkCalculated)
         ->SetDisplayLabel(QStringLiteral("Ativo?"));
     ds.AddField(QStringLiteral("_Senha"), TFieldType::ftString, 15, TFieldKind::fkCalculated)

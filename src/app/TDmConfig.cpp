@@ -50,11 +50,6 @@ const char* const NomesCampos[] = {"IdConexao", "NomeServidor", "BancoDados", "U
                                    "SenhaBD", "StBDLocal", "StConexaoAtiva"};
 
 
-bool EmEdicao(const TDataSet& dataSet)
-{
-    return dataSet.State() == TDataSetState::dsEdit || dataSet.State() == TDataSetState::dsInsert;
-}
-
 [[noreturn]] void FalharLeitura(const QString& caminho, const QString& detalhe)
 {
     throw EKelvora(QStringLiteral("Não foi possível ler a lista de conexões \"%1\": %2")
@@ -323,7 +318,7 @@ void TDmConfig::dtsBeforeClose(TDataSet& DataSet)
     if (m_carregando || !m_listaLida)
         return;
     // Only saved entries reach the file, never the text of an edit in progress.
-    if (EmEdicao(DataSet))
+    if (DataSet.EmEdicao())
         DataSet.Cancel();
     GravarArquivoConexao();
 }
@@ -459,7 +454,7 @@ void TDmConfig::AdicionarConexao(const QString& Servidor, const QString& BancoDa
         SenhaBD()->SetAsString(senha);
         dts->Post();
     } catch (...) {
-        if (EmEdicao(*dts))
+        if (dts->EmEdicao())
             dts->Cancel();
         throw;
     }

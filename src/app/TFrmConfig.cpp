@@ -453,8 +453,7 @@ void TFrmConfig::CriarLeiaute()
 
 bool TFrmConfig::EmEdicao() const
 {
-    const TDataSetState estado = m_dm->dts->State();
-    return estado == TDataSetState::dsEdit || estado == TDataSetState::dsInsert;
+    return m_dm->dts->EmEdicao();
 }
 
 void TFrmConfig::AtualizarAcoes()

@@ -50,9 +50,6 @@ private:
 
 namespace {
 
-enum EventoLink { Ativo = 1, Conjunto = 2, Rolagem = 4, Registro = 8, Estado = 16, Atualizar = 32,
-                  Leiaute = 64 };
-
 QString MsgNaoEdicao()
 {
     return QStringLiteral("O dataset não está em modo de edição ou inserção.");
@@ -147,7 +144,7 @@ void TDataSet::ClearFields()
 
 void TDataSet::NotificarLeiaute()
 {
-    Notificar(Leiaute);
+    Notificar(TEventoFonte::Leiaute);
 }
 
 bool TDataSet::TemCamposCalculados() const
@@ -184,7 +181,7 @@ void TDataSet::Open()
     m_eof = m_visiveis.empty();
     m_modificado = false;
     SetEstado(TDataSetState::dsBrowse);
-    Notificar(Ativo);
+    Notificar(TEventoFonte::Ativo);
     AfterOpen(*this);
     AfterScroll(*this);
 }
@@ -202,7 +199,7 @@ void TDataSet::Close()
     m_bof = m_eof = true;
     m_modificado = false;
     SetEstado(TDataSetState::dsInactive);
-    Notificar(Ativo);
+    Notificar(TEventoFonte::Ativo);
     AfterClose(*this);
 }
 
@@ -222,13 +219,13 @@ void TDataSet::CarregarDe(QSqlQuery& consulta)
 void TDataSet::EmptyDataSet()
 {
     VerificarAtivo();
-    if (m_estado == TDataSetState::dsEdit || m_estado == TDataSetState::dsInsert)
+    if (EmEdicao())
         Cancel();
     m_linhas.clear();
     m_visiveis.clear();
     m_atual = -1;
     m_bof = m_eof = true;
-    Notificar(Conjunto);
+    Notificar(TEventoFonte::Conjunto);
 }
 
 void TDataSet::InternalOpen()
@@ -308,7 +305,7 @@ void TDataSet::RecarregarLinhas(QSqlQuery& consulta)
     m_atual = m_visiveis.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_visiveis.empty();
-    Notificar(Conjunto);
+    Notificar(TEventoFonte::Conjunto);
     AfterScroll(*this);
 }
 
@@ -333,7 +330,7 @@ void TDataSet::SetEstado(TDataSetState estado)
     if (m_estado == estado)
         return;
     m_estado = estado;
-    Notificar(Estado);
+    Notificar(TEventoFonte::Estado);
     OnStateChange(*this);
 }
 
@@ -348,28 +345,18 @@ void TDataSet::RemoverFonte(TDataSource* fonte)
     m_fontes.removeAll(fonte);
 }
 
-void TDataSet::Notificar(int evento, TField* campo)
+void TDataSet::Notificar(TEventoFonte evento, TField* campo)
 {
     if (m_fontes.isEmpty())
         return;
     if (m_controlesDesabilitados > 0) {
-        if (evento != Atualizar)
+        if (evento != TEventoFonte::Atualizar)
             m_pendenteNotificacao = true;
         return;
     }
     const auto fontes = m_fontes;
-    for (TDataSource* fonte : fontes) {
-        switch (evento) {
-        case Ativo: fonte->Notificar(TDataSource::Evento::Ativo); break;
-        case Conjunto: fonte->Notificar(TDataSource::Evento::Conjunto); break;
-        case Rolagem: fonte->Notificar(TDataSource::Evento::Rolagem); break;
-        case Registro: fonte->Notificar(TDataSource::Evento::Registro, campo); break;
-        case Estado: fonte->Notificar(TDataSource::Evento::Estado); break;
-        case Atualizar: fonte->Notificar(TDataSource::Evento::Atualizar); break;
-        case Leiaute: fonte->Notificar(TDataSource::Evento::Leiaute); break;
-        default: break;
-        }
-    }
+    for (TDataSource* fonte : fontes)
+        fonte->Notificar(evento, evento == TEventoFonte::Registro ? campo : nullptr);
 }
 
 void TDataSet::DisableControls()
@@ -383,8 +370,8 @@ void TDataSet::EnableControls()
         return;
     if (--m_controlesDesabilitados == 0 && m_pendenteNotificacao) {
         m_pendenteNotificacao = false;
-        Notificar(Estado);
-        Notificar(Conjunto);
+        Notificar(TEventoFonte::Estado);
+        Notificar(TEventoFonte::Conjunto);
     }
 }
 
@@ -438,7 +425,7 @@ void TDataSet::DefinirValorCampo(TField* campo, const QVariant& valor)
         m_linhaCalculo->valores[indice] = campo->Converter(valor);
         return;
     }
-    if (m_estado != TDataSetState::dsEdit && m_estado != TDataSetState::dsInsert)
+    if (!EmEdicao())
         throw EDatabaseError(MsgNaoEdicao());
     if (campo->ReadOnly())
         throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser modificado.")
@@ -457,13 +444,13 @@ void TDataSet::DefinirValorCampo(TField* campo, const QVariant& valor)
     if (m_autoCalc)
         Calcular(*linha);
     campo->OnChange(*campo);
-    Notificar(Registro, campo);
+    Notificar(TEventoFonte::Registro, campo);
     // Controls showing calculated fields follow the recalculation; the others keep what is
     // being typed in them.
     if (m_autoCalc && !campo->Calculado()) {
         for (const auto& calculado : m_campos)
             if (calculado->FieldKind() == TFieldKind::fkCalculated)
-                Notificar(Registro, calculado.get());
+                Notificar(TEventoFonte::Registro, calculado.get());
     }
 }
 
@@ -627,7 +614,7 @@ void TDataSet::Refiltrar()
     m_atual = m_visiveis.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_visiveis.empty();
-    Notificar(Conjunto);
+    Notificar(TEventoFonte::Conjunto);
     AfterScroll(*this);
 }
 
@@ -710,7 +697,7 @@ void TDataSet::SetSort(const QString& ordem)
     ReconstruirVisiveis(atual);
     if (m_atual < 0 && !m_visiveis.empty())
         m_atual = 0;
-    Notificar(Conjunto);
+    Notificar(TEventoFonte::Conjunto);
 }
 
 void TDataSet::SetMasterSource(TDataSource* fonte)
@@ -765,7 +752,7 @@ void TDataSet::MoverPara(int indice)
     if (indice == m_atual)
         return;
     m_atual = indice;
-    Notificar(Rolagem);
+    Notificar(TEventoFonte::Rolagem);
 }
 
 void TDataSet::First()
@@ -840,8 +827,8 @@ void TDataSet::SetRecNo(int recNo)
 void TDataSet::CheckBrowseMode()
 {
     VerificarAtivo();
-    if (m_estado == TDataSetState::dsEdit || m_estado == TDataSetState::dsInsert) {
-        Notificar(Atualizar);
+    if (EmEdicao()) {
+        Notificar(TEventoFonte::Atualizar);
         if (m_modificado)
             Post();
         else
@@ -852,7 +839,7 @@ void TDataSet::CheckBrowseMode()
 void TDataSet::Edit()
 {
     VerificarAtivo();
-    if (m_estado == TDataSetState::dsEdit || m_estado == TDataSetState::dsInsert)
+    if (EmEdicao())
         return;
     if (m_visiveis.empty()) {
         Insert();
@@ -914,11 +901,11 @@ void TDataSet::InserirLinha(bool noFim)
         m_atual = m_visiveis.empty() ? -1 : qBound(0, m_posicaoAntesInsercao, RecordCount() - 1);
         m_modificado = false;
         SetEstado(TDataSetState::dsBrowse);
-        Notificar(Conjunto);
+        Notificar(TEventoFonte::Conjunto);
         throw;
     }
     m_modificado = false;
-    Notificar(Conjunto);
+    Notificar(TEventoFonte::Conjunto);
     AfterInsert(*this);
     AfterScroll(*this);
 }
@@ -936,16 +923,16 @@ void TDataSet::CopiarValoresMestre()
 void TDataSet::Post()
 {
     VerificarAtivo();
-    if (m_estado != TDataSetState::dsEdit && m_estado != TDataSetState::dsInsert)
+    if (!EmEdicao())
         throw EDatabaseError(MsgNaoEdicao());
-    Notificar(Atualizar);
+    Notificar(TEventoFonte::Atualizar);
     BeforePost(*this);
     Linha* linha = m_visiveis[static_cast<size_t>(m_atual)];
     m_copiaEdicao.reset();
     m_modificado = false;
     SetEstado(TDataSetState::dsBrowse);
     AtualizarLinhaDepoisDePost(linha);
-    Notificar(Conjunto);
+    Notificar(TEventoFonte::Conjunto);
     AfterPost(*this);
 }
 
@@ -984,7 +971,7 @@ void TDataSet::AtualizarLinhaDepoisDePost(Linha* linha)
 void TDataSet::Cancel()
 {
     VerificarAtivo();
-    if (m_estado != TDataSetState::dsEdit && m_estado != TDataSetState::dsInsert)
+    if (!EmEdicao())
         return;
     BeforeCancel(*this);
     const bool eraInsercao = m_estado == TDataSetState::dsInsert;
@@ -1001,7 +988,7 @@ void TDataSet::Cancel()
     m_copiaEdicao.reset();
     m_modificado = false;
     SetEstado(TDataSetState::dsBrowse);
-    Notificar(Conjunto);
+    Notificar(TEventoFonte::Conjunto);
     AfterCancel(*this);
     if (eraInsercao)
         AfterScroll(*this);
@@ -1024,7 +1011,7 @@ void TDataSet::Delete()
         m_copiaEdicao.reset();
         m_modificado = false;
         SetEstado(TDataSetState::dsBrowse);
-        Notificar(Registro);
+        Notificar(TEventoFonte::Registro);
     }
     BeforeDelete(*this);
     BeforeScroll(*this);
@@ -1034,7 +1021,7 @@ void TDataSet::Delete()
     m_atual = m_visiveis.empty() ? -1 : qMin(m_atual, RecordCount() - 1);
     m_eof = m_visiveis.empty();
     m_bof = m_visiveis.empty();
-    Notificar(Conjunto);
+    Notificar(TEventoFonte::Conjunto);
     AfterDelete(*this);
     AfterScroll(*this);
 }

@@ -13,6 +13,9 @@
 
 class QSqlQuery;
 class TDataSource;
+
+/// What changed in a dataset, as its data sources pass it on to their controls.
+enum class TEventoFonte : int { Ativo, Conjunto, Rolagem, Registro, Estado, Atualizar, Leiaute };
 class TFiltroExpressao;
 class TDataLinkMestre;
 
@@ -81,6 +84,11 @@ public:
 
     TDataSetState State() const { return m_estado; }
     bool Modified() const { return m_modificado; }
+    /// A row is being edited or inserted.
+    bool EmEdicao() const
+    {
+        return m_estado == TDataSetState::dsEdit || m_estado == TDataSetState::dsInsert;
+    }
 
     // --- navigation ---
     void First();
@@ -204,7 +212,7 @@ private:
 
     void AdicionarFonte(TDataSource* fonte);
     void RemoverFonte(TDataSource* fonte);
-    void Notificar(int evento, TField* campo = nullptr);
+    void Notificar(TEventoFonte evento, TField* campo = nullptr);
     void VerificarAtivo() const;
     void VerificarFechado(const char* operacao) const;
     void SetEstado(TDataSetState estado);

@@ -23,7 +23,7 @@ void TDataSource::SetDataSet(TDataSet* dataSet)
     m_dataSet = dataSet;
     if (m_dataSet)
         m_dataSet->AdicionarFonte(this);
-    Notificar(Evento::Ativo);
+    Notificar(TEventoFonte::Ativo);
 }
 
 TDataSetState TDataSource::State() const
@@ -45,14 +45,12 @@ bool TDataSource::Edit()
 {
     if (!m_dataSet || !m_dataSet->Active())
         return false;
-    const TDataSetState estado = m_dataSet->State();
-    if (estado == TDataSetState::dsEdit || estado == TDataSetState::dsInsert)
+    if (m_dataSet->EmEdicao())
         return true;
-    if (!m_autoEdit || estado != TDataSetState::dsBrowse)
+    if (!m_autoEdit || m_dataSet->State() != TDataSetState::dsBrowse)
         return false;
     m_dataSet->Edit();
-    return m_dataSet->State() == TDataSetState::dsEdit
-           || m_dataSet->State() == TDataSetState::dsInsert;
+    return m_dataSet->EmEdicao();
 }
 
 void TDataSource::AdicionarLink(TDataLink* link)
@@ -66,7 +64,7 @@ void TDataSource::RemoverLink(TDataLink* link)
     m_links.removeAll(link);
 }
 
-void TDataSource::Notificar(Evento evento, TField* campo)
+void TDataSource::Notificar(TEventoFonte evento, TField* campo)
 {
     if (!m_habilitado)
         return;
@@ -75,37 +73,37 @@ void TDataSource::Notificar(Evento evento, TField* campo)
         if (!m_links.contains(link))
             continue; // removed by an earlier link's reaction
         switch (evento) {
-        case Evento::Ativo: link->ActiveChanged(); break;
-        case Evento::Conjunto: link->DataSetChanged(); break;
-        case Evento::Rolagem: link->DataSetScrolled(); break;
-        case Evento::Registro: link->RecordChanged(campo); break;
-        case Evento::Estado: link->EditingChanged(); break;
-        case Evento::Atualizar: link->UpdateData(); break;
-        case Evento::Leiaute: link->LayoutChanged(); break;
+        case TEventoFonte::Ativo: link->ActiveChanged(); break;
+        case TEventoFonte::Conjunto: link->DataSetChanged(); break;
+        case TEventoFonte::Rolagem: link->DataSetScrolled(); break;
+        case TEventoFonte::Registro: link->RecordChanged(campo); break;
+        case TEventoFonte::Estado: link->EditingChanged(); break;
+        case TEventoFonte::Atualizar: link->UpdateData(); break;
+        case TEventoFonte::Leiaute: link->LayoutChanged(); break;
         }
     }
     switch (evento) {
-    case Evento::Ativo:
-    case Evento::Conjunto:
-    case Evento::Rolagem:
+    case TEventoFonte::Ativo:
+    case TEventoFonte::Conjunto:
+    case TEventoFonte::Rolagem:
         OnDataChange(nullptr);
         Q_EMIT DataChange(nullptr);
         break;
-    case Evento::Registro:
+    case TEventoFonte::Registro:
         OnDataChange(campo);
         Q_EMIT DataChange(campo);
         break;
-    case Evento::Estado:
+    case TEventoFonte::Estado:
         OnStateChange();
         Q_EMIT StateChange();
         break;
-    case Evento::Atualizar:
+    case TEventoFonte::Atualizar:
         OnUpdateData();
         break;
-    case Evento::Leiaute:
+    case TEventoFonte::Leiaute:
         break;
     }
-    if (evento == Evento::Ativo) {
+    if (evento == TEventoFonte::Ativo) {
         OnStateChange();
         Q_EMIT StateChange();
     }

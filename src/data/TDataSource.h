@@ -10,6 +10,7 @@ class TDataSet;
 class TDataLink;
 class TField;
 enum class TDataSetState;
+enum class TEventoFonte : int;
 
 /// Connects one dataset to any number of controls (data links). Controls learn of
 /// scrolling, edits and state changes through their links; windows can also hook the
@@ -47,11 +48,10 @@ Q_SIGNALS:
 private:
     friend class TDataSet;
     friend class TDataLink;
-    enum class Evento { Ativo, Conjunto, Rolagem, Registro, Estado, Atualizar, Leiaute };
     void AdicionarLink(TDataLink* link);
     void RemoverLink(TDataLink* link);
     /// Called by the dataset.
-    void Notificar(Evento evento, TField* campo = nullptr);
+    void Notificar(TEventoFonte evento, TField* campo = nullptr);
 
     TDataSet* m_dataSet = nullptr;
     QList<TDataLink*> m_links;

@@ -46,6 +46,14 @@ public:
     TKelvoDominio_BackupTipo();
 };
 
+/// The federative units of Brazil for addresses: shown "AC - Acre", stored "AC".
+class TKelvoDominio_UF : public TKelvoDominio
+{
+public:
+    TKelvoDominio_UF();
+};
+
 /// The process-wide instances.
 const TKelvoDominio_ProdutoTipo& KelvoDominio_ProdutoTipo();
 const TKelvoDominio_BackupTipo& KelvoDominio_BackupTipo();
+const TKelvoDominio_UF& KelvoDominio_UF();

@@ -271,7 +271,7 @@ void T_DmModeloDataset::ExecutarAutoRefresh()
 
 void T_DmModeloDataset::PreencherParametros(TParameters& parametros, const QString& prefixo)
 {
-    const bool editando = dts->State() == TDataSetState::dsEdit || dts->State() == TDataSetState::dsInsert;
+    const bool editando = dts->EmEdicao();
     for (int i = 0; i < parametros.Count(); ++i) {
         TParameter* parametro = parametros.Items(i);
         QString nome = parametro->Name();

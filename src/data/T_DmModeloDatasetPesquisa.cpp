@@ -226,8 +226,7 @@ void T_DmModeloDatasetPesquisa::PesquisarCampos(TField* CampoDestinoID,
                                                 const QList<TField*>& CamposOrigemDS, TField* CampoOrigemID)
 {
     const TDataSet* destino = CampoDestinoID ? CampoDestinoID->DataSet() : nullptr;
-    if (!destino
-        || (destino->State() != TDataSetState::dsEdit && destino->State() != TDataSetState::dsInsert))
+    if (!destino || !destino->EmEdicao())
         throw EKelvora(QStringLiteral("É necessário estar inserindo ou alterando o registro."));
     if (!CampoOrigemID || CamposOrigemDS.isEmpty() || !CamposOrigemDS.first())
         throw EKelvora(QStringLiteral("Campo dtsPesquisaCampo__ não definido."));

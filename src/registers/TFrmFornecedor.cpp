@@ -1,5 +1,6 @@
 #include "registers/TFrmFornecedor.h"
 
+#include "data/TKelvoDominio.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "registers/TDmFornecedor.h"
@@ -11,52 +12,6 @@
 #include <QFormLayout>
 #include <QLayout>
 #include <QTabWidget>
-
-const QStringList& TFrmFornecedor::DescricoesUF()
-{
-    static const QStringList descricoes = {
-        QStringLiteral("AC - Acre"),
-        QStringLiteral("AL - Alagoas"),
-        QStringLiteral("AM - Amazonas"),
-        QStringLiteral("AP - Amapá"),
-        QStringLiteral("BA - Bahia"),
-        QStringLiteral("CE - Ceará"),
-        QStringLiteral("DF - Distrito Federal"),
-        QStringLiteral("ES - Espírito Santo"),
-        QStringLiteral("GO - Goiás"),
-        QStringLiteral("MA - Maranhão"),
-        QStringLiteral("MG - Minas Gerais"),
-        QStringLiteral("MT - Mato Grosso"),
-        QStringLiteral("MS - Mato Grosso do Sul"),
-        QStringLiteral("PA - Pará"),
-        QStringLiteral("PB - Paraíba"),
-        QStringLiteral("PE - Pernambuco"),
-        QStringLiteral("PI - Piauí"),
-        QStringLiteral("PR - Paraná"),
-        QStringLiteral("RJ - Rio de Janeiro"),
-        QStringLiteral("RN - Rio Grande do Norte"),
-        QStringLiteral("RO - Rondônia"),
-        QStringLiteral("RR - Roraima"),
-        QStringLiteral("RS - Rio Grande do Sul"),
-        QStringLiteral("SC - Santa Catarina"),
-        QStringLiteral("SE - Sergipe"),
-        QStringLiteral("SP - São Paulo"),
-        QStringLiteral("TO - Tocantins"),
-    };
-    return descricoes;
-}
-
-const QStringList& TFrmFornecedor::SiglasUF()
-{
-    // Each entry stores the code its text begins with.
-    static const QStringList siglas = [] {
-        QStringList lista;
-        for (const QString& descricao : DescricoesUF())
-            lista << descricao.left(2);
-        return lista;
-    }();
-    return siglas;
-}
 
 TFrmFornecedor::TFrmFornecedor(QWidget* parent, T_DmModeloConexao* conexao) : T_FrmModeloCadastro(parent)
 {
@@ -74,23 +29,20 @@ TFrmFornecedor::TFrmFornecedor(QWidget* parent, T_DmModeloConexao* conexao) : T_
 
     auto* campos = new QWidget(TabSheetFornecedor);
     TConstrutorFormulario construtor(fonte);
-    const auto edit = [](const char* campo, const char* rotulo, int largura) {
-        return TDefinicaoCampo { QString::fromLatin1(campo), QString::fromUtf8(rotulo), TTipoControle::Edit,
-            largura };
+    // Captions come from the module's fields; only "UF" is the window's own.
+    const auto edit = [](const char* campo, int largura) {
+        return TDefinicaoCampo { QString::fromLatin1(campo), QString(), TTipoControle::Edit, largura };
     };
-    TDefinicaoCampo uf = edit("Estado", "UF", 28);
-    uf.Tipo = TTipoControle::ComboBox;
-    construtor.Construir({ edit("NomeFornecedor", "Nome do fornecedor", 0),
-                             edit("Logradouro", "Logradouro", 0), edit("Numero", "Número", 15),
-                             edit("Complemento", "Complemento", 15), edit("Cidade", "Cidade", 40),
-                             edit("Bairro", "Bairro", 40), uf, edit("CEP", "CEP", 10),
-                             edit("Telefone", "Telefone", 20), edit("Fax", "Fax", 20) },
+    const TDefinicaoCampo uf { QStringLiteral("Estado"), QStringLiteral("UF"), TTipoControle::ComboBox, 28 };
+    construtor.Construir({ edit("NomeFornecedor", 0), edit("Logradouro", 0), edit("Numero", 15),
+                             edit("Complemento", 15), edit("Cidade", 40), edit("Bairro", 40), uf,
+                             edit("CEP", 10), edit("Telefone", 20), edit("Fax", 20) },
         campos);
     TabSheetFornecedor->layout()->addWidget(campos);
     qobject_cast<QBoxLayout*>(TabSheetFornecedor->layout())->addStretch();
     EditNomeFornecedor = construtor.Controle<TDBEdit>(QStringLiteral("NomeFornecedor"));
     ComboBoxEstado = construtor.Controle<TDBComboBox>(QStringLiteral("Estado"));
-    ComboBoxEstado->DefinirItensCodigoDescricao(DescricoesUF(), SiglasUF());
+    KelvoDominio_UF().PreencherCombo(*ComboBoxEstado);
 
     ToolbarFornecedor->actLocalizar->setVisible(true);
     ToolbarFornecedor->actLocalizarPesquisaAnterior->setVisible(true);
@@ -114,7 +66,7 @@ void TFrmFornecedor::PageControlCadastroChange()
 void TFrmFornecedor::DatasourceCadastroDataChange()
 {
     TDataSet* dts = DmFornecedor->dts;
-    if (!dts->Active() || dts->State() == TDataSetState::dsEdit || dts->State() == TDataSetState::dsInsert)
+    if (!dts->Active() || dts->EmEdicao())
         return;
     if (dts->FieldByName(QStringLiteral("IdFornecedor"))->AsInteger() > 0) {
         setWindowTitle(QStringLiteral("Cadastro de fornecedor - ")

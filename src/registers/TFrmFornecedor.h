@@ -29,9 +29,6 @@ public:
 
     void PageControlCadastroChange() override;
 
-    /// The federative units: the texts shown ("AC - Acre") and the codes stored ("AC").
-    static const QStringList& DescricoesUF();
-    static const QStringList& SiglasUF();
 
 private:
     void DatasourceCadastroDataChange();

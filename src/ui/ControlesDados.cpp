@@ -16,11 +16,6 @@
 
 namespace {
 
-bool EstadoDeEdicao(TDataSetState estado)
-{
-    return estado == TDataSetState::dsEdit || estado == TDataSetState::dsInsert;
-}
-
 /// Keys that change the text of an edit box (so the dataset must be editable first).
 bool TeclaDeEdicao(const QKeyEvent* evento, bool multilinha)
 {
@@ -120,7 +115,7 @@ bool TLinkCampo::CanModify() const
 
 bool TLinkCampo::Editing() const
 {
-    return DataSource() && EstadoDeEdicao(DataSource()->State());
+    return DataSource() && DataSource()->DataSet() && DataSource()->DataSet()->EmEdicao();
 }
 
 bool TLinkCampo::Edit()

@@ -212,8 +212,7 @@ TDataSet* TFraDBEditLookup::DataSetOrigem() const
 bool TFraDBEditLookup::Editando() const
 {
     const TDataSet* dataSet = DataSetOrigem();
-    return dataSet
-        && (dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert);
+    return dataSet && dataSet->EmEdicao();
 }
 
 void TFraDBEditLookup::Pesquisar(const QString& Texto)

@@ -266,8 +266,7 @@ void TFraDBImage::GravarImagem(const QByteArray& Dados)
     if (!campo)
         return;
     TDataSet* dataSet = m_dataSetImagem;
-    const bool jaEditando
-        = dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert;
+    const bool jaEditando = dataSet->EmEdicao();
     const QVariant anterior = jaEditando ? campo->Value() : QVariant();
     dataSet->Edit();
     try {

@@ -173,7 +173,7 @@ bool T_FrmModeloCadastroRelacionamento::BotaoDisponivel(const QPushButton* Botao
 bool T_FrmModeloCadastroRelacionamento::Editando() const
 {
     const TDataSet* ds = m_modulo ? m_modulo->dts : nullptr;
-    return ds && (ds->State() == TDataSetState::dsInsert || ds->State() == TDataSetState::dsEdit);
+    return ds && ds->EmEdicao();
 }
 
 int T_FrmModeloCadastroRelacionamento::MostrarRelacionamento(const QString& Titulo, T_DmModeloDataset* Modulo,

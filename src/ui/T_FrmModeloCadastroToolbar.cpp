@@ -45,7 +45,7 @@ QString NomeFuncionalidade(int IdFuncionalidade)
 
 bool Editando(const TDataSet* ds)
 {
-    return ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
+    return ds && ds->EmEdicao();
 }
 
 } // namespace

@@ -43,3 +43,18 @@ TEST(Dominio, SemListaFalha)
         EXPECT_EQ(e.Mensagem(), QStringLiteral("Lista de domínio não definida."));
     }
 }
+
+TEST(Dominio, UnidadesFederativasGuardamASigla)
+{
+    const TLista& lista = KelvoDominio_UF().Lista();
+    ASSERT_EQ(lista.Count(), 27);
+    QStringList siglas;
+    for (int i = 0; i < lista.Count(); ++i) {
+        siglas << lista.Value(i).toString();
+        EXPECT_TRUE(lista.getNome(i).startsWith(siglas.last() + QStringLiteral(" - ")))
+            << lista.getNome(i).toStdString();
+    }
+    EXPECT_EQ(siglas.join(u','), QStringLiteral("AC,AL,AM,AP,BA,CE,DF,ES,GO,MA,MG,MT,MS,PA,PB,PE,PI,PR,RJ,"
+                                                "RN,RO,RR,RS,SC,SE,SP,TO"));
+    EXPECT_EQ(KelvoDominio_UF().Descricao(QStringLiteral("ms")), QStringLiteral("MS - Mato Grosso do Sul"));
+}

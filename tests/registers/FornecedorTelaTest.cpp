@@ -147,19 +147,6 @@ TEST_P(FornecedorTelaTest, FornecedorCarregadoMostraNomeEUF)
     EXPECT_EQ(janela.ComboBoxEstado->currentText(), QStringLiteral("MS - Mato Grosso do Sul"));
 }
 
-TEST_P(FornecedorTelaTest, ListaDeUFGuardaASigla)
-{
-    const QStringList& siglas = TFrmFornecedor::SiglasUF();
-    const QStringList& descricoes = TFrmFornecedor::DescricoesUF();
-    ASSERT_EQ(siglas.size(), 27);
-    ASSERT_EQ(descricoes.size(), 27);
-    EXPECT_EQ(siglas.join(u','), QStringLiteral("AC,AL,AM,AP,BA,CE,DF,ES,GO,MA,MG,MT,MS,PA,PB,PE,PI,PR,RJ,"
-                                                "RN,RO,RR,RS,SC,SE,SP,TO"));
-    for (int i = 0; i < siglas.size(); ++i)
-        EXPECT_TRUE(descricoes[i].startsWith(siglas[i] + QStringLiteral(" - ")))
-            << descricoes[i].toStdString();
-}
-
 TEST_P(FornecedorTelaTest, DireitosDaFuncionalidade)
 {
     struct Caso

@@ -89,7 +89,7 @@ void TFrmUsuario::CriarPaginaGrupo(int IdFuncionalidade, int IdFuncionalidadeDir
     auto* campos = new QWidget(TabSheetGrupo);
     TConstrutorFormulario construtor(fonte);
     construtor.Construir(
-        { TDefinicaoCampo { QStringLiteral("NomeGrupo"), QStringLiteral("Nome do grupo"), TTipoControle::Edit, 0 } },
+        { TDefinicaoCampo { QStringLiteral("NomeGrupo"), QString(), TTipoControle::Edit, 0 } },
         campos);
     EditNomeGrupo = construtor.Controle<TDBEdit>(QStringLiteral("NomeGrupo"));
     DBGridGrupo = CriarGrade(TabSheetGrupo, fonte, "DBGridGrupo");
@@ -141,11 +141,11 @@ void TFrmUsuario::CriarPaginaUsuario(int IdFuncionalidade)
 
     auto* campos = new QWidget(TabSheetUsuario);
     TConstrutorFormulario construtor(fonte);
-    TDefinicaoCampo ativo { QStringLiteral("StAtivo"), QStringLiteral("Ativo?"), TTipoControle::ComboBox, 6 };
+    // Captions come from the module's fields, but for the lock time's shorter one.
+    TDefinicaoCampo ativo { QStringLiteral("StAtivo"), QString(), TTipoControle::ComboBox, 6 };
     QFormLayout* formulario = construtor.Construir(
-        { TDefinicaoCampo { QStringLiteral("Login"), QStringLiteral("Login"), TTipoControle::Edit, 16 },
-            TDefinicaoCampo { QStringLiteral("NomeUsuario"), QStringLiteral("Nome do operador"), TTipoControle::Edit,
-                0 },
+        { TDefinicaoCampo { QStringLiteral("Login"), QString(), TTipoControle::Edit, 16 },
+            TDefinicaoCampo { QStringLiteral("NomeUsuario"), QString(), TTipoControle::Edit, 0 },
             TDefinicaoCampo { QStringLiteral("TempoProtecaoTela"), QStringLiteral("Tempo para bloqueio"),
                 TTipoControle::Edit, 6 },
             ativo },
