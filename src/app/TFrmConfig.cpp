@@ -451,17 +451,12 @@ void TFrmConfig::CriarLeiaute()
     resize(qMax(760, tlbBotoes->sizeHint().width() + 24), 600);
 }
 
-bool TFrmConfig::EmEdicao() const
-{
-    return m_dm->dts->EmEdicao();
-}
-
 void TFrmConfig::AtualizarAcoes()
 {
     const TDataSet& dts = *m_dm->dts;
     const bool ativo = dts.Active();
     const bool vazio = !ativo || dts.IsEmpty();
-    const bool edicao = EmEdicao();
+    const bool edicao = m_dm->dts->EmEdicao();
     actSelecionar->setEnabled(!vazio && dts.State() != TDataSetState::dsInsert);
     actProcurar->setEnabled(ativo);
     actInserir->setEnabled(ativo);
@@ -507,7 +502,7 @@ void TFrmConfig::EnderecoEditado()
 
 void TFrmConfig::EscolherTipoBanco(bool local)
 {
-    const bool eraLocal = EmEdicao() || !m_dm->dts->IsEmpty()
+    const bool eraLocal = m_dm->dts->EmEdicao() || !m_dm->dts->IsEmpty()
                               ? EhServidorLocal(m_dm->NomeServidor()->AsString())
                               : false;
     if (local == eraLocal || !Datasource->Edit()) {
@@ -555,7 +550,7 @@ void TFrmConfig::Selecionar()
 {
     if (!actSelecionar->isEnabled())
         return;
-    if (EmEdicao())
+    if (m_dm->dts->EmEdicao())
         Gravar();
     m_dm->AtivarConexao(m_dm->IdConexao()->AsLargeInt());
     accept();
@@ -608,7 +603,7 @@ void TFrmConfig::Gravar()
         throw ECampoPreenchimentoInvalido(QStringLiteral("Porta do servidor inválida."));
     if (!endereco.isEmpty())
         RegistrarEnderecoServidor(m_dm->NomeServidor()->AsString(), endereco, porta);
-    if (EmEdicao())
+    if (m_dm->dts->EmEdicao())
         m_dm->dts->Post();
 }
 
@@ -630,7 +625,7 @@ void TFrmConfig::ExportarConfiguracao()
 {
     if (!m_dm->dts->Active() || m_dm->dts->IsEmpty())
         return;
-    if (EmEdicao())
+    if (m_dm->dts->EmEdicao())
         Gravar();
     QString arquivo =
         Dialogos().SalvarArquivo(QString(), FiltroArquivoConfiguracao, QString(), QStringLiteral("dat"));

@@ -102,7 +102,6 @@ private:
     void EscolherTipoBanco(bool local);
     void EscolherArquivoBanco();
     void EnderecoEditado();
-    bool EmEdicao() const;
 
     TDmConfig* m_dm;
     TDataSource* Datasource;

@@ -37,7 +37,7 @@ namespace F = Funcionalidade;
 
 int Acesso(int funcionalidade)
 {
-    return DmControleAcesso2 ? DmControleAcesso2->ObterTipoAcesso(funcionalidade) : 0;
+    return DmControleAcesso2 ? DmControleAcesso2->ObterTipoAcesso(funcionalidade) : TipoAcesso::Nenhum;
 }
 
 } // namespace
@@ -151,7 +151,7 @@ TFrmMenuPrincipal::TFrmMenuPrincipal(const QStringList& parametros, QWidget* par
 void TFrmMenuPrincipal::CriarMenus()
 {
     auto sempre = [] { return true; };
-    auto acesso = [](int n) { return [n] { return Acesso(n) > 0; }; };
+    auto acesso = [](int n) { return [n] { return Acesso(n) > TipoAcesso::Nenhum; }; };
     const QString arq = QStringLiteral("Arquivo");
     const QString mov = QStringLiteral("Movimentação");
     const QString utl = QStringLiteral("Utilitários");
@@ -171,7 +171,7 @@ void TFrmMenuPrincipal::CriarMenus()
              [] {
                  for (int n : {F::Cantinas, F::Caixas, F::UsuariosCaixa, F::TiposCliente, F::TiposAjuste,
                                F::CartaoRotativo, F::TiposRecebimento})
-                     if (Acesso(n) > 0)
+                     if (Acesso(n) > TipoAcesso::Nenhum)
                          return true;
                  return false;
              }),
@@ -195,7 +195,7 @@ void TFrmMenuPrincipal::CriarMenus()
         item("actUtilitariosParametroGlobal", QStringLiteral("Parâmetros globais"), utl, {}, true, sempre),
         item("actUtilitariosControleAcesso", QStringLiteral("Controle de acesso"), utl, {}, false,
              [] {
-                 return Acesso(F::ControleAcesso) > 0
+                 return Acesso(F::ControleAcesso) > TipoAcesso::Nenhum
                         || (DmControleAcesso2 && DmControleAcesso2->EhSuporte());
              }),
         item("actUtilitariosAuditoria", QStringLiteral("Auditoria"), utl, {}, false, acesso(F::Auditoria)),

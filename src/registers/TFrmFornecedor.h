@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/T_FrmModeloCadastro.h"
+#include "data/Funcionalidades.h"
 
 #include <QStringList>
 
@@ -19,7 +20,7 @@ class TFrmFornecedor : public T_FrmModeloCadastro
 public:
     explicit TFrmFornecedor(QWidget* parent = nullptr, T_DmModeloConexao* conexao = nullptr);
 
-    static constexpr int IdFuncionalidadeFornecedor = 15;
+    static constexpr int IdFuncionalidadeFornecedor = Funcionalidade::Fornecedores;
 
     TDmFornecedor* DmFornecedor;
     QWidget* TabSheetFornecedor;

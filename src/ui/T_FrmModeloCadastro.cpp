@@ -152,6 +152,8 @@ bool T_FrmModeloCadastro::PageControlCadastroChanging()
 {
     bool permitido = false;
     try {
+        // Every toolbar of the page settles its own pending edit; the last one's answer
+        // decides, as it always has (the main toolbar is the last one placed).
         for (T_FrmModeloCadastroToolbar* toolbar : ToolbarsDaPagina(PaginaAtual()))
             permitido = toolbar->ConfirmarEdicaoPendente();
     } catch (...) {

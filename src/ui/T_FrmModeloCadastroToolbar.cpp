@@ -43,19 +43,8 @@ QString NomeFuncionalidade(int IdFuncionalidade)
     return NomeFuncionalidadeJanela(IdFuncionalidade);
 }
 
-bool Editando(const TDataSet* ds)
-{
-    return ds && ds->EmEdicao();
-}
 
 } // namespace
-
-// Handlers are looked up at run time so that a descendant can replace one.
-static QHash<const QAction*, std::function<void()>>& Manipuladores()
-{
-    static QHash<const QAction*, std::function<void()>> manipuladores;
-    return manipuladores;
-}
 
 T_FrmModeloCadastroToolbar::T_FrmModeloCadastroToolbar(QWidget* parent) : QWidget(parent)
 {
@@ -110,6 +99,8 @@ T_FrmModeloCadastroToolbar::T_FrmModeloCadastroToolbar(QWidget* parent) : QWidge
     actDataSetLast = CriarAction(QStringLiteral("Último"), Ultimo, false);
     QAction** customs[] = { &actCustom11, &actCustom12, &actCustom13, &actCustom14, &actCustom15,
         &actCustom16, &actCustom17, &actCustom18, &actCustom19, &actCustom20 };
+    // Custom action 11 starts without a caption, as the designed form had it; the window that
+    // uses it gives it one.
     for (int i = 0; i < 10; ++i)
         *customs[i] = CriarAction(i == 0 ? QString() : QStringLiteral("actCustom%1").arg(11 + i), -1, false);
 
@@ -144,8 +135,6 @@ T_FrmModeloCadastroToolbar::~T_FrmModeloCadastroToolbar()
 {
     // The data source notifies its links while it dies, after this object's members are gone.
     disconnect(DatasourceCadastro, nullptr, this, nullptr);
-    for (QAction* acao : m_acoes)
-        Manipuladores().remove(acao);
 }
 
 QAction* T_FrmModeloCadastroToolbar::CriarAction(const QString& Caption, int Imagem, bool Visivel)
@@ -158,7 +147,8 @@ QAction* T_FrmModeloCadastroToolbar::CriarAction(const QString& Caption, int Ima
     connect(acao, &QAction::triggered, this, [this, acao] {
         ExecutarProtegido(this, [this, acao] {
             aclCadastroExecute();
-            const auto manipulador = Manipuladores().value(acao);
+            // Looked up when the action runs, so that a descendant can replace a handler.
+            const auto manipulador = m_manipuladores.value(acao);
             if (manipulador)
                 manipulador();
         });
@@ -168,7 +158,7 @@ QAction* T_FrmModeloCadastroToolbar::CriarAction(const QString& Caption, int Ima
 
 void T_FrmModeloCadastroToolbar::DefinirExecucao(QAction* Action, std::function<void()> Handler)
 {
-    Manipuladores().insert(Action, std::move(Handler));
+    m_manipuladores.insert(Action, std::move(Handler));
 }
 
 void T_FrmModeloCadastroToolbar::DefinirExecutorRelatorios(TExecutorRelatorios Executor)
@@ -338,7 +328,7 @@ void T_FrmModeloCadastroToolbar::AtualizarBotoes()
 void T_FrmModeloCadastroToolbar::AtualizarEstadoActions()
 {
     TDataSet* ds = DataSet();
-    if (Editando(ds)) {
+    if (ds && ds->EmEdicao()) {
         if (!m_editando) {
             m_editando = true;
             m_estadosSalvos.clear();
@@ -371,7 +361,7 @@ void T_FrmModeloCadastroToolbar::AtualizarActionsDataset()
     // What the platform's idle update did for the standard dataset actions.
     TDataSet* ds = DataSet();
     const bool ativo = ds && ds->Active();
-    const bool editando = Editando(ds);
+    const bool editando = ds && ds->EmEdicao();
     actDataSetInsert->setEnabled(ativo);
     actDataSetDelete->setEnabled(ativo && !ds->IsEmpty());
     actDataSetEdit->setEnabled(ativo && !editando);
@@ -387,7 +377,7 @@ void T_FrmModeloCadastroToolbar::AtualizarActionsDataset()
 bool T_FrmModeloCadastroToolbar::ConfirmarEdicaoPendente()
 {
     TDataSet* ds = DataSet();
-    if (!Editando(ds))
+    if (!ds || !ds->EmEdicao())
         return true;
     const QString palavra
         = ds->State() == TDataSetState::dsEdit ? QStringLiteral("alteração") : QStringLiteral("inclusão");
@@ -448,7 +438,7 @@ void T_FrmModeloCadastroToolbar::actDataSetInsertExecute()
     VerificarDataset();
     FocarSelecionar(m_controleInsercao);
     TDataSet* ds = DataSet();
-    if (Editando(ds) && !ds->Modified())
+    if (ds && ds->EmEdicao() && !ds->Modified())
         ds->Cancel();
     ds->Append();
 }

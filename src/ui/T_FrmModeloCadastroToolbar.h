@@ -3,6 +3,7 @@
 #include "data/TLista.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -155,6 +156,8 @@ public:
     /// Runs before every action: hands the text being typed in the focused control to its field.
     void aclCadastroExecute();
     void DatasourceCadastroStateChange();
+    /// Opens the operations menu under its button. Nothing connects it: the button opens its
+    /// own menu; windows call it to open the menu from code (a key, another button).
     void ToolButtonOperacoesClick();
     /// Shows the functionality names while Shift is held (the modifiers of the mouse move).
     void MostrarHintComNomeFuncionalidade(QWidget* Origem, const QPoint& PosicaoGlobal,
@@ -180,6 +183,8 @@ private:
     QObject* Modulo() const;
 
     QList<QAction*> m_acoes;
+    /// What each action runs after the common handler (DefinirExecucao).
+    QHash<const QAction*, std::function<void()>> m_manipuladores;
     std::array<QAction*, QuantidadeBotoes> m_botoes {};
     std::array<TPermissaoCustom, QuantidadeSlotsCustom + 1> m_permissoes {};
     QList<TBotaoToolbar> m_ordem;

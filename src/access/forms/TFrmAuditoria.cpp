@@ -107,7 +107,7 @@ TFrmAuditoriaTabela::TFrmAuditoriaTabela(QWidget* parent, T_DmModeloConexao* con
     MemoDescricao = CriarMemo(pagina, fonte);
     pagina->layout()->addWidget(MemoDescricao);
 
-    ToolbarAuditoria->Inicializar(-1, DmAuditoria->dts, GradeOperacoes);
+    ToolbarAuditoria->Inicializar(FuncionalidadeEspecial::SemprePermitida, DmAuditoria->dts, GradeOperacoes);
     OcultarAcoesDeRegistro(ToolbarAuditoria);
     FormCreate();
     resize(qMax(width(), 560), qMax(height(), 480));

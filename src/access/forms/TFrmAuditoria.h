@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/T_FrmModeloCadastro.h"
+#include "data/Funcionalidades.h"
 
 #include <QStringList>
 
@@ -41,7 +42,7 @@ class TFrmAuditoria : public T_FrmModeloCadastro
 public:
     explicit TFrmAuditoria(QWidget* parent = nullptr, T_DmModeloConexao* conexao = nullptr);
 
-    static constexpr int IdFuncionalidadeAuditoria = 10;
+    static constexpr int IdFuncionalidadeAuditoria = Funcionalidade::Auditoria;
 
     TDmAuditoria* DmAuditoria;
     T_FrmModeloCadastroToolbar* ToolbarAuditoria;

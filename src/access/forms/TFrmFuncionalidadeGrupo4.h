@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/T_FrmModeloCadastro.h"
+#include "data/Funcionalidades.h"
 
 class QAction;
 class QLabel;
@@ -20,7 +21,7 @@ class TFrmFuncionalidadeGrupo4 : public T_FrmModeloCadastro
 
 public:
     /// "Utilitários / Controle de acesso / Funcionalidades".
-    static constexpr int IdFuncionalidadeDireitos = 6;
+    static constexpr int IdFuncionalidadeDireitos = Funcionalidade::ControleAcessoFuncionalidades;
 
     explicit TFrmFuncionalidadeGrupo4(QWidget* parent = nullptr, T_DmModeloConexao* conexao = nullptr,
         int IdFuncionalidade = IdFuncionalidadeDireitos);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "access/forms/TFrmFuncionalidadeGrupo4.h"
+#include "data/Funcionalidades.h"
 #include "ui/T_FrmModeloCadastro.h"
 
 class QTableView;
@@ -21,7 +22,7 @@ class TFrmUsuario : public T_FrmModeloCadastro
 public:
     explicit TFrmUsuario(QWidget* parent = nullptr, T_DmModeloConexao* conexao = nullptr);
 
-    static constexpr int IdFuncionalidadeControleAcesso = 1;
+    static constexpr int IdFuncionalidadeControleAcesso = Funcionalidade::ControleAcesso;
     static constexpr int IdFuncionalidadeFuncionalidades
         = TFrmFuncionalidadeGrupo4::IdFuncionalidadeDireitos;
 

@@ -3,8 +3,8 @@
 #include "access/forms/TFrmAuditoria.h"
 #include "data/TADODataSet.h"
 #include "data/T_DmModeloConexao.h"
-#include "registers/TDmFornecedor.h"
-#include "registers/TFrmFornecedor.h"
+#include "access/TDmGrupo2.h"
+#include "access/forms/TFrmUsuario.h"
 #include "server/EsquemaBanco.h"
 #include "support/BancoTeste.h"
 #include "support/ConexaoTeste.h"
@@ -37,7 +37,7 @@ protected:
         KELVORA_EXIGIR_BANCO(*banco);
         ConectarComEsquemaReal(conexao, *banco);
         DmControleAcesso2 = &acesso;
-        acesso.Operador.Permissoes = { { TFrmFornecedor::IdFuncionalidadeFornecedor, 2 },
+        acesso.Operador.Permissoes = { { TFrmUsuario::IdFuncionalidadeControleAcesso, 2 },
             { TFrmAuditoria::IdFuncionalidadeAuditoria, 1 } };
         conexao.ExecutarSQL("INSERT INTO TbUsuario (IdUsuario, Login, Senha, NomeUsuario) "
                             "VALUES (5, 'ana', 'segredo1', 'Ana Souza')");
@@ -87,17 +87,19 @@ protected:
 TEST_F(AuditoriaTelaTest, RegistroMostraSuasOperacoes)
 {
     InstalarVisualizadorAuditoria();
-    TFrmFornecedor cadastro(nullptr, &conexao);
+    TFrmUsuario cadastro(nullptr, &conexao);
     cadastro.PersistirPosicao = false;
-    TDataSet* dts = cadastro.DmFornecedor->dts;
+    cadastro.show(); // the groups page opens its list
+    TDataSet* dts = cadastro.DmGrupo->dts;
+    ASSERT_TRUE(dts->Active());
     dts->Append();
-    dts->FieldByName(QStringLiteral("NomeFornecedor"))->SetAsString(QStringLiteral("Casa D'Ávila"));
+    dts->FieldByName(QStringLiteral("NomeGrupo"))->SetAsString(QStringLiteral("Cozinha D'Ávila"));
     dts->Post();
     dts->Edit();
-    dts->FieldByName(QStringLiteral("Cidade"))->SetAsString(QStringLiteral("Natal"));
+    dts->FieldByName(QStringLiteral("NomeGrupo"))->SetAsString(QStringLiteral("Cozinha"));
     dts->Post();
-    // Another supplier's history stays out.
-    conexao.ExecutarSQL("INSERT INTO TbFornecedor ( IdFornecedor, NomeFornecedor ) VALUES ( 900, 'Outro' )");
+    // Another group's history stays out.
+    conexao.ExecutarSQL("INSERT INTO TbGrupo ( IdGrupo, NomeGrupo ) VALUES ( 900, 'Outro' )");
 
     int mostradas = 0;
     QString titulo;
@@ -117,10 +119,10 @@ TEST_F(AuditoriaTelaTest, RegistroMostraSuasOperacoes)
             memo << auditoria->MemoDescricao->toPlainText();
         return 0;
     });
-    cadastro.ToolbarFornecedor->actAuditoria->trigger();
+    cadastro.ToolbarGrupo->actAuditoria->trigger();
 
     ASSERT_EQ(mostradas, 1);
-    EXPECT_EQ(titulo, QStringLiteral("Auditoria - Casa D'Ávila"));
+    EXPECT_EQ(titulo, QStringLiteral("Auditoria - Cozinha"));
     EXPECT_EQ(titulos, (QStringList { QStringLiteral("Data e hora"), QStringLiteral("Operação"),
                            QStringLiteral("Usuário") }));
     ASSERT_EQ(linhas.size(), 2);
@@ -134,16 +136,9 @@ TEST_F(AuditoriaTelaTest, RegistroMostraSuasOperacoes)
 
 TEST_F(AuditoriaTelaTest, PesquisaGeralPorTabela)
 {
-    TDmFornecedor fornecedor(nullptr, &conexao);
-    fornecedor.FiltrarPorId(0);
-    fornecedor.dts->Open();
-    fornecedor.dts->Append();
-    fornecedor.dts->FieldByName(QStringLiteral("NomeFornecedor"))
-        ->SetAsString(QStringLiteral("Padaria Sol"));
-    fornecedor.dts->Post();
-    fornecedor.dts->Edit();
-    fornecedor.dts->FieldByName(QStringLiteral("Bairro"))->SetAsString(QStringLiteral("Centro"));
-    fornecedor.dts->Post();
+    // Rows written by any window: the trail is the database's, stamped with the user.
+    conexao.ExecutarSQL("INSERT INTO TbFornecedor ( IdFornecedor, NomeFornecedor ) VALUES ( 1, 'Padaria Sol' )");
+    conexao.ExecutarSQL("UPDATE TbFornecedor SET Bairro = 'Centro' WHERE IdFornecedor = 1");
 
     TFrmAuditoria janela(nullptr, &conexao);
     janela.PersistirPosicao = false;
