@@ -1,7 +1,7 @@
 #include "server/EsquemaBanco.h"
 
-#include "data/FuncoesSQLite.h"
 #include "data/VerificacaoBanco.h"
+#include "data/sql/FuncoesSQLite.h"
 #include "util/Excecoes.h"
 #include "util/Funcoes.h"
 

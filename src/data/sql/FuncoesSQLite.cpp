@@ -1,4 +1,4 @@
-#include "data/FuncoesSQLite.h"
+#include "data/sql/FuncoesSQLite.h"
 
 #include "util/Excecoes.h"
 

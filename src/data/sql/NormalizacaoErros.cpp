@@ -1,6 +1,6 @@
-#include "data/NormalizacaoErros.h"
+#include "data/sql/NormalizacaoErros.h"
 
-#include "data/DicionarioEsquema.h"
+#include "data/sql/DicionarioEsquema.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "data/SqlDialeto.h"
+#include "data/sql/SqlDialeto.h"
 
-#include "data/DicionarioEsquema.h"
-#include "data/SqlTokenizador.h"
+#include "data/sql/DicionarioEsquema.h"
+#include "data/sql/SqlTokenizador.h"
 #include "util/Excecoes.h"
 #include "util/Money.h"
 

@@ -1,4 +1,4 @@
-#include "data/SqlTokenizador.h"
+#include "data/sql/SqlTokenizador.h"
 
 #include "util/Excecoes.h"
 

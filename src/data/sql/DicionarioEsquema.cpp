@@ -1,7 +1,7 @@
-#include "data/DicionarioEsquema.h"
+#include "data/sql/DicionarioEsquema.h"
 
-#include "data/FuncoesSQLite.h"
-#include "data/SqlTokenizador.h"
+#include "data/sql/FuncoesSQLite.h"
+#include "data/sql/SqlTokenizador.h"
 #include "util/Excecoes.h"
 
 #include <QMap>
