@@ -7,27 +7,39 @@ raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 declare -A permitidas=(
   [util]="util"
   [platform]="platform util"
-  [data]="data util"
-  [server]="server data util"
-  [ui]="ui data util"
-  [access]="access ui data util"
-  [registers]="registers access ui data util"
-  [admin]="admin server data util"
-  [app]="app registers access ui admin server platform data util"
+  [sql]="sql util"
+  [data]="data sql util"
+  [server]="server data sql util"
+  [ui]="ui data sql util"
+  [access]="access ui data sql util"
+  [registers]="registers access ui data sql util"
+  [admin]="admin server data sql util"
+  [app]="app registers access ui admin server platform data sql util"
 )
+
+# The SQL dialect (src/data/sql, included as "data/sql/...") is a layer of its own, below data.
+# camada_de <path>: the layer of a file under src/ or of an include, in REPLY.
+camada_de() {
+  case "$1" in
+    data/sql/*) REPLY=sql ;;
+    *) REPLY="${1%%/*}" ;;
+  esac
+}
 
 erros=0
 cd "$raiz/src"
 while IFS= read -r -d '' arquivo; do
-  camada="${arquivo%%/*}"
+  camada_de "$arquivo"
+  camada="$REPLY"
   if [ -z "${permitidas[$camada]+x}" ]; then
     echo "src/$arquivo: pasta sem camada conhecida ($camada)" >&2
     erros=$((erros + 1))
     continue
   fi
   while IFS=: read -r linha incluida; do
-    alvo="${incluida%%/*}"
-    [ "$alvo" = "$incluida" ] && continue # a header beside the file
+    [ "${incluida%%/*}" = "$incluida" ] && continue # a header beside the file
+    camada_de "$incluida"
+    alvo="$REPLY"
     if [ -n "${permitidas[$alvo]+x}" ] && [[ " ${permitidas[$camada]} " != *" $alvo "* ]]; then
       echo "src/$arquivo:$linha: inclui \"$incluida\", de uma camada acima ($camada pode incluir: ${permitidas[$camada]})" >&2
       erros=$((erros + 1))

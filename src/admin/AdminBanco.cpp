@@ -1,8 +1,8 @@
 #include "admin/AdminBanco.h"
 
-#include "data/DicionarioEsquema.h"
-#include "data/EErroBancoDados.h"
 #include "data/T_DmModeloConexao.h"
+#include "data/sql/DicionarioEsquema.h"
+#include "data/sql/EErroBancoDados.h"
 #include "server/DadosDemo.h"
 #include "server/EsquemaBanco.h"
 #include "util/Excecoes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TMotor.h"
+#include "data/sql/TMotor.h"
 
 #include <QString>
 #include <QStringList>

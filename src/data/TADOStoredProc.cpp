@@ -1,8 +1,8 @@
 #include "data/TADOStoredProc.h"
 
-#include "data/EErroBancoDados.h"
 #include "data/RegistroProcedimentos.h"
 #include "data/TDmConexao.h"
+#include "data/sql/EErroBancoDados.h"
 
 namespace {
 const TDefinicaoProcedimento& Definicao(const QString& nome)

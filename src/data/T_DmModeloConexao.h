@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/TCacheLru.h"
 #include "data/TEvento.h"
-#include "data/TMotor.h"
+#include "data/sql/TCacheLru.h"
+#include "data/sql/TMotor.h"
 
 #include <QObject>
 #include <QSqlDatabase>

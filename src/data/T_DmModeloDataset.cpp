@@ -1,8 +1,8 @@
 #include "data/T_DmModeloDataset.h"
 
-#include "data/DicionarioEsquema.h"
 #include "data/IAutoRefreshOnPost.h"
 #include "data/TDmConexao.h"
+#include "data/sql/DicionarioEsquema.h"
 #include "util/Excecoes.h"
 #include "util/Funcoes.h"
 

@@ -1,6 +1,6 @@
 #include "data/VerificacaoBanco.h"
 
-#include "data/EErroBancoDados.h"
+#include "data/sql/EErroBancoDados.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "server/EsquemaBanco.h"
 
-#include "data/FuncoesSQLite.h"
+#include "data/sql/FuncoesSQLite.h"
 #include "data/VerificacaoBanco.h"
 #include "server/passos/Passos.h"
 #include "util/Excecoes.h"

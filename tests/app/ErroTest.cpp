@@ -1,7 +1,7 @@
 #include "app/TFrmErro.h"
 #include "app/TTratamentoErroModuloAtual.h"
-#include "data/EErroBancoDados.h"
 #include "data/TDmConexao.h"
+#include "data/sql/EErroBancoDados.h"
 #include "support/ConexaoTeste.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/TratamentoErros.h"

@@ -1,7 +1,7 @@
-#include "data/EErroBancoDados.h"
 #include "data/IAutoRefreshOnPost.h"
-#include "data/T_DmModeloDataset.h"
 #include "data/TDmConexao.h"
+#include "data/T_DmModeloDataset.h"
+#include "data/sql/EErroBancoDados.h"
 #include "support/ConexaoTeste.h"
 #include "util/Excecoes.h"
 

@@ -1,5 +1,5 @@
-#include "data/FuncoesSQLite.h"
 #include "data/T_DmModeloConexao.h"
+#include "data/sql/FuncoesSQLite.h"
 #include "server/EsquemaBanco.h"
 #include "support/BancoTeste.h"
 #include "support/ConexaoTeste.h"

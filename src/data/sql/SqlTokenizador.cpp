@@ -1,4 +1,4 @@
-#include "data/SqlTokenizador.h"
+#include "data/sql/SqlTokenizador.h"
 
 #include "util/Excecoes.h"
 
@@ -28,11 +28,11 @@ bool Digito(QChar c)
 /// End of a quoted run starting at `i` (the opening quote), quotes doubled inside.
 qsizetype FimCitado(const QString& sql, qsizetype i, QChar aspa)
 {
-    const qsizetype n = sql.size();
+    const qsizetype tamanho = sql.size();
     qsizetype j = i + 1;
-    while (j < n) {
+    while (j < tamanho) {
         if (sql[j] == aspa) {
-            if (j + 1 < n && sql[j + 1] == aspa) {
+            if (j + 1 < tamanho && sql[j + 1] == aspa) {
                 j += 2;
                 continue;
             }
@@ -48,35 +48,35 @@ qsizetype FimCitado(const QString& sql, qsizetype i, QChar aspa)
 QList<TToken> SqlTokenizador::Tokenizar(const QString& sql)
 {
     QList<TToken> tokens;
-    const qsizetype n = sql.size();
+    const qsizetype tamanho = sql.size();
     qsizetype i = 0;
     auto adicionar = [&tokens](TTipoToken tipo, qsizetype inicio, qsizetype fim) {
         tokens.append(TToken{tipo, inicio, fim - inicio});
     };
-    while (i < n) {
+    while (i < tamanho) {
         const QChar c = sql[i];
-        const QChar prox = i + 1 < n ? sql[i + 1] : QChar();
+        const QChar proximo = i + 1 < tamanho ? sql[i + 1] : QChar();
         if (c.isSpace()) {
             qsizetype j = i + 1;
-            while (j < n && sql[j].isSpace())
+            while (j < tamanho && sql[j].isSpace())
                 ++j;
             adicionar(TTipoToken::Espaco, i, j);
             i = j;
-        } else if (c == QLatin1Char('-') && prox == QLatin1Char('-')) {
+        } else if (c == QLatin1Char('-') && proximo == QLatin1Char('-')) {
             qsizetype j = i + 2;
-            while (j < n && sql[j] != QLatin1Char('\n') && sql[j] != QLatin1Char('\r'))
+            while (j < tamanho && sql[j] != QLatin1Char('\n') && sql[j] != QLatin1Char('\r'))
                 ++j;
             adicionar(TTipoToken::Comentario, i, j);
             i = j;
-        } else if (c == QLatin1Char('/') && prox == QLatin1Char('*')) {
+        } else if (c == QLatin1Char('/') && proximo == QLatin1Char('*')) {
             // T-SQL block comments nest.
             int nivel = 1;
             qsizetype j = i + 2;
-            while (j < n && nivel > 0) {
-                if (sql[j] == QLatin1Char('/') && j + 1 < n && sql[j + 1] == QLatin1Char('*')) {
+            while (j < tamanho && nivel > 0) {
+                if (sql[j] == QLatin1Char('/') && j + 1 < tamanho && sql[j + 1] == QLatin1Char('*')) {
                     ++nivel;
                     j += 2;
-                } else if (sql[j] == QLatin1Char('*') && j + 1 < n && sql[j + 1] == QLatin1Char('/')) {
+                } else if (sql[j] == QLatin1Char('*') && j + 1 < tamanho && sql[j + 1] == QLatin1Char('/')) {
                     --nivel;
                     j += 2;
                 } else {
@@ -88,7 +88,7 @@ QList<TToken> SqlTokenizador::Tokenizar(const QString& sql)
             adicionar(TTipoToken::Comentario, i, j);
             i = j;
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') ||
-                   ((c == QLatin1Char('N') || c == QLatin1Char('n')) && prox == QLatin1Char('\''))) {
+                   ((c == QLatin1Char('N') || c == QLatin1Char('n')) && proximo == QLatin1Char('\''))) {
             const qsizetype abre = c == QLatin1Char('\'') || c == QLatin1Char('"') ? i : i + 1;
             const qsizetype j = FimCitado(sql, abre, sql[abre]);
             if (j < 0)
@@ -101,30 +101,31 @@ QList<TToken> SqlTokenizador::Tokenizar(const QString& sql)
                 Falhar(QStringLiteral("nome entre colchetes não terminado"), sql);
             adicionar(TTipoToken::IdentificadorDelimitado, i, j);
             i = j;
-        } else if (c == QLatin1Char('0') && (prox == QLatin1Char('x') || prox == QLatin1Char('X'))) {
+        } else if (c == QLatin1Char('0') && (proximo == QLatin1Char('x') || proximo == QLatin1Char('X'))) {
             // Binary literal 0x1A2B.
             qsizetype j = i + 2;
-            while (j < n && (Digito(sql[j]) ||
+            while (j < tamanho && (Digito(sql[j]) ||
                              (sql[j].toLower() >= QLatin1Char('a') && sql[j].toLower() <= QLatin1Char('f'))))
                 ++j;
             adicionar(TTipoToken::Numero, i, j);
             i = j;
-        } else if (Digito(c) || (c == QLatin1Char('.') && Digito(prox))) {
+        } else if (Digito(c) || (c == QLatin1Char('.') && Digito(proximo))) {
             qsizetype j = i;
-            while (j < n && Digito(sql[j]))
+            while (j < tamanho && Digito(sql[j]))
                 ++j;
-            if (j < n && sql[j] == QLatin1Char('.')) {
+            if (j < tamanho && sql[j] == QLatin1Char('.')) {
                 ++j;
-                while (j < n && Digito(sql[j]))
+                while (j < tamanho && Digito(sql[j]))
                     ++j;
             }
-            if (j < n && (sql[j] == QLatin1Char('e') || sql[j] == QLatin1Char('E'))) {
-                qsizetype k = j + 1;
-                if (k < n && (sql[k] == QLatin1Char('+') || sql[k] == QLatin1Char('-')))
-                    ++k;
-                if (k < n && Digito(sql[k])) {
-                    j = k;
-                    while (j < n && Digito(sql[j]))
+            if (j < tamanho && (sql[j] == QLatin1Char('e') || sql[j] == QLatin1Char('E'))) {
+                qsizetype expoente = j + 1;
+                if (expoente < tamanho &&
+                    (sql[expoente] == QLatin1Char('+') || sql[expoente] == QLatin1Char('-')))
+                    ++expoente;
+                if (expoente < tamanho && Digito(sql[expoente])) {
+                    j = expoente;
+                    while (j < tamanho && Digito(sql[j]))
                         ++j;
                 }
             }
@@ -132,33 +133,34 @@ QList<TToken> SqlTokenizador::Tokenizar(const QString& sql)
             i = j;
         } else if (InicioNome(c)) {
             qsizetype j = i + 1;
-            while (j < n && ParteNome(sql[j]))
+            while (j < tamanho && ParteNome(sql[j]))
                 ++j;
             adicionar(TTipoToken::Identificador, i, j);
             i = j;
-        } else if (c == QLatin1Char(':') && i + 1 < n && InicioNome(prox) && prox != QLatin1Char('#')) {
+        } else if (c == QLatin1Char(':') && i + 1 < tamanho && InicioNome(proximo) &&
+                   proximo != QLatin1Char('#')) {
             qsizetype j = i + 2;
-            while (j < n && ParteNome(sql[j]))
+            while (j < tamanho && ParteNome(sql[j]))
                 ++j;
             adicionar(TTipoToken::Parametro, i, j);
             i = j;
         } else if (c == QLatin1Char('@')) {
             qsizetype j = i + 1;
-            while (j < n && ParteNome(sql[j]))
+            while (j < tamanho && ParteNome(sql[j]))
                 ++j;
             adicionar(TTipoToken::Variavel, i, j);
             i = j;
         } else {
             static const char* const duplos[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||"};
-            qsizetype tamanho = 1;
-            for (const char* d : duplos) {
-                if (c == QLatin1Char(d[0]) && prox == QLatin1Char(d[1])) {
-                    tamanho = 2;
+            qsizetype tamanhoSimbolo = 1;
+            for (const char* duplo : duplos) {
+                if (c == QLatin1Char(duplo[0]) && proximo == QLatin1Char(duplo[1])) {
+                    tamanhoSimbolo = 2;
                     break;
                 }
             }
-            adicionar(TTipoToken::Simbolo, i, i + tamanho);
-            i += tamanho;
+            adicionar(TTipoToken::Simbolo, i, i + tamanhoSimbolo);
+            i += tamanhoSimbolo;
         }
     }
     return tokens;
@@ -171,24 +173,24 @@ QStringView SqlTokenizador::Texto(const QString& sql, const TToken& token)
 
 QString SqlTokenizador::Valor(const QString& sql, const TToken& token)
 {
-    const QStringView t = Texto(sql, token);
+    const QStringView texto = Texto(sql, token);
     switch (token.Tipo) {
     case TTipoToken::Texto: {
-        const QStringView corpo = t.front() == QLatin1Char('N') || t.front() == QLatin1Char('n')
-                                      ? t.mid(2, t.size() - 3)
-                                      : t.mid(1, t.size() - 2);
-        const QChar aspa = t.back();
+        const QStringView corpo = texto.front() == QLatin1Char('N') || texto.front() == QLatin1Char('n')
+                                      ? texto.mid(2, texto.size() - 3)
+                                      : texto.mid(1, texto.size() - 2);
+        const QChar aspa = texto.back();
         QString valor = corpo.toString();
         valor.replace(QString(2, aspa), QString(aspa));
         return valor;
     }
     case TTipoToken::IdentificadorDelimitado: {
-        QString valor = t.mid(1, t.size() - 2).toString();
+        QString valor = texto.mid(1, texto.size() - 2).toString();
         valor.replace(QStringLiteral("]]"), QStringLiteral("]"));
         return valor;
     }
     case TTipoToken::Parametro:
-    case TTipoToken::Variavel: return t.mid(1).toString();
-    default: return t.toString();
+    case TTipoToken::Variavel: return texto.mid(1).toString();
+    default: return texto.toString();
     }
 }

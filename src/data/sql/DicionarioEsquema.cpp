@@ -1,7 +1,7 @@
-#include "data/DicionarioEsquema.h"
+#include "data/sql/DicionarioEsquema.h"
 
-#include "data/FuncoesSQLite.h"
-#include "data/SqlTokenizador.h"
+#include "data/sql/FuncoesSQLite.h"
+#include "data/sql/SqlTokenizador.h"
 #include "util/Excecoes.h"
 
 #include <QMap>
@@ -59,19 +59,19 @@ QList<TRestricaoTexto> RestricoesDoCreate(const QString& sql)
         return restricoes;
     }
     QList<TToken> tokens;
-    for (const TToken& t : todos)
-        if (t.Significativo())
-            tokens.append(t);
+    for (const TToken& token : todos)
+        if (token.Significativo())
+            tokens.append(token);
     auto texto = [&](qsizetype i) {
         return i < tokens.size() ? SqlTokenizador::Valor(sql, tokens[i]) : QString();
     };
     auto eh = [&](qsizetype i, const char* palavra) {
         return i < tokens.size() && texto(i).compare(QLatin1String(palavra), Qt::CaseInsensitive) == 0;
     };
-    auto nomeSemAspas = [](QString n) {
-        if (n.size() >= 2 && (n.front() == QLatin1Char('"') || n.front() == QLatin1Char('`')))
-            n = n.mid(1, n.size() - 2);
-        return n;
+    auto nomeSemAspas = [](QString nome) {
+        if (nome.size() >= 2 && (nome.front() == QLatin1Char('"') || nome.front() == QLatin1Char('`')))
+            nome = nome.mid(1, nome.size() - 2);
+        return nome;
     };
     // Items of the outer parenthesis, split at depth-1 commas.
     qsizetype i = 0;
@@ -82,16 +82,16 @@ QList<TRestricaoTexto> RestricoesDoCreate(const QString& sql)
     qsizetype inicio = i;
     int nivel = 0;
     for (; i < tokens.size(); ++i) {
-        const QString t = texto(i);
-        if (t == QLatin1String("("))
+        const QString atual = texto(i);
+        if (atual == QLatin1String("("))
             ++nivel;
-        else if (t == QLatin1String(")")) {
+        else if (atual == QLatin1String(")")) {
             if (nivel == 0) {
                 itens.append({inicio, i});
                 break;
             }
             --nivel;
-        } else if (t == QLatin1String(",") && nivel == 0) {
+        } else if (atual == QLatin1String(",") && nivel == 0) {
             itens.append({inicio, i});
             inicio = i + 1;
         }
@@ -118,31 +118,31 @@ QList<TRestricaoTexto> RestricoesDoCreate(const QString& sql)
         for (qsizetype j = ini; j < fim; ++j) {
             if (!eh(j, "CONSTRAINT"))
                 continue;
-            TRestricaoTexto r;
-            r.Nome = nomeSemAspas(texto(j + 1));
-            qsizetype k = j + 2;
-            if (eh(k, "PRIMARY")) {
-                r.Tipo = TRestricaoTexto::TTipo::Primaria;
-                k += 2;
-                r.Colunas = tabela ? lista(k, fim) : QStringList{coluna};
-            } else if (eh(k, "UNIQUE")) {
-                r.Tipo = TRestricaoTexto::TTipo::Unica;
-                ++k;
-                r.Colunas = tabela ? lista(k, fim) : QStringList{coluna};
-            } else if (eh(k, "FOREIGN") || eh(k, "REFERENCES")) {
-                r.Tipo = TRestricaoTexto::TTipo::Estrangeira;
-                if (eh(k, "FOREIGN")) {
-                    k += 2;
-                    r.Colunas = lista(k, fim);
+            TRestricaoTexto restricao;
+            restricao.Nome = nomeSemAspas(texto(j + 1));
+            qsizetype posicao = j + 2;
+            if (eh(posicao, "PRIMARY")) {
+                restricao.Tipo = TRestricaoTexto::TTipo::Primaria;
+                posicao += 2;
+                restricao.Colunas = tabela ? lista(posicao, fim) : QStringList{coluna};
+            } else if (eh(posicao, "UNIQUE")) {
+                restricao.Tipo = TRestricaoTexto::TTipo::Unica;
+                ++posicao;
+                restricao.Colunas = tabela ? lista(posicao, fim) : QStringList{coluna};
+            } else if (eh(posicao, "FOREIGN") || eh(posicao, "REFERENCES")) {
+                restricao.Tipo = TRestricaoTexto::TTipo::Estrangeira;
+                if (eh(posicao, "FOREIGN")) {
+                    posicao += 2;
+                    restricao.Colunas = lista(posicao, fim);
                 } else {
-                    r.Colunas = QStringList{coluna};
+                    restricao.Colunas = QStringList{coluna};
                 }
-                if (eh(k, "REFERENCES"))
-                    r.TabelaReferenciada = nomeSemAspas(texto(k + 1));
+                if (eh(posicao, "REFERENCES"))
+                    restricao.TabelaReferenciada = nomeSemAspas(texto(posicao + 1));
             } else {
                 continue;
             }
-            restricoes.append(r);
+            restricoes.append(restricao);
         }
     }
     return restricoes;
@@ -152,29 +152,29 @@ QList<TRestricaoTexto> RestricoesDoCreate(const QString& sql)
 /// "CAST(... AS VARCHAR(50)) AS "Coluna"" has the type of its CAST.
 void TiposDeCast(const QString& sqlVisao, QList<TColunaEsquema>& colunas)
 {
-    for (TColunaEsquema& c : colunas) {
-        if (c.Tipo != TTipoColuna::Desconhecido)
+    for (TColunaEsquema& coluna : colunas) {
+        if (coluna.Tipo != TTipoColuna::Desconhecido)
             continue;
         const QRegularExpression re(
             QStringLiteral(
                 "\\bAS\\s+([A-Za-z][A-Za-z ]*(?:\\(\\s*\\d+(?:\\s*,\\s*\\d+)?\\s*\\))?)\\s*\\)\\s*"
                 "AS\\s+\"?%1\"?(?![\\w\"])")
-                .arg(QRegularExpression::escape(c.Nome)),
+                .arg(QRegularExpression::escape(coluna.Nome)),
             QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = re.match(sqlVisao);
-        if (m.hasMatch()) {
-            c.TipoDeclarado = m.captured(1).trimmed();
-            c.Tipo = DicionarioEsquema::TipoDeclarado(c.TipoDeclarado);
+        const QRegularExpressionMatch encontrada = re.match(sqlVisao);
+        if (encontrada.hasMatch()) {
+            coluna.TipoDeclarado = encontrada.captured(1).trimmed();
+            coluna.Tipo = DicionarioEsquema::TipoDeclarado(coluna.TipoDeclarado);
         }
     }
 }
 
-bool MesmasColunas(const QStringList& a, const QStringList& b)
+bool MesmasColunas(const QStringList& umas, const QStringList& outras)
 {
-    if (a.size() != b.size())
+    if (umas.size() != outras.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0)
+    for (qsizetype i = 0; i < umas.size(); ++i)
+        if (umas[i].compare(outras[i], Qt::CaseInsensitive) != 0)
             return false;
     return true;
 }
@@ -198,71 +198,71 @@ void CarregarSQLite(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QLis
             tabelas.append({q.value(1).toString(), q.value(2).toString(),
                             q.value(0).toString() == QLatin1String("view")});
     }
-    for (const TTabelaTexto& t : tabelas) {
+    for (const TTabelaTexto& tabela : tabelas) {
         TObjetoEsquema objeto;
-        objeto.Nome = t.Nome;
-        objeto.Tipo = t.Visao ? TObjetoEsquema::TTipo::Visao : TObjetoEsquema::TTipo::Tabela;
+        objeto.Nome = tabela.Nome;
+        objeto.Tipo = tabela.Visao ? TObjetoEsquema::TTipo::Visao : TObjetoEsquema::TTipo::Tabela;
         QList<QPair<int, QString>> pk;
         {
-            QSqlQuery q = Consultar(db, QStringLiteral("PRAGMA table_info(%1)").arg(Aspas(t.Nome)));
+            QSqlQuery q = Consultar(db, QStringLiteral("PRAGMA table_info(%1)").arg(Aspas(tabela.Nome)));
             while (q.next()) {
-                TColunaEsquema c;
-                c.Nome = q.value(1).toString();
-                c.TipoDeclarado = q.value(2).toString();
-                c.Tipo = DicionarioEsquema::TipoDeclarado(c.TipoDeclarado);
-                objeto.Colunas.append(c);
+                TColunaEsquema coluna;
+                coluna.Nome = q.value(1).toString();
+                coluna.TipoDeclarado = q.value(2).toString();
+                coluna.Tipo = DicionarioEsquema::TipoDeclarado(coluna.TipoDeclarado);
+                objeto.Colunas.append(coluna);
                 if (q.value(5).toInt() > 0)
-                    pk.append({q.value(5).toInt(), c.Nome});
+                    pk.append({q.value(5).toInt(), coluna.Nome});
             }
         }
-        if (t.Visao)
-            TiposDeCast(t.Sql, objeto.Colunas);
+        if (tabela.Visao)
+            TiposDeCast(tabela.Sql, objeto.Colunas);
         objetos.append(objeto);
-        if (t.Visao)
+        if (tabela.Visao)
             continue;
 
-        const QList<TRestricaoTexto> declaradas = RestricoesDoCreate(t.Sql);
+        const QList<TRestricaoTexto> declaradas = RestricoesDoCreate(tabela.Sql);
         auto nomeDeclarado = [&](TRestricaoTexto::TTipo tipo, const QStringList& colunas,
                                  const QString& referenciada) {
-            for (const TRestricaoTexto& r : declaradas)
-                if (r.Tipo == tipo && MesmasColunas(r.Colunas, colunas) &&
+            for (const TRestricaoTexto& restricao : declaradas)
+                if (restricao.Tipo == tipo && MesmasColunas(restricao.Colunas, colunas) &&
                     (referenciada.isEmpty() ||
-                     r.TabelaReferenciada.compare(referenciada, Qt::CaseInsensitive) == 0))
-                    return r.Nome;
+                     restricao.TabelaReferenciada.compare(referenciada, Qt::CaseInsensitive) == 0))
+                    return restricao.Nome;
             return QString();
         };
 
         if (!pk.isEmpty()) {
             std::sort(pk.begin(), pk.end());
             TChaveUnica chave;
-            chave.Tabela = t.Nome;
+            chave.Tabela = tabela.Nome;
             chave.Primaria = true;
-            for (const auto& p : pk)
-                chave.Colunas.append(p.second);
+            for (const auto& colunaPk : pk)
+                chave.Colunas.append(colunaPk.second);
             chave.Nome = nomeDeclarado(TRestricaoTexto::TTipo::Primaria, chave.Colunas, {});
             if (chave.Nome.isEmpty())
-                chave.Nome = QStringLiteral("PK_") + t.Nome;
+                chave.Nome = QStringLiteral("PK_") + tabela.Nome;
             unicas.append(chave);
         }
 
         QStringList indices;
         QList<bool> indiceCriado;
         {
-            QSqlQuery q = Consultar(db, QStringLiteral("PRAGMA index_list(%1)").arg(Aspas(t.Nome)));
+            QSqlQuery q = Consultar(db, QStringLiteral("PRAGMA index_list(%1)").arg(Aspas(tabela.Nome)));
             while (q.next()) {
-                const QSqlRecord r = q.record();
-                if (q.value(r.indexOf(QStringLiteral("unique"))).toInt() != 1)
+                const QSqlRecord registro = q.record();
+                if (q.value(registro.indexOf(QStringLiteral("unique"))).toInt() != 1)
                     continue;
-                const QString origem = q.value(r.indexOf(QStringLiteral("origin"))).toString();
+                const QString origem = q.value(registro.indexOf(QStringLiteral("origin"))).toString();
                 if (origem == QLatin1String("pk"))
                     continue;
-                indices.append(q.value(r.indexOf(QStringLiteral("name"))).toString());
+                indices.append(q.value(registro.indexOf(QStringLiteral("name"))).toString());
                 indiceCriado.append(origem == QLatin1String("c"));
             }
         }
         for (qsizetype i = 0; i < indices.size(); ++i) {
             TChaveUnica chave;
-            chave.Tabela = t.Nome;
+            chave.Tabela = tabela.Nome;
             chave.Indice = indiceCriado[i];
             QSqlQuery q = Consultar(db, QStringLiteral("PRAGMA index_info(%1)").arg(Aspas(indices[i])));
             while (q.next())
@@ -270,17 +270,18 @@ void CarregarSQLite(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QLis
             chave.Nome =
                 chave.Indice ? indices[i] : nomeDeclarado(TRestricaoTexto::TTipo::Unica, chave.Colunas, {});
             if (chave.Nome.isEmpty())
-                chave.Nome =
-                    QStringLiteral("UK_") + t.Nome + QLatin1Char('_') + chave.Colunas.join(QLatin1Char('_'));
+                chave.Nome = QStringLiteral("UK_") + tabela.Nome + QLatin1Char('_') +
+                             chave.Colunas.join(QLatin1Char('_'));
             unicas.append(chave);
         }
 
         QMap<int, TChaveEstrangeira> porId;
         {
-            QSqlQuery q = Consultar(db, QStringLiteral("PRAGMA foreign_key_list(%1)").arg(Aspas(t.Nome)));
+            QSqlQuery q =
+                Consultar(db, QStringLiteral("PRAGMA foreign_key_list(%1)").arg(Aspas(tabela.Nome)));
             while (q.next()) {
                 TChaveEstrangeira& fk = porId[q.value(0).toInt()];
-                fk.TabelaDependente = t.Nome;
+                fk.TabelaDependente = tabela.Nome;
                 fk.TabelaReferenciada = q.value(2).toString();
                 fk.ColunasDependentes.append(q.value(3).toString());
                 fk.ColunasReferenciadas.append(q.value(4).toString());
@@ -293,7 +294,7 @@ void CarregarSQLite(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QLis
             fk.Nome = nomeDeclarado(TRestricaoTexto::TTipo::Estrangeira, fk.ColunasDependentes,
                                     fk.TabelaReferenciada);
             if (fk.Nome.isEmpty()) {
-                fk.Nome = QStringLiteral("FK_%1_%2").arg(t.Nome, fk.TabelaReferenciada);
+                fk.Nome = QStringLiteral("FK_%1_%2").arg(tabela.Nome, fk.TabelaReferenciada);
                 const auto mesmaReferencia =
                     std::count_if(porId.begin(), porId.end(), [&](const auto& outra) {
                         return outra.TabelaReferenciada.compare(fk.TabelaReferenciada,
@@ -309,9 +310,9 @@ void CarregarSQLite(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QLis
     for (TChaveEstrangeira& fk : fks) {
         if (!fk.ColunasReferenciadas.isEmpty() && !fk.ColunasReferenciadas.front().isEmpty())
             continue;
-        for (const TChaveUnica& u : unicas)
-            if (u.Primaria && u.Tabela.compare(fk.TabelaReferenciada, Qt::CaseInsensitive) == 0)
-                fk.ColunasReferenciadas = u.Colunas;
+        for (const TChaveUnica& unica : unicas)
+            if (unica.Primaria && unica.Tabela.compare(fk.TabelaReferenciada, Qt::CaseInsensitive) == 0)
+                fk.ColunasReferenciadas = unica.Colunas;
     }
     for (const QString& funcao : FuncoesEsquemaSQLite())
         objetos.append(TObjetoEsquema{funcao, TObjetoEsquema::TTipo::Funcao, {}});
@@ -342,14 +343,14 @@ void CarregarPostgres(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QL
                            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
                            "ORDER BY c.relname"));
         while (q.next()) {
-            TObjetoEsquema o;
-            o.Nome = q.value(0).toString();
+            TObjetoEsquema objeto;
+            objeto.Nome = q.value(0).toString();
             const QString tipo = q.value(1).toString();
-            o.Tipo = tipo == QLatin1String("v") || tipo == QLatin1String("m")
+            objeto.Tipo = tipo == QLatin1String("v") || tipo == QLatin1String("m")
                          ? TObjetoEsquema::TTipo::Visao
                          : TObjetoEsquema::TTipo::Tabela;
-            indiceObjeto.insert(o.Nome, int(objetos.size()));
-            objetos.append(o);
+            indiceObjeto.insert(objeto.Nome, int(objetos.size()));
+            objetos.append(objeto);
         }
     }
     QHash<QString, QHash<int, QString>> atributos; // table -> attnum -> name
@@ -367,11 +368,11 @@ void CarregarPostgres(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QL
             const auto it = indiceObjeto.constFind(tabela);
             if (it == indiceObjeto.constEnd())
                 continue;
-            TColunaEsquema c;
-            c.Nome = q.value(2).toString();
-            c.TipoDeclarado = q.value(3).toString();
-            c.Tipo = DicionarioEsquema::TipoDeclarado(c.TipoDeclarado);
-            objetos[*it].Colunas.append(c);
+            TColunaEsquema coluna;
+            coluna.Nome = q.value(2).toString();
+            coluna.TipoDeclarado = q.value(3).toString();
+            coluna.Tipo = DicionarioEsquema::TipoDeclarado(coluna.TipoDeclarado);
+            objetos[*it].Colunas.append(coluna);
         }
     }
     {
@@ -384,8 +385,8 @@ void CarregarPostgres(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QL
     }
     auto nomes = [&](const QString& tabela, const QList<int>& numeros) {
         QStringList lista;
-        for (int n : numeros)
-            lista.append(atributos.value(tabela).value(n));
+        for (int numero : numeros)
+            lista.append(atributos.value(tabela).value(numero));
         return lista;
     };
     {
@@ -457,37 +458,37 @@ void DicionarioEsquema::Indexar()
     m_colunas.clear();
     m_globais.clear();
     for (int i = 0; i < m_objetos.size(); ++i) {
-        const TObjetoEsquema& o = m_objetos[i];
-        const QString chave = Chave(o.Nome);
+        const TObjetoEsquema& objeto = m_objetos[i];
+        const QString chave = Chave(objeto.Nome);
         // A table or view wins over a function of the same name.
-        if (!m_porNome.contains(chave) || o.Tipo != TObjetoEsquema::TTipo::Funcao)
+        if (!m_porNome.contains(chave) || objeto.Tipo != TObjetoEsquema::TTipo::Funcao)
             m_porNome.insert(chave, i);
         QHash<QString, int>& colunas = m_colunas[chave];
-        for (int j = 0; j < o.Colunas.size(); ++j) {
-            const TColunaEsquema& c = o.Colunas[j];
-            const QString chaveColuna = Chave(c.Nome);
+        for (int j = 0; j < objeto.Colunas.size(); ++j) {
+            const TColunaEsquema& coluna = objeto.Colunas[j];
+            const QString chaveColuna = Chave(coluna.Nome);
             colunas.insert(chaveColuna, j);
             auto it = m_globais.find(chaveColuna);
             if (it == m_globais.end()) {
-                m_globais.insert(chaveColuna, TGlobal{c.Nome, true, c.Tipo, false});
+                m_globais.insert(chaveColuna, TGlobal{coluna.Nome, true, coluna.Tipo, false});
                 continue;
             }
-            it->GrafiaUnica = it->GrafiaUnica && it->Nome == c.Nome;
-            if (c.Tipo == TTipoColuna::Desconhecido)
+            it->GrafiaUnica = it->GrafiaUnica && it->Nome == coluna.Nome;
+            if (coluna.Tipo == TTipoColuna::Desconhecido)
                 continue;
             if (it->Tipo == TTipoColuna::Desconhecido)
-                it->Tipo = c.Tipo;
-            else if (it->Tipo != c.Tipo)
+                it->Tipo = coluna.Tipo;
+            else if (it->Tipo != coluna.Tipo)
                 it->TipoConflitante = true;
         }
     }
     // A view column computed by an expression has no declared type on SQLite; the same
     // name elsewhere in the schema tells it, when every object agrees.
-    for (TObjetoEsquema& o : m_objetos) {
-        for (TColunaEsquema& c : o.Colunas) {
-            const TGlobal& g = m_globais[Chave(c.Nome)];
-            if (c.Tipo == TTipoColuna::Desconhecido && !g.TipoConflitante)
-                c.Tipo = g.Tipo;
+    for (TObjetoEsquema& objeto : m_objetos) {
+        for (TColunaEsquema& coluna : objeto.Colunas) {
+            const TGlobal& global = m_globais[Chave(coluna.Nome)];
+            if (coluna.Tipo == TTipoColuna::Desconhecido && !global.TipoConflitante)
+                coluna.Tipo = global.Tipo;
         }
     }
 }
@@ -504,10 +505,10 @@ const TColunaEsquema* DicionarioEsquema::Coluna(const QString& objeto, const QSt
     const auto it = m_colunas.constFind(chave);
     if (it == m_colunas.constEnd())
         return nullptr;
-    const auto c = it->constFind(Chave(coluna));
-    if (c == it->constEnd())
+    const auto posicaoColuna = it->constFind(Chave(coluna));
+    if (posicaoColuna == it->constEnd())
         return nullptr;
-    return &m_objetos[m_porNome.value(chave)].Colunas[*c];
+    return &m_objetos[m_porNome.value(chave)].Colunas[*posicaoColuna];
 }
 
 std::optional<TColunaEsquema> DicionarioEsquema::ColunaGlobal(const QString& coluna) const
@@ -546,32 +547,32 @@ const TChaveEstrangeira* DicionarioEsquema::ChaveEstrangeira(const QString& nome
 
 const TChaveUnica* DicionarioEsquema::ChaveUnica(const QString& nome) const
 {
-    for (const TChaveUnica& u : m_unicas)
-        if (u.Nome.compare(nome, Qt::CaseInsensitive) == 0)
-            return &u;
+    for (const TChaveUnica& unica : m_unicas)
+        if (unica.Nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return &unica;
     return nullptr;
 }
 
 TTipoColuna DicionarioEsquema::TipoDeclarado(const QString& tipo)
 {
-    const QString t = tipo.toLower();
-    if (t.isEmpty() || t.contains(QLatin1String("interval")))
+    const QString nome = tipo.toLower();
+    if (nome.isEmpty() || nome.contains(QLatin1String("interval")))
         return TTipoColuna::Desconhecido;
-    if (t.contains(QLatin1String("char")) || t.contains(QLatin1String("text")) ||
-        t.contains(QLatin1String("clob")) || t.contains(QLatin1String("string")) ||
-        t.contains(QLatin1String("xml")) || t.contains(QLatin1String("uniqueidentifier")))
+    if (nome.contains(QLatin1String("char")) || nome.contains(QLatin1String("text")) ||
+        nome.contains(QLatin1String("clob")) || nome.contains(QLatin1String("string")) ||
+        nome.contains(QLatin1String("xml")) || nome.contains(QLatin1String("uniqueidentifier")))
         return TTipoColuna::Texto;
-    if (t.contains(QLatin1String("date")) || t.contains(QLatin1String("time")))
+    if (nome.contains(QLatin1String("date")) || nome.contains(QLatin1String("time")))
         return TTipoColuna::DataHora;
-    if (t.contains(QLatin1String("blob")) || t.contains(QLatin1String("bytea")) ||
-        t.contains(QLatin1String("binary")) || t.contains(QLatin1String("image")))
+    if (nome.contains(QLatin1String("blob")) || nome.contains(QLatin1String("bytea")) ||
+        nome.contains(QLatin1String("binary")) || nome.contains(QLatin1String("image")))
         return TTipoColuna::Binario;
-    if (t.contains(QLatin1String("int")) || t.contains(QLatin1String("bit")) ||
-        t.contains(QLatin1String("bool")) || t.contains(QLatin1String("serial")))
+    if (nome.contains(QLatin1String("int")) || nome.contains(QLatin1String("bit")) ||
+        nome.contains(QLatin1String("bool")) || nome.contains(QLatin1String("serial")))
         return TTipoColuna::Inteiro;
-    if (t.contains(QLatin1String("numeric")) || t.contains(QLatin1String("decimal")) ||
-        t.contains(QLatin1String("money")) || t.contains(QLatin1String("real")) ||
-        t.contains(QLatin1String("float")) || t.contains(QLatin1String("double")))
+    if (nome.contains(QLatin1String("numeric")) || nome.contains(QLatin1String("decimal")) ||
+        nome.contains(QLatin1String("money")) || nome.contains(QLatin1String("real")) ||
+        nome.contains(QLatin1String("float")) || nome.contains(QLatin1String("double")))
         return TTipoColuna::Decimal;
     return TTipoColuna::Desconhecido;
 }

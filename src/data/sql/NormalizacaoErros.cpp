@@ -1,6 +1,6 @@
-#include "data/NormalizacaoErros.h"
+#include "data/sql/NormalizacaoErros.h"
 
-#include "data/DicionarioEsquema.h"
+#include "data/sql/DicionarioEsquema.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,15 +28,15 @@ TAlvo AlvoDaInstrucao(const QString& sql)
         QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+"
                        "(?:(?:\"[^\"]+\"|\\w+)\\.)?(\"(?:[^\"]|\"\")+\"|[\\w#]+)"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(sql);
-    if (!m.hasMatch())
+    const QRegularExpressionMatch encontrada = re.match(sql);
+    if (!encontrada.hasMatch())
         return {};
     TAlvo alvo;
-    const QString verbo = m.captured(1).left(6).toUpper();
+    const QString verbo = encontrada.captured(1).left(6).toUpper();
     alvo.Operacao = verbo == QLatin1String("INSERT")   ? TOperacao::Insert
                     : verbo == QLatin1String("UPDATE") ? TOperacao::Update
                                                        : TOperacao::Delete;
-    alvo.Tabela = m.captured(2);
+    alvo.Tabela = encontrada.captured(2);
     if (alvo.Tabela.startsWith(QLatin1Char('"')))
         alvo.Tabela =
             alvo.Tabela.mid(1, alvo.Tabela.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
@@ -54,11 +54,11 @@ QString NomeOperacao(TOperacao operacao)
     return QStringLiteral("UPDATE");
 }
 
-QString NomeBanco(const TContextoErro& c)
+QString NomeBanco(const TContextoErro& contexto)
 {
-    if (c.Motor == TMotor::SQLite)
-        return QFileInfo(c.Db.databaseName()).completeBaseName();
-    return c.Db.databaseName();
+    if (contexto.Motor == TMotor::SQLite)
+        return QFileInfo(contexto.Db.databaseName()).completeBaseName();
+    return contexto.Db.databaseName();
 }
 
 /// The classic text of a foreign-key conflict. `referencia`: the statement removed or changed
@@ -87,9 +87,9 @@ QString TextoChaveUnica(const TChaveUnica& chave)
              chave.Tabela);
 }
 
-bool Iguais(const QString& a, const QString& b)
+bool Iguais(const QString& um, const QString& outro)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return um.compare(outro, Qt::CaseInsensitive) == 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -109,23 +109,23 @@ QString Aspas(const QString& nome)
 
 /// Re-runs the failed statement with foreign keys deferred and asks SQLite which keys the
 /// result breaks, in `tabelas` (dependent tables); everything is rolled back afterwards.
-std::optional<QList<TViolacao>> ViolacoesSQLite(const TContextoErro& c, const QStringList& tabelas)
+std::optional<QList<TViolacao>> ViolacoesSQLite(const TContextoErro& contexto, const QStringList& tabelas)
 {
-    QSqlQuery q(c.Db);
+    QSqlQuery q(contexto.Db);
     if (!q.exec(QStringLiteral("SAVEPOINT kv_normalizacao_fk")))
         return std::nullopt;
     std::optional<QList<TViolacao>> violacoes;
     if (q.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"))) {
-        QSqlQuery repeticao(c.Db);
-        bool ok = repeticao.prepare(c.SqlMotor);
-        for (qsizetype i = 0; ok && i < c.Valores.size(); ++i)
-            repeticao.bindValue(int(i), c.Valores[i]);
+        QSqlQuery repeticao(contexto.Db);
+        bool ok = repeticao.prepare(contexto.SqlMotor);
+        for (qsizetype i = 0; ok && i < contexto.Valores.size(); ++i)
+            repeticao.bindValue(int(i), contexto.Valores[i]);
         ok = ok && repeticao.exec();
         repeticao.finish();
         if (ok) {
             violacoes.emplace();
             for (const QString& tabela : tabelas) {
-                QSqlQuery check(c.Db);
+                QSqlQuery check(contexto.Db);
                 if (!check.exec(QStringLiteral("PRAGMA foreign_key_check(%1)").arg(Aspas(tabela))))
                     continue;
                 while (check.next())
@@ -140,10 +140,10 @@ std::optional<QList<TViolacao>> ViolacoesSQLite(const TContextoErro& c, const QS
 }
 
 /// The dictionary's key for PRAGMA foreign_key_list's id `id` of `tabela`.
-const TChaveEstrangeira* ChavePorId(const TContextoErro& c, const DicionarioEsquema& dicionario,
+const TChaveEstrangeira* ChavePorId(const TContextoErro& contexto, const DicionarioEsquema& dicionario,
                                     const QString& tabela, int id)
 {
-    QSqlQuery q(c.Db);
+    QSqlQuery q(contexto.Db);
     if (!q.exec(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(Aspas(tabela))))
         return nullptr;
     QString referenciada;
@@ -167,9 +167,10 @@ const TChaveEstrangeira* ChavePorId(const TContextoErro& c, const DicionarioEsqu
     return nullptr;
 }
 
-std::optional<QString> ChaveEstrangeiraSQLite(const TContextoErro& c, const DicionarioEsquema& dicionario)
+std::optional<QString> ChaveEstrangeiraSQLite(const TContextoErro& contexto,
+                                              const DicionarioEsquema& dicionario)
 {
-    const TAlvo alvo = AlvoDaInstrucao(c.SqlMotor);
+    const TAlvo alvo = AlvoDaInstrucao(contexto.SqlMotor);
     if (alvo.Operacao == TOperacao::Outra)
         return std::nullopt;
     const QList<TChaveEstrangeira> dependentes = dicionario.ChavesReferenciando(alvo.Tabela);
@@ -183,18 +184,19 @@ std::optional<QString> ChaveEstrangeiraSQLite(const TContextoErro& c, const Dici
             if (!tabelas.contains(fk.TabelaDependente, Qt::CaseInsensitive))
                 tabelas.append(fk.TabelaDependente);
 
-    if (const auto violacoes = ViolacoesSQLite(c, tabelas)) {
+    if (const auto violacoes = ViolacoesSQLite(contexto, tabelas)) {
         // A broken row of the target itself means a missing referenced row; otherwise a
         // dependent table lost the row it references.
         for (const bool propria : {true, false}) {
-            for (const TViolacao& v : *violacoes) {
-                if (Iguais(v.Tabela, alvo.Tabela) != propria)
+            for (const TViolacao& violacao : *violacoes) {
+                if (Iguais(violacao.Tabela, alvo.Tabela) != propria)
                     continue;
-                const TChaveEstrangeira* fk = ChavePorId(c, dicionario, v.Tabela, v.IdChave);
+                const TChaveEstrangeira* fk =
+                    ChavePorId(contexto, dicionario, violacao.Tabela, violacao.IdChave);
                 if (!fk)
                     continue;
                 const bool referencia = !propria || alvo.Operacao == TOperacao::Delete;
-                return TextoChaveEstrangeira(alvo.Operacao, referencia, *fk, NomeBanco(c));
+                return TextoChaveEstrangeira(alvo.Operacao, referencia, *fk, NomeBanco(contexto));
             }
         }
     }
@@ -202,7 +204,7 @@ std::optional<QString> ChaveEstrangeiraSQLite(const TContextoErro& c, const Dici
     const QList<TChaveEstrangeira>& candidatas = alvo.Operacao == TOperacao::Insert ? proprias : dependentes;
     if (candidatas.size() == 1 && (alvo.Operacao != TOperacao::Update || proprias.isEmpty()))
         return TextoChaveEstrangeira(alvo.Operacao, alvo.Operacao != TOperacao::Insert, candidatas.front(),
-                                     NomeBanco(c));
+                                     NomeBanco(contexto));
     return std::nullopt;
 }
 
@@ -210,20 +212,20 @@ std::optional<QString> ChaveUnicaSQLite(const QString& mensagem, const Dicionari
 {
     // "UNIQUE constraint failed: TbX.A, TbX.B" (also for primary keys).
     static const QRegularExpression re(QStringLiteral("(?:UNIQUE|PRIMARY KEY) constraint failed: (.+)$"));
-    const QRegularExpressionMatch m = re.match(mensagem.trimmed());
-    if (!m.hasMatch())
+    const QRegularExpressionMatch encontrada = re.match(mensagem.trimmed());
+    if (!encontrada.hasMatch())
         return std::nullopt;
     QString tabela;
     QStringList colunas;
-    for (const QString& parte : m.captured(1).split(QLatin1Char(','))) {
-        const QString p = parte.trimmed();
-        const qsizetype ponto = p.indexOf(QLatin1Char('.'));
+    for (const QString& parte : encontrada.captured(1).split(QLatin1Char(','))) {
+        const QString item = parte.trimmed();
+        const qsizetype ponto = item.indexOf(QLatin1Char('.'));
         if (ponto < 0) {
-            colunas.append(p);
+            colunas.append(item);
             continue;
         }
-        tabela = p.left(ponto);
-        colunas.append(p.mid(ponto + 1));
+        tabela = item.left(ponto);
+        colunas.append(item.mid(ponto + 1));
     }
     for (const TChaveUnica& chave : dicionario.ChavesUnicas()) {
         if (!Iguais(chave.Tabela, tabela) || chave.Colunas.size() != colunas.size())
@@ -243,13 +245,13 @@ std::optional<QString> ChaveUnicaSQLite(const QString& mensagem, const Dicionari
     return TextoChaveUnica(chave);
 }
 
-EErroBancoDados NormalizarSQLite(const QSqlError& erro, const QString& detalhe, const TContextoErro& c,
+EErroBancoDados NormalizarSQLite(const QSqlError& erro, const QString& detalhe, const TContextoErro& contexto,
                                  const DicionarioEsquema& dicionario)
 {
     const int codigo = erro.nativeErrorCode().toInt();
     const int primario = codigo & 0xff;
     if (detalhe.contains(QLatin1String("FOREIGN KEY constraint failed"))) {
-        if (const auto texto = ChaveEstrangeiraSQLite(c, dicionario))
+        if (const auto texto = ChaveEstrangeiraSQLite(contexto, dicionario))
             return EErroBancoDados(*texto, detalhe);
     } else if (detalhe.contains(QLatin1String("UNIQUE constraint failed")) ||
                detalhe.contains(QLatin1String("PRIMARY KEY constraint failed"))) {
@@ -274,7 +276,7 @@ QStringList NomesEntreAspas(const QString& mensagem)
     return nomes;
 }
 
-bool ConexaoPerdidaPostgres(const QSqlError& erro, const QString& detalhe, const TContextoErro& c)
+bool ConexaoPerdidaPostgres(const QSqlError& erro, const QString& detalhe, const TContextoErro& contexto)
 {
     const QString estado = erro.nativeErrorCode();
     if (estado.startsWith(QLatin1String("08")) || estado == QLatin1String("57P01") ||
@@ -297,21 +299,21 @@ bool ConexaoPerdidaPostgres(const QSqlError& erro, const QString& detalhe, const
                                          "conexão com servidor foi perdida",
                                          "não pôde receber dados",
                                          "não pôde enviar dados"};
-    for (const char* t : textos)
-        if (detalhe.contains(QString::fromUtf8(t), Qt::CaseInsensitive))
+    for (const char* texto : textos)
+        if (detalhe.contains(QString::fromUtf8(texto), Qt::CaseInsensitive))
             return true;
     // Otherwise ask the connection itself: a live server answers, or at least says why not.
-    QSqlQuery sonda(c.Db);
+    QSqlQuery sonda(contexto.Db);
     if (sonda.exec(QStringLiteral("SELECT 1")))
         return false;
     return sonda.lastError().nativeErrorCode().isEmpty();
 }
 
-EErroBancoDados NormalizarPostgres(const QSqlError& erro, const QString& detalhe, const TContextoErro& c,
-                                   const DicionarioEsquema& dicionario)
+EErroBancoDados NormalizarPostgres(const QSqlError& erro, const QString& detalhe,
+                                   const TContextoErro& contexto, const DicionarioEsquema& dicionario)
 {
     const QString estado = erro.nativeErrorCode();
-    if (ConexaoPerdidaPostgres(erro, detalhe, c))
+    if (ConexaoPerdidaPostgres(erro, detalhe, contexto))
         return EErroBancoDados(QString::fromLatin1(RedeGeral), detalhe, true);
     if (estado == QLatin1String("57014") || estado == QLatin1String("55P03"))
         return EErroBancoDados(QString::fromLatin1(TempoEsgotado), detalhe);
@@ -321,7 +323,7 @@ EErroBancoDados NormalizarPostgres(const QSqlError& erro, const QString& detalhe
             const TChaveEstrangeira* fk = dicionario.ChaveEstrangeira(nome);
             if (!fk)
                 continue;
-            const TAlvo alvo = AlvoDaInstrucao(c.SqlMotor);
+            const TAlvo alvo = AlvoDaInstrucao(contexto.SqlMotor);
             // The message names first the table the statement wrote to.
             const QString tabelaAgida = nomes.value(0);
             bool referencia =
@@ -331,7 +333,8 @@ EErroBancoDados NormalizarPostgres(const QSqlError& erro, const QString& detalhe
             TOperacao operacao = alvo.Operacao;
             if (operacao == TOperacao::Outra)
                 operacao = referencia ? TOperacao::Delete : TOperacao::Insert;
-            return EErroBancoDados(TextoChaveEstrangeira(operacao, referencia, *fk, NomeBanco(c)), detalhe);
+            return EErroBancoDados(TextoChaveEstrangeira(operacao, referencia, *fk, NomeBanco(contexto)),
+                                   detalhe);
         }
     } else if (estado == QLatin1String("23505")) {
         for (const QString& nome : nomes) {
@@ -342,7 +345,7 @@ EErroBancoDados NormalizarPostgres(const QSqlError& erro, const QString& detalhe
             TChaveUnica chave;
             chave.Nome = nomes.front();
             chave.Primaria = chave.Nome.startsWith(QLatin1String("PK"), Qt::CaseInsensitive);
-            chave.Tabela = AlvoDaInstrucao(c.SqlMotor).Tabela;
+            chave.Tabela = AlvoDaInstrucao(contexto.SqlMotor).Tabela;
             return EErroBancoDados(TextoChaveUnica(chave), detalhe);
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/TCacheLru.h"
-#include "data/TMotor.h"
+#include "data/sql/TCacheLru.h"
+#include "data/sql/TMotor.h"
 
 #include <QHash>
 #include <QList>

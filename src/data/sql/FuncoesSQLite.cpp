@@ -1,4 +1,4 @@
-#include "data/FuncoesSQLite.h"
+#include "data/sql/FuncoesSQLite.h"
 
 #include "util/Excecoes.h"
 
@@ -12,10 +12,10 @@ namespace {
 
 const char* const FormatoDataHora = "yyyy-MM-dd HH:mm:ss";
 
-QString Texto(sqlite3_value* v)
+QString Texto(sqlite3_value* valor)
 {
-    const auto* dados = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(dados, sqlite3_value_bytes(v));
+    const auto* dados = reinterpret_cast<const char*>(sqlite3_value_text(valor));
+    return QString::fromUtf8(dados, sqlite3_value_bytes(valor));
 }
 
 void ResultadoTexto(sqlite3_context* ctx, const QString& texto)
@@ -41,15 +41,15 @@ bool AlgumNulo(int argc, sqlite3_value** argv)
 /// A date-time as SQLite holds it: "yyyy-MM-dd", "yyyy-MM-dd HH:mm[:ss[.zzz]]", with " " or "T".
 std::optional<QDateTime> LerDataHora(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
+    const QString limpo = texto.trimmed();
+    if (limpo.size() < 10 || limpo[4] != QLatin1Char('-') || limpo[7] != QLatin1Char('-'))
         return std::nullopt;
-    const QDate data = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate data = QDate::fromString(limpo.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!data.isValid())
         return std::nullopt;
     QTime hora(0, 0);
-    if (t.size() > 10) {
-        QString resto = t.mid(11);
+    if (limpo.size() > 10) {
+        QString resto = limpo.mid(11);
         const qsizetype ponto = resto.indexOf(QLatin1Char('.'));
         QString fracao;
         if (ponto >= 0) {
@@ -66,15 +66,15 @@ std::optional<QDateTime> LerDataHora(const QString& texto)
     return QDateTime(data, hora, Qt::UTC);
 }
 
-std::optional<QDateTime> ArgumentoData(sqlite3_context* ctx, sqlite3_value* v)
+std::optional<QDateTime> ArgumentoData(sqlite3_context* ctx, sqlite3_value* valor)
 {
-    const std::optional<QDateTime> dh = LerDataHora(Texto(v));
-    if (!dh)
+    const std::optional<QDateTime> dataHora = LerDataHora(Texto(valor));
+    if (!dataHora)
         ResultadoErro(ctx,
                       QStringLiteral("Conversion failed when converting date and/or time from character "
                                      "string: ") +
-                          Texto(v));
-    return dh;
+                          Texto(valor));
+    return dataHora;
 }
 
 enum class TParteData {
@@ -132,36 +132,37 @@ std::optional<TParteData> ParteData(const QString& nome)
     return *it;
 }
 
-std::optional<TParteData> ArgumentoParte(sqlite3_context* ctx, sqlite3_value* v)
+std::optional<TParteData> ArgumentoParte(sqlite3_context* ctx, sqlite3_value* valor)
 {
-    const std::optional<TParteData> parte = ParteData(Texto(v));
+    const std::optional<TParteData> parte = ParteData(Texto(valor));
     if (!parte)
-        ResultadoErro(ctx, QStringLiteral("Invalid date part: ") + Texto(v));
+        ResultadoErro(ctx, QStringLiteral("Invalid date part: ") + Texto(valor));
     return parte;
 }
 
 /// Day of the week with Sunday = 1 (the server's first day of the week for Portuguese).
-int DiaDaSemana(const QDate& d)
+int DiaDaSemana(const QDate& data)
 {
-    return d.dayOfWeek() % 7 + 1;
+    return data.dayOfWeek() % 7 + 1;
 }
 
-qint64 SegundosDesdeEpoca(const QDateTime& dh)
+qint64 SegundosDesdeEpoca(const QDateTime& dataHora)
 {
-    return dh.toSecsSinceEpoch();
+    return dataHora.toSecsSinceEpoch();
 }
 
-qint64 Piso(qint64 a, qint64 b)
+qint64 Piso(qint64 dividendo, qint64 divisor)
 {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
+    return dividendo >= 0 ? dividendo / divisor : -((-dividendo + divisor - 1) / divisor);
 }
 
 void FnDateTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AlgumNulo(argc, argv))
         return sqlite3_result_null(ctx);
-    if (const auto dh = ArgumentoData(ctx, argv[0]))
-        ResultadoTexto(ctx, dh->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
+    if (const auto dataHora = ArgumentoData(ctx, argv[0]))
+        ResultadoTexto(ctx,
+                       dataHora->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
 }
 
 void FnExtrairNumero(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -170,9 +171,9 @@ void FnExtrairNumero(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return sqlite3_result_null(ctx);
     const QString texto = Texto(argv[0]);
     QString digitos;
-    for (const QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digitos.append(c);
+    for (const QChar caractere : texto)
+        if (caractere >= QLatin1Char('0') && caractere <= QLatin1Char('9'))
+            digitos.append(caractere);
     ResultadoTexto(ctx, digitos);
 }
 
@@ -193,37 +194,37 @@ void Minusculas(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 /// LIKE without letter case: "%" any run, "_" one character, `escape` makes the next literal.
 bool Casar(QStringView padrao, QStringView texto, QChar escape)
 {
-    qsizetype p = 0;
-    qsizetype t = 0;
-    qsizetype estrelaP = -1;
-    qsizetype estrelaT = 0;
-    while (t < texto.size()) {
-        if (p < padrao.size()) {
-            const QChar c = padrao[p];
-            if (!escape.isNull() && c == escape && p + 1 < padrao.size()) {
-                if (padrao[p + 1] == texto[t]) {
-                    p += 2;
-                    ++t;
+    qsizetype posPadrao = 0;
+    qsizetype posTexto = 0;
+    qsizetype estrelaPadrao = -1;
+    qsizetype estrelaTexto = 0;
+    while (posTexto < texto.size()) {
+        if (posPadrao < padrao.size()) {
+            const QChar caractere = padrao[posPadrao];
+            if (!escape.isNull() && caractere == escape && posPadrao + 1 < padrao.size()) {
+                if (padrao[posPadrao + 1] == texto[posTexto]) {
+                    posPadrao += 2;
+                    ++posTexto;
                     continue;
                 }
-            } else if (c == QLatin1Char('%')) {
-                estrelaP = ++p;
-                estrelaT = t;
+            } else if (caractere == QLatin1Char('%')) {
+                estrelaPadrao = ++posPadrao;
+                estrelaTexto = posTexto;
                 continue;
-            } else if (c == QLatin1Char('_') || c == texto[t]) {
-                ++p;
-                ++t;
+            } else if (caractere == QLatin1Char('_') || caractere == texto[posTexto]) {
+                ++posPadrao;
+                ++posTexto;
                 continue;
             }
         }
-        if (estrelaP < 0)
+        if (estrelaPadrao < 0)
             return false;
-        p = estrelaP;
-        t = ++estrelaT;
+        posPadrao = estrelaPadrao;
+        posTexto = ++estrelaTexto;
     }
-    while (p < padrao.size() && padrao[p] == QLatin1Char('%'))
-        ++p;
-    return p == padrao.size();
+    while (posPadrao < padrao.size() && padrao[posPadrao] == QLatin1Char('%'))
+        ++posPadrao;
+    return posPadrao == padrao.size();
 }
 
 void Como(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -232,10 +233,10 @@ void Como(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return sqlite3_result_null(ctx);
     QChar escape;
     if (argc == 3) {
-        const QString e = Texto(argv[2]);
-        if (e.size() != 1)
+        const QString textoEscape = Texto(argv[2]);
+        if (textoEscape.size() != 1)
             return ResultadoErro(ctx, QStringLiteral("ESCAPE expression must be a single character"));
-        escape = e.front().toCaseFolded();
+        escape = textoEscape.front().toCaseFolded();
     }
     sqlite3_result_int(ctx,
                        Casar(Texto(argv[0]).toCaseFolded(), Texto(argv[1]).toCaseFolded(), escape) ? 1 : 0);
@@ -248,25 +249,25 @@ void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const auto parte = ArgumentoParte(ctx, argv[0]);
     if (!parte)
         return;
-    const auto dh = ArgumentoData(ctx, argv[2]);
-    if (!dh)
+    const auto dataHora = ArgumentoData(ctx, argv[2]);
+    if (!dataHora)
         return;
-    const qint64 n = sqlite3_value_int64(argv[1]);
-    QDateTime r = *dh;
+    const qint64 quantidade = sqlite3_value_int64(argv[1]);
+    QDateTime resultado = *dataHora;
     switch (*parte) {
-    case TParteData::Ano: r = r.addYears(int(n)); break;
-    case TParteData::Trimestre: r = r.addMonths(int(n * 3)); break;
-    case TParteData::Mes: r = r.addMonths(int(n)); break;
+    case TParteData::Ano: resultado = resultado.addYears(int(quantidade)); break;
+    case TParteData::Trimestre: resultado = resultado.addMonths(int(quantidade * 3)); break;
+    case TParteData::Mes: resultado = resultado.addMonths(int(quantidade)); break;
     case TParteData::DiaDoAno:
     case TParteData::Dia:
-    case TParteData::DiaDaSemana: r = r.addDays(n); break;
-    case TParteData::Semana: r = r.addDays(n * 7); break;
-    case TParteData::Hora: r = r.addSecs(n * 3600); break;
-    case TParteData::Minuto: r = r.addSecs(n * 60); break;
-    case TParteData::Segundo: r = r.addSecs(n); break;
-    case TParteData::Milissegundo: r = r.addMSecs(n); break;
+    case TParteData::DiaDaSemana: resultado = resultado.addDays(quantidade); break;
+    case TParteData::Semana: resultado = resultado.addDays(quantidade * 7); break;
+    case TParteData::Hora: resultado = resultado.addSecs(quantidade * 3600); break;
+    case TParteData::Minuto: resultado = resultado.addSecs(quantidade * 60); break;
+    case TParteData::Segundo: resultado = resultado.addSecs(quantidade); break;
+    case TParteData::Milissegundo: resultado = resultado.addMSecs(quantidade); break;
     }
-    ResultadoTexto(ctx, r.toString(QLatin1String(FormatoDataHora)));
+    ResultadoTexto(ctx, resultado.toString(QLatin1String(FormatoDataHora)));
 }
 
 void DateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -276,34 +277,41 @@ void DateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const auto parte = ArgumentoParte(ctx, argv[0]);
     if (!parte)
         return;
-    const auto a = ArgumentoData(ctx, argv[1]);
-    if (!a)
+    const auto de = ArgumentoData(ctx, argv[1]);
+    if (!de)
         return;
-    const auto b = ArgumentoData(ctx, argv[2]);
-    if (!b)
+    const auto ate = ArgumentoData(ctx, argv[2]);
+    if (!ate)
         return;
     // Like the server: the number of boundaries of that unit crossed between the two.
-    const QDate da = a->date();
-    const QDate db = b->date();
-    qint64 r = 0;
+    const QDate diaDe = de->date();
+    const QDate diaAte = ate->date();
+    qint64 diferenca = 0;
     switch (*parte) {
-    case TParteData::Ano: r = db.year() - da.year(); break;
+    case TParteData::Ano: diferenca = diaAte.year() - diaDe.year(); break;
     case TParteData::Trimestre:
-        r = (db.year() * 4 + (db.month() - 1) / 3) - (da.year() * 4 + (da.month() - 1) / 3);
+        diferenca =
+            (diaAte.year() * 4 + (diaAte.month() - 1) / 3) - (diaDe.year() * 4 + (diaDe.month() - 1) / 3);
         break;
-    case TParteData::Mes: r = (db.year() * 12 + db.month()) - (da.year() * 12 + da.month()); break;
+    case TParteData::Mes:
+        diferenca = (diaAte.year() * 12 + diaAte.month()) - (diaDe.year() * 12 + diaDe.month());
+        break;
     case TParteData::DiaDoAno:
     case TParteData::Dia:
-    case TParteData::DiaDaSemana: r = da.daysTo(db); break;
-    case TParteData::Semana: r = Piso(db.toJulianDay() + 1, 7) - Piso(da.toJulianDay() + 1, 7); break;
-    case TParteData::Hora:
-        r = Piso(SegundosDesdeEpoca(*b), 3600) - Piso(SegundosDesdeEpoca(*a), 3600);
+    case TParteData::DiaDaSemana: diferenca = diaDe.daysTo(diaAte); break;
+    case TParteData::Semana:
+        diferenca = Piso(diaAte.toJulianDay() + 1, 7) - Piso(diaDe.toJulianDay() + 1, 7);
         break;
-    case TParteData::Minuto: r = Piso(SegundosDesdeEpoca(*b), 60) - Piso(SegundosDesdeEpoca(*a), 60); break;
-    case TParteData::Segundo: r = SegundosDesdeEpoca(*b) - SegundosDesdeEpoca(*a); break;
-    case TParteData::Milissegundo: r = a->msecsTo(*b); break;
+    case TParteData::Hora:
+        diferenca = Piso(SegundosDesdeEpoca(*ate), 3600) - Piso(SegundosDesdeEpoca(*de), 3600);
+        break;
+    case TParteData::Minuto:
+        diferenca = Piso(SegundosDesdeEpoca(*ate), 60) - Piso(SegundosDesdeEpoca(*de), 60);
+        break;
+    case TParteData::Segundo: diferenca = SegundosDesdeEpoca(*ate) - SegundosDesdeEpoca(*de); break;
+    case TParteData::Milissegundo: diferenca = de->msecsTo(*ate); break;
     }
-    sqlite3_result_int64(ctx, r);
+    sqlite3_result_int64(ctx, diferenca);
 }
 
 void DatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -313,26 +321,28 @@ void DatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const auto parte = ArgumentoParte(ctx, argv[0]);
     if (!parte)
         return;
-    const auto dh = ArgumentoData(ctx, argv[1]);
-    if (!dh)
+    const auto dataHora = ArgumentoData(ctx, argv[1]);
+    if (!dataHora)
         return;
-    const QDate d = dh->date();
-    const QTime h = dh->time();
-    qint64 r = 0;
+    const QDate data = dataHora->date();
+    const QTime hora = dataHora->time();
+    qint64 valor = 0;
     switch (*parte) {
-    case TParteData::Ano: r = d.year(); break;
-    case TParteData::Trimestre: r = (d.month() - 1) / 3 + 1; break;
-    case TParteData::Mes: r = d.month(); break;
-    case TParteData::DiaDoAno: r = d.dayOfYear(); break;
-    case TParteData::Dia: r = d.day(); break;
-    case TParteData::Semana: r = (d.dayOfYear() - 1 + DiaDaSemana(QDate(d.year(), 1, 1)) - 1) / 7 + 1; break;
-    case TParteData::DiaDaSemana: r = DiaDaSemana(d); break;
-    case TParteData::Hora: r = h.hour(); break;
-    case TParteData::Minuto: r = h.minute(); break;
-    case TParteData::Segundo: r = h.second(); break;
-    case TParteData::Milissegundo: r = h.msec(); break;
+    case TParteData::Ano: valor = data.year(); break;
+    case TParteData::Trimestre: valor = (data.month() - 1) / 3 + 1; break;
+    case TParteData::Mes: valor = data.month(); break;
+    case TParteData::DiaDoAno: valor = data.dayOfYear(); break;
+    case TParteData::Dia: valor = data.day(); break;
+    case TParteData::Semana:
+        valor = (data.dayOfYear() - 1 + DiaDaSemana(QDate(data.year(), 1, 1)) - 1) / 7 + 1;
+        break;
+    case TParteData::DiaDaSemana: valor = DiaDaSemana(data); break;
+    case TParteData::Hora: valor = hora.hour(); break;
+    case TParteData::Minuto: valor = hora.minute(); break;
+    case TParteData::Segundo: valor = hora.second(); break;
+    case TParteData::Milissegundo: valor = hora.msec(); break;
     }
-    sqlite3_result_int64(ctx, r);
+    sqlite3_result_int64(ctx, valor);
 }
 
 void Direita(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -340,20 +350,20 @@ void Direita(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (AlgumNulo(argc, argv))
         return sqlite3_result_null(ctx);
     const QString texto = Texto(argv[0]);
-    const qint64 n = sqlite3_value_int64(argv[1]);
-    if (n < 0)
+    const qint64 quantidade = sqlite3_value_int64(argv[1]);
+    if (quantidade < 0)
         return ResultadoErro(ctx, QStringLiteral("Invalid length parameter passed to the right function."));
-    ResultadoTexto(ctx, texto.right(n));
+    ResultadoTexto(ctx, texto.right(quantidade));
 }
 
 void Replicar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AlgumNulo(argc, argv))
         return sqlite3_result_null(ctx);
-    const qint64 n = sqlite3_value_int64(argv[1]);
-    if (n < 0)
+    const qint64 quantidade = sqlite3_value_int64(argv[1]);
+    if (quantidade < 0)
         return sqlite3_result_null(ctx);
-    ResultadoTexto(ctx, Texto(argv[0]).repeated(n));
+    ResultadoTexto(ctx, Texto(argv[0]).repeated(quantidade));
 }
 
 void CharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -378,32 +388,32 @@ void DataHoraDeTexto(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QString texto = Texto(argv[0]).trimmed();
     const int estilo =
         argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? sqlite3_value_int(argv[1]) : 0;
-    std::optional<QDateTime> dh;
+    std::optional<QDateTime> dataHora;
     if (estilo == 112) {
-        const QDate d = QDate::fromString(texto, QStringLiteral("yyyyMMdd"));
-        if (d.isValid())
-            dh = QDateTime(d, QTime(0, 0), Qt::UTC);
+        const QDate dia = QDate::fromString(texto, QStringLiteral("yyyyMMdd"));
+        if (dia.isValid())
+            dataHora = QDateTime(dia, QTime(0, 0), Qt::UTC);
     } else {
-        dh = LerDataHora(texto);
-        if (!dh) {
+        dataHora = LerDataHora(texto);
+        if (!dataHora) {
             const QString data = texto.section(QLatin1Char(' '), 0, 0);
             const QString hora = texto.section(QLatin1Char(' '), 1);
-            QDate d = QDate::fromString(data, QStringLiteral("d/M/yyyy"));
-            if (!d.isValid())
-                d = QDate::fromString(data, QStringLiteral("d.M.yyyy"));
-            QTime h(0, 0);
+            QDate dia = QDate::fromString(data, QStringLiteral("d/M/yyyy"));
+            if (!dia.isValid())
+                dia = QDate::fromString(data, QStringLiteral("d.M.yyyy"));
+            QTime horario(0, 0);
             if (!hora.isEmpty())
-                h = QTime::fromString(hora,
+                horario = QTime::fromString(hora,
                                       hora.size() <= 5 ? QStringLiteral("H:mm") : QStringLiteral("H:mm:ss"));
-            if (d.isValid() && h.isValid())
-                dh = QDateTime(d, h, Qt::UTC);
+            if (dia.isValid() && horario.isValid())
+                dataHora = QDateTime(dia, horario, Qt::UTC);
         }
     }
-    if (!dh)
+    if (!dataHora)
         return ResultadoErro(ctx, QStringLiteral("Conversion failed when converting date and/or time from "
                                                  "character string: ") +
                                       texto);
-    ResultadoTexto(ctx, dh->toString(QLatin1String(FormatoDataHora)));
+    ResultadoTexto(ctx, dataHora->toString(QLatin1String(FormatoDataHora)));
 }
 
 // FnUsuarioAtual(): the IdUsuario the login wrote into the connection's TempTable, or NULL
@@ -433,9 +443,9 @@ void RegistrarFuncoesSQLite(const QSqlDatabase& db)
 {
     sqlite3* handle = nullptr;
     if (db.isOpen() && db.driver()) {
-        const QVariant v = db.driver()->handle();
-        if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-            handle = *static_cast<sqlite3* const*>(v.constData());
+        const QVariant variante = db.driver()->handle();
+        if (variante.isValid() && qstrcmp(variante.typeName(), "sqlite3*") == 0)
+            handle = *static_cast<sqlite3* const*>(variante.constData());
     }
     if (!handle)
         throw EDatabaseError(QStringLiteral("A conexão não é uma conexão SQLite aberta."));
@@ -464,13 +474,15 @@ void RegistrarFuncoesSQLite(const QSqlDatabase& db)
         {"kv_datahora", 1, DataHoraDeTexto},
         {"kv_datahora", 2, DataHoraDeTexto},
     };
-    for (const TRegistro& r : registros) {
+    for (const TRegistro& registro : registros) {
         const int rc =
-            sqlite3_create_function_v2(handle, r.Nome, r.Argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                       nullptr, r.Funcao, nullptr, nullptr, nullptr);
+            sqlite3_create_function_v2(handle, registro.Nome, registro.Argumentos,
+                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, registro.Funcao, nullptr,
+                                       nullptr, nullptr);
         if (rc != SQLITE_OK)
-            throw EDatabaseError(QStringLiteral("Não foi possível registrar a função SQLite %1: %2")
-                                     .arg(QLatin1String(r.Nome), QString::fromUtf8(sqlite3_errmsg(handle))));
+            throw EDatabaseError(
+                QStringLiteral("Não foi possível registrar a função SQLite %1: %2")
+                    .arg(QLatin1String(registro.Nome), QString::fromUtf8(sqlite3_errmsg(handle))));
     }
     // Not deterministic: the user changes with each login on the connection.
     if (sqlite3_create_function_v2(handle, "FnUsuarioAtual", 0, SQLITE_UTF8, nullptr, FnUsuarioAtual, nullptr,

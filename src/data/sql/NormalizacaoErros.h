@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/EErroBancoDados.h"
-#include "data/TMotor.h"
+#include "data/sql/EErroBancoDados.h"
+#include "data/sql/TMotor.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
