@@ -13,9 +13,9 @@
 namespace {
 
 constexpr int Linhas = 100000;
-const QString Selecao = QStringLiteral(
-    "SELECT IdConta, IdCliente, NomeCliente, NumeroCartao, Saldo, Limite, DataAbertura, "
-    "StAtivo, Observacao, Turma FROM TbConta ORDER BY IdConta");
+const QString Selecao
+    = QStringLiteral("SELECT IdConta, IdCliente, NomeCliente, NumeroCartao, Saldo, Limite, DataAbertura, "
+                     "StAtivo, Observacao, Turma FROM TbConta ORDER BY IdConta");
 
 QSqlDatabase Banco()
 {

@@ -3,8 +3,8 @@
 // KELVORA_TEST_PG* variables name a server (scripts/postgres-teste.sh starts one).
 // Run: build/bench/kelvora_bench_modelo
 #include "data/IAutoRefreshOnPost.h"
-#include "data/T_DmModeloDataset.h"
 #include "data/TDmConexao.h"
+#include "data/T_DmModeloDataset.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -23,13 +23,15 @@ class TDmItem : public T_DmModeloDataset
 public:
     explicit TDmItem(T_DmModeloConexao* conexao) : T_DmModeloDataset(nullptr, conexao)
     {
-        dts->SetCommandText(QStringLiteral("SELECT\ti.IdItem, i.NomeItem, i.Valor, i.StAtivo\r\nFROM\tTbItem i\r\n--FILTRO--"));
+        dts->SetCommandText(QStringLiteral(
+            "SELECT\ti.IdItem, i.NomeItem, i.Valor, i.StAtivo\r\nFROM\tTbItem i\r\n--FILTRO--"));
         dts->AddField(QStringLiteral("IdItem"), TFieldType::ftInteger);
         dts->AddField(QStringLiteral("NomeItem"), TFieldType::ftString, 60)->SetRequired(true);
         dts->AddField(QStringLiteral("Valor"), TFieldType::ftBCD)->SetDecimais(2);
         dts->AddField(QStringLiteral("StAtivo"), TFieldType::ftBoolean);
-        cmdInsert->SetCommandText(QStringLiteral("INSERT INTO TbItem ( IdItem, NomeItem, Valor, StAtivo ) "
-                                                 "SELECT NEXTID(IdItem, TbItem), :NomeItem, :Valor, :StAtivo"));
+        cmdInsert->SetCommandText(
+            QStringLiteral("INSERT INTO TbItem ( IdItem, NomeItem, Valor, StAtivo ) "
+                           "SELECT NEXTID(IdItem, TbItem), :NomeItem, :Valor, :StAtivo"));
         DataModuleCreate();
     }
 };
@@ -48,20 +50,21 @@ struct Ambiente
         if (!pg) {
             conexao->SetPermitirCriarArquivo(true);
             conexao->Conectar(QStringLiteral("(local)"), {}, {}, pasta.filePath(QStringLiteral("b.db")),
-                              QStringLiteral("bench"));
+                QStringLiteral("bench"));
         } else {
             conexao->Conectar(qEnvironmentVariable("KELVORA_TEST_PGHOST") + QLatin1Char(',')
-                                  + qEnvironmentVariable("KELVORA_TEST_PGPORT"),
-                              qEnvironmentVariable("KELVORA_TEST_PGUSER"),
-                              qEnvironmentVariable("KELVORA_TEST_PGPASSWORD"),
-                              qEnvironmentVariable("KELVORA_TEST_PGDATABASE"), QStringLiteral("bench"));
+                    + qEnvironmentVariable("KELVORA_TEST_PGPORT"),
+                qEnvironmentVariable("KELVORA_TEST_PGUSER"), qEnvironmentVariable("KELVORA_TEST_PGPASSWORD"),
+                qEnvironmentVariable("KELVORA_TEST_PGDATABASE"), QStringLiteral("bench"));
             schema = QStringLiteral("b_") + QUuid::createUuid().toString(QUuid::Id128).left(10);
             Executar(QStringLiteral("CREATE SCHEMA ") + schema);
             Executar(QStringLiteral("SET search_path TO ") + schema);
         }
         const QString q = pg ? QStringLiteral("\"") : QString();
-        Executar(QStringLiteral("CREATE TABLE %1TbItem%1 (%1IdItem%1 INTEGER PRIMARY KEY, %1NomeItem%1 VARCHAR(60), "
-                                "%1Valor%1 NUMERIC(12,2), %1StAtivo%1 SMALLINT)").arg(q));
+        Executar(QStringLiteral(
+            "CREATE TABLE %1TbItem%1 (%1IdItem%1 INTEGER PRIMARY KEY, %1NomeItem%1 VARCHAR(60), "
+            "%1Valor%1 NUMERIC(12,2), %1StAtivo%1 SMALLINT)")
+                     .arg(q));
         conexao->RecarregarEsquema();
     }
     ~Ambiente()
@@ -110,7 +113,8 @@ void LeituraBruta(benchmark::State& estado, bool pg)
         QSqlQuery q(amb.conexao->Database());
         q.setForwardOnly(true);
         q.exec(QStringLiteral("SELECT i.%1, i.%2, i.%3, i.%4 FROM %5 i")
-                   .arg(amb.Col("IdItem"), amb.Col("NomeItem"), amb.Col("Valor"), amb.Col("StAtivo"), amb.Tabela()));
+                   .arg(amb.Col("IdItem"), amb.Col("NomeItem"), amb.Col("Valor"), amb.Col("StAtivo"),
+                       amb.Tabela()));
         qint64 n = 0;
         while (q.next())
             for (int c = 0; c < 4; ++c)
@@ -144,8 +148,10 @@ void InsercaoBruta(benchmark::State& estado, bool pg)
         estado.ResumeTiming();
         amb.conexao->IniciarTransacao();
         QSqlQuery q(amb.conexao->Database());
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT COALESCE(MAX(%2),0)+1, ?, ?, ? FROM %1")
-                      .arg(amb.Tabela(), amb.Col("IdItem"), amb.Col("NomeItem"), amb.Col("Valor"), amb.Col("StAtivo")));
+        q.prepare(
+            QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT COALESCE(MAX(%2),0)+1, ?, ?, ? FROM %1")
+                .arg(amb.Tabela(), amb.Col("IdItem"), amb.Col("NomeItem"), amb.Col("Valor"),
+                    amb.Col("StAtivo")));
         QSqlQuery chave(amb.conexao->Database());
         chave.prepare(QStringLiteral("SELECT MAX(%1) FROM %2").arg(amb.Col("IdItem"), amb.Tabela()));
         for (int i = 0; i < Insercoes; ++i) {
@@ -189,7 +195,7 @@ void InsercaoModelo(benchmark::State& estado, bool pg)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    for (bool pg : {false, true}) {
+    for (bool pg : { false, true }) {
         if (pg && !TemPostgres())
             continue;
         const std::string motor = pg ? "PostgreSQL" : "SQLite";

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACOTES=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config clang-format
   qt6-base-dev qt6-declarative-dev qt6-image-formats-plugins libgl-dev
   libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev sqlite3 libpq-dev libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -6,8 +6,10 @@ raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 pasta="${KELVORA_BUILD_DIR:-$raiz/build}"
 
 bash "$raiz/scripts/instalar-dependencias.sh"
-# The structure first: an include that reaches up a layer fails the run.
+# The structure first: an include that reaches up a layer, or a source that differs from the
+# format file, fails the run.
 bash "$raiz/scripts/verificar-camadas.sh"
+bash "$raiz/scripts/verificar-formato.sh"
 bash "$raiz/scripts/compilar.sh"
 
 # shellcheck source=scripts/postgres-teste.sh

@@ -31,9 +31,8 @@ void DefinirCamposCalculados(TDataSet& ds)
 } // namespace
 
 TDmAuditoria::TDmAuditoria(QObject* parent, T_DmModeloConexao* conexao)
-    : T_DmModeloDatasetPesquisa(parent, conexao)
-    , dtsTabelas(new TADODataSet(this, conexao))
-    , dtsUsuarios(new TADODataSet(this, conexao))
+    : T_DmModeloDatasetPesquisa(parent, conexao), dtsTabelas(new TADODataSet(this, conexao)),
+      dtsUsuarios(new TADODataSet(this, conexao))
 {
     setObjectName(QStringLiteral("DmAuditoria"));
     dts->SetCommandText(QStringLiteral(
@@ -112,7 +111,7 @@ void TDmAuditoria::FiltrarPorRegistro(const QStringList& Tabelas, const QStringL
         QString condicao;
         for (qsizetype k = 0; k < n; ++k)
             condicao += QStringLiteral(" AND ISNULL(") + apelido + QStringLiteral(".ValorChave")
-                        + QString::number(k + 1) + QStringLiteral(",'') = ") + ::QuotedStr(Chaves[k]);
+                + QString::number(k + 1) + QStringLiteral(",'') = ") + ::QuotedStr(Chaves[k]);
         return condicao;
     };
     filtro += mesmaChave(QStringLiteral("a"));
@@ -120,30 +119,28 @@ void TDmAuditoria::FiltrarPorRegistro(const QStringList& Tabelas, const QStringL
     // starts at its latest insertion, not with a former owner of the number.
     filtro += QStringLiteral(" AND a.IdLog >= ISNULL(( SELECT MAX(i.IdLog) FROM VwAuditoria i "
                              "WHERE i.Tabela = a.Tabela AND i.Operacao = 'I'")
-              + mesmaChave(QStringLiteral("i")) + QStringLiteral(" ), 0)");
+        + mesmaChave(QStringLiteral("i")) + QStringLiteral(" ), 0)");
     DefinirFiltro(filtro);
 }
 
 void TDmAuditoria::FiltrarAuditoria(bool PorData, const QDate& Inicio, const QDate& Fim, bool PorTabela,
-                                    const QString& Tabela, bool PorUsuario, int IdUsuario, bool PorTexto,
-                                    const QString& Texto)
+    const QString& Tabela, bool PorUsuario, int IdUsuario, bool PorTexto, const QString& Texto)
 {
     const QString formatoData = QStringLiteral("dd/MM/yyyy");
     QString filtro = QStringLiteral("WHERE 1=1 ");
     if (PorData)
         filtro += QStringLiteral("AND dbo.FnDateTrunc(DataHora) BETWEEN ")
-                  + ::QuotedStr(Inicio.toString(formatoData))
-                  + QStringLiteral(" AND ") + ::QuotedStr(Fim.toString(formatoData)) + QLatin1Char(' ');
+            + ::QuotedStr(Inicio.toString(formatoData)) + QStringLiteral(" AND ")
+            + ::QuotedStr(Fim.toString(formatoData)) + QLatin1Char(' ');
     if (PorTabela)
         filtro += QStringLiteral("AND Tabela = ") + ::QuotedStr(Tabela) + QLatin1Char(' ');
     if (PorUsuario)
-        filtro += QStringLiteral("AND ISNULL(IdUsuario,0) = ") + QString::number(IdUsuario)
-                  + QLatin1Char(' ');
+        filtro
+            += QStringLiteral("AND ISNULL(IdUsuario,0) = ") + QString::number(IdUsuario) + QLatin1Char(' ');
     if (PorTexto) {
         const QString padrao = ::QuotedStr(QLatin1Char('%') + Texto + QLatin1Char('%'));
         filtro += QStringLiteral("AND ( DescricaoOperacao LIKE ") + padrao
-                  + QStringLiteral(" OR ChaveDescricao LIKE ")
-                  + padrao + QStringLiteral(" ) ");
+            + QStringLiteral(" OR ChaveDescricao LIKE ") + padrao + QStringLiteral(" ) ");
     }
     DefinirFiltroPesquisa(filtro);
 }

@@ -23,8 +23,7 @@ public:
     void FiltrarPorRegistro(const QStringList& Tabelas, const QStringList& Chaves);
     /// dtsPesquisa: the selected parts of the filter; IdUsuario 0 means changes without a user.
     void FiltrarAuditoria(bool PorData, const QDate& Inicio, const QDate& Fim, bool PorTabela,
-                          const QString& Tabela, bool PorUsuario, int IdUsuario, bool PorTexto,
-                          const QString& Texto);
+        const QString& Tabela, bool PorUsuario, int IdUsuario, bool PorTexto, const QString& Texto);
 
     // The audit windows never use the search window: no quick search.
     void ConfigurarPesquisaRapida() override { }

@@ -15,62 +15,60 @@ TDmControleAcesso2* DmControleAcesso2 = nullptr;
 
 namespace {
 
-const QString SqlValidarLoginSenha = QStringLiteral(
-    "SELECT\tu.IdUsuario, u.Login, u.Senha, u.NomeUsuario, u.TempoProtecaoTela\r\n"
-    "FROM\tTbUsuario u\r\n"
-    "WHERE\tEXISTS( SELECT * FROM TbUsuarioCantina uc WHERE uc.IdUsuario = u.IdUsuario )\r\n"
-    "\tAND Login = :Login\r\n"
-    "\tAND StAtivo = 1");
+const QString SqlValidarLoginSenha
+    = QStringLiteral("SELECT\tu.IdUsuario, u.Login, u.Senha, u.NomeUsuario, u.TempoProtecaoTela\r\n"
+                     "FROM\tTbUsuario u\r\n"
+                     "WHERE\tEXISTS( SELECT * FROM TbUsuarioCantina uc WHERE uc.IdUsuario = u.IdUsuario )\r\n"
+                     "\tAND Login = :Login\r\n"
+                     "\tAND StAtivo = 1");
 
-const QString SqlPermissaoAcesso = QStringLiteral(
-    "SELECT  ug.IdUsuario,\r\n"
-    "\tfg.IdFuncionalidade,\r\n"
-    "\tTipoAcesso = MAX( fg.TipoAcesso )\r\n"
-    "\r\n"
-    "FROM    TbUsuarioGrupo ug,\r\n"
-    "\tTbFuncionalidadeGrupo fg\r\n"
-    "\r\n"
-    "WHERE   ug.IdGrupo = fg.IdGrupo AND\r\n"
-    "\tug.IdUsuario = :IdUsuario\r\n"
-    "\r\n"
-    "GROUP   BY ug.IdUsuario, fg.IdFuncionalidade");
+const QString SqlPermissaoAcesso = QStringLiteral("SELECT  ug.IdUsuario,\r\n"
+                                                  "\tfg.IdFuncionalidade,\r\n"
+                                                  "\tTipoAcesso = MAX( fg.TipoAcesso )\r\n"
+                                                  "\r\n"
+                                                  "FROM    TbUsuarioGrupo ug,\r\n"
+                                                  "\tTbFuncionalidadeGrupo fg\r\n"
+                                                  "\r\n"
+                                                  "WHERE   ug.IdGrupo = fg.IdGrupo AND\r\n"
+                                                  "\tug.IdUsuario = :IdUsuario\r\n"
+                                                  "\r\n"
+                                                  "GROUP   BY ug.IdUsuario, fg.IdFuncionalidade");
 
-const QString SqlPermissaoAcessoPorUsuario = QStringLiteral(
-    "SELECT  ug.IdUsuario,\r\n"
-    "\tfg.IdFuncionalidade,\r\n"
-    "\tTipoAcesso = MAX( fg.TipoAcesso )\r\n"
-    "\r\n"
-    "FROM\tTbUsuarioGrupo ug,\r\n"
-    "\tTbFuncionalidadeGrupo fg,\r\n"
-    "\tTbUsuario u\r\n"
-    "\r\n"
-    "WHERE  u.IdUsuario = ug.IdUsuario AND \r\n"
-    "\tug.IdGrupo = fg.IdGrupo AND\r\n"
-    "\t( ug.IdUsuario = :IdUsuario OR u.Login = :Login ) AND\r\n"
-    "\tfg.IdFuncionalidade = :IdFuncionalidade\r\n"
-    "\r\n"
-    "GROUP   BY ug.IdUsuario, fg.IdFuncionalidade");
+const QString SqlPermissaoAcessoPorUsuario
+    = QStringLiteral("SELECT  ug.IdUsuario,\r\n"
+                     "\tfg.IdFuncionalidade,\r\n"
+                     "\tTipoAcesso = MAX( fg.TipoAcesso )\r\n"
+                     "\r\n"
+                     "FROM\tTbUsuarioGrupo ug,\r\n"
+                     "\tTbFuncionalidadeGrupo fg,\r\n"
+                     "\tTbUsuario u\r\n"
+                     "\r\n"
+                     "WHERE  u.IdUsuario = ug.IdUsuario AND \r\n"
+                     "\tug.IdGrupo = fg.IdGrupo AND\r\n"
+                     "\t( ug.IdUsuario = :IdUsuario OR u.Login = :Login ) AND\r\n"
+                     "\tfg.IdFuncionalidade = :IdFuncionalidade\r\n"
+                     "\r\n"
+                     "GROUP   BY ug.IdUsuario, fg.IdFuncionalidade");
 
-const QString SqlParametroGlobal =
-    QStringLiteral("SELECT\tId = 1,\r\n\tpg.*\r\n\r\nFROM\tTbParametroGlobal pg");
+const QString SqlParametroGlobal
+    = QStringLiteral("SELECT\tId = 1,\r\n\tpg.*\r\n\r\nFROM\tTbParametroGlobal pg");
 
 // The canteen module's statement filtered by its key, and the two logo modules' statements
 // with an empty filter: the same text those modules send.
 const QString SqlCantinaPorId = QStringLiteral(
     "SELECT c.IdCantina, c.NomeCantina, c.StAtivo FROM TbCantina c  WHERE  c.IdCantina = :IdCantina  "
     "ORDER BY c.IdCantina, c.NomeCantina");
-const QString SqlLogotipo =
-    QStringLiteral("SELECT Id = 1, %1 FROM ( SELECT %1 FROM TbParametroGlobal ) pl ");
+const QString SqlLogotipo = QStringLiteral("SELECT Id = 1, %1 FROM ( SELECT %1 FROM TbParametroGlobal ) pl ");
 
-const QString SqlExisteTabelaFuncionalidade =
-    QStringLiteral("SELECT CASE WHEN OBJECT_ID('tempdb..#TbFuncionalidade') IS NULL THEN 0 ELSE 1 END");
+const QString SqlExisteTabelaFuncionalidade
+    = QStringLiteral("SELECT CASE WHEN OBJECT_ID('tempdb..#TbFuncionalidade') IS NULL THEN 0 ELSE 1 END");
 const QString SqlCriarTabelaFuncionalidade = QStringLiteral(
     "CREATE TABLE #TbFuncionalidade ( IdFuncionalidade INT, NomeFuncionalidade VARCHAR(150) )");
 
 const QString MsgLoginInexistente = QStringLiteral("Login inexistente ou não ativo.");
 const QString MsgSenhaIncorreta = QStringLiteral("Senha incorreta.");
-const QString MsgCantinaNaoPermitida =
-    QStringLiteral("Este usuário não tem acesso à cantina escolhida. Escolha uma das suas cantinas.");
+const QString MsgCantinaNaoPermitida
+    = QStringLiteral("Este usuário não tem acesso à cantina escolhida. Escolha uma das suas cantinas.");
 
 constexpr int TamanhoSenhaCifrada = 10;
 
@@ -99,7 +97,7 @@ bool IguaisTempoConstante(const QString& a, const QString& b)
 class FecharAoSair
 {
 public:
-    explicit FecharAoSair(TADODataSet* dataset) : m_dataset(dataset) {}
+    explicit FecharAoSair(TADODataSet* dataset) : m_dataset(dataset) { }
     ~FecharAoSair() { m_dataset->Close(); }
     FecharAoSair(const FecharAoSair&) = delete;
     FecharAoSair& operator=(const FecharAoSair&) = delete;
@@ -125,7 +123,7 @@ void TListaFuncionalidade::Add(int IdFuncionalidade, const QString& NomeFunciona
         throw ERangeError(QStringLiteral("Número de funcionalidade inválido: %1.").arg(IdFuncionalidade));
     if (IdFuncionalidade >= m_itens.size())
         m_itens.resize(IdFuncionalidade + 1);
-    m_itens[IdFuncionalidade] = TFuncionalidade{IdFuncionalidade, NomeFuncionalidade};
+    m_itens[IdFuncionalidade] = TFuncionalidade { IdFuncionalidade, NomeFuncionalidade };
 }
 
 const TFuncionalidade& TListaFuncionalidade::operator[](int indice) const
@@ -138,18 +136,24 @@ const TFuncionalidade& TListaFuncionalidade::operator[](int indice) const
 bool TListaFuncionalidade::Contem(int IdFuncionalidade) const
 {
     return IdFuncionalidade > 0 && IdFuncionalidade < m_itens.size()
-           && m_itens.at(IdFuncionalidade).IdFuncionalidade != 0;
+        && m_itens.at(IdFuncionalidade).IdFuncionalidade != 0;
 }
 
 QString TParametroGlobal::TituloCampoClienteAgrupamento(int Numero) const
 {
     switch (Numero) {
-    case 1: return TituloCampoClienteAgrupamento1;
-    case 2: return TituloCampoClienteAgrupamento2;
-    case 3: return TituloCampoClienteAgrupamento3;
-    case 4: return TituloCampoClienteAgrupamento4;
-    case 5: return TituloCampoClienteAgrupamento5;
-    default: return {};
+    case 1:
+        return TituloCampoClienteAgrupamento1;
+    case 2:
+        return TituloCampoClienteAgrupamento2;
+    case 3:
+        return TituloCampoClienteAgrupamento3;
+    case 4:
+        return TituloCampoClienteAgrupamento4;
+    case 5:
+        return TituloCampoClienteAgrupamento5;
+    default:
+        return {};
     }
 }
 
@@ -183,7 +187,7 @@ TDmControleAcesso2::TDmControleAcesso2(QObject* parent, T_DmModeloConexao* conex
     DefinirTipo(dtsPermissaoAcessoPorUsuario, "Login", TFieldType::ftString, 15);
     DefinirTipo(dtsPermissaoAcessoPorUsuario, "IdFuncionalidade", TFieldType::ftInteger);
 
-    for (TADODataSet* dts : {dtsPermissaoAcesso, dtsPermissaoAcessoPorUsuario}) {
+    for (TADODataSet* dts : { dtsPermissaoAcesso, dtsPermissaoAcessoPorUsuario }) {
         dts->AddField(QStringLiteral("IdUsuario"), TFieldType::ftInteger);
         dts->AddField(QStringLiteral("IdFuncionalidade"), TFieldType::ftInteger);
         dts->AddField(QStringLiteral("TipoAcesso"), TFieldType::ftInteger);
@@ -226,8 +230,8 @@ bool TDmControleAcesso2::SenhaConfere(const QString& Senha, const QString& Senha
     }
     // The old form: the password padded with blanks to 10 characters, scrambled with the
     // user's number. Compared exactly, in constant time.
-    return IguaisTempoConstante(CifrarSenha(Senha, QString::number(IdUsuario), TamanhoSenhaCifrada),
-                                SenhaArmazenada);
+    return IguaisTempoConstante(
+        CifrarSenha(Senha, QString::number(IdUsuario), TamanhoSenhaCifrada), SenhaArmazenada);
 }
 
 QString TDmControleAcesso2::GerarSenhaArmazenada(const QString& Senha)
@@ -252,7 +256,7 @@ bool TDmControleAcesso2::AbrirUsuario(const QString& Login)
 }
 
 void TDmControleAcesso2::ValidarLogin(const QString& Login, const QString& Senha, QString& SenhaArmazenada,
-                                      QString& NomeUsuario, int& IdUsuario)
+    QString& NomeUsuario, int& IdUsuario)
 {
     FecharAoSair fechar(dtsValidarLoginSenha);
     if (!AbrirUsuario(Login))
@@ -267,8 +271,8 @@ void TDmControleAcesso2::ValidarLogin(const QString& Login, const QString& Senha
     SenhaArmazenada = armazenada;
 }
 
-void TDmControleAcesso2::AtualizarSenhaAntiga(int IdUsuario, const QString& Senha,
-                                              const QString& SenhaAnterior)
+void TDmControleAcesso2::AtualizarSenhaAntiga(
+    int IdUsuario, const QString& Senha, const QString& SenhaAnterior)
 {
     TADOCommand cmd(nullptr, Conexao());
     // Only while the row still holds the old value: a password changed meanwhile wins.
@@ -297,15 +301,14 @@ void TDmControleAcesso2::EfetuarLogin(const QString& Login, const QString& Senha
     // Only a canteen the user is linked to may be entered (the support login goes anywhere).
     if (Login.toLower() != LoginSuporte
         && !Conexao()->ExisteRegistro(QStringLiteral("SELECT * FROM TbUsuarioCantina WHERE IdUsuario = ")
-                                      + QString::number(idUsuario) + QStringLiteral(" AND IdCantina = ")
-                                      + QString::number(IdCantina)))
+            + QString::number(idUsuario) + QStringLiteral(" AND IdCantina = ") + QString::number(IdCantina)))
         throw EErroLogin(MsgCantinaNaoPermitida);
 
     // Straight on the connection, outside the nesting rule: the stamp is no unit of work.
     Conexao()
         ->Executar(QStringLiteral("DELETE #TempTable\r\nINSERT INTO #TempTable ( IdUsuario ) VALUES ( ")
-                       + QString::number(idUsuario) + QStringLiteral(" ) \r\n"),
-                   nullptr)
+                + QString::number(idUsuario) + QStringLiteral(" ) \r\n"),
+            nullptr)
         .finish();
 
     // An old scrambled password or an older hash is accepted this once and replaced by a
@@ -330,7 +333,7 @@ void TDmControleAcesso2::EfetuarLogin(const QString& Login, const QString& Senha
         const TField* funcionalidade = dtsPermissaoAcesso->FieldByName(QStringLiteral("IdFuncionalidade"));
         const TField* tipo = dtsPermissaoAcesso->FieldByName(QStringLiteral("TipoAcesso"));
         for (dtsPermissaoAcesso->First(); !dtsPermissaoAcesso->Eof(); dtsPermissaoAcesso->Next())
-            Operador.Permissoes.append({funcionalidade->AsInteger(), tipo->AsInteger()});
+            Operador.Permissoes.append({ funcionalidade->AsInteger(), tipo->AsInteger() });
     }
 
     CarregarParametrosSessao(IdCantina);
@@ -374,7 +377,7 @@ bool TDmControleAcesso2::UsuarioTemPermissao(int IdFuncionalidade, int IdUsuario
 {
     FecharAoSair fechar(dtsPermissaoAcessoPorUsuario);
     return AbrirPermissaoPorUsuario(IdFuncionalidade, IdUsuario, QString())
-           && dtsPermissaoAcessoPorUsuario->FieldByName(QStringLiteral("TipoAcesso"))->AsInteger() > 0;
+        && dtsPermissaoAcessoPorUsuario->FieldByName(QStringLiteral("TipoAcesso"))->AsInteger() > 0;
 }
 
 bool TDmControleAcesso2::LoginTemPermissao(int IdFuncionalidade, const QString& Login, int& IdUsuario)
@@ -428,24 +431,24 @@ TParametroGlobal TDmControleAcesso2::LerParametrosGlobais()
         int Tamanho;
     };
     static const TColuna colunas[] = {
-        {"AtualizadorVersaoBD", TFieldType::ftInteger, 0},
-        {"AtualizadorArquivoRemotoVersao", TFieldType::ftInteger, 0},
-        {"AtualizadorArquivoRemotoURL", TFieldType::ftString, 250},
-        {"AtualizadorProxyServidor", TFieldType::ftString, 100},
-        {"AtualizadorProxyPorta", TFieldType::ftInteger, 0},
-        {"AtualizadorProxyUsername", TFieldType::ftString, 20},
-        {"AtualizadorProxySenha", TFieldType::ftString, 20},
-        {"NomeViewIntegracao", TFieldType::ftString, 100},
-        {"TituloCampoClienteAgrupamento1", TFieldType::ftString, 20},
-        {"TituloCampoClienteAgrupamento2", TFieldType::ftString, 20},
-        {"TituloCampoClienteAgrupamento3", TFieldType::ftString, 20},
-        {"TituloCampoClienteAgrupamento4", TFieldType::ftString, 20},
-        {"TituloCampoClienteAgrupamento5", TFieldType::ftString, 20},
-        {"KelvoBackup_ArquivoRemotoVersao", TFieldType::ftInteger, 0},
-        {"KelvoBackup_ArquivoRemotoURL", TFieldType::ftString, 250},
-        {"KelvoBackup_PastaDestinoBackup", TFieldType::ftString, 250},
-        {"CabecalhoPersonalizado", TFieldType::ftMemo, 0},
-        {"StImprimirComprovantePosEntregaProduto", TFieldType::ftBoolean, 0},
+        { "AtualizadorVersaoBD", TFieldType::ftInteger, 0 },
+        { "AtualizadorArquivoRemotoVersao", TFieldType::ftInteger, 0 },
+        { "AtualizadorArquivoRemotoURL", TFieldType::ftString, 250 },
+        { "AtualizadorProxyServidor", TFieldType::ftString, 100 },
+        { "AtualizadorProxyPorta", TFieldType::ftInteger, 0 },
+        { "AtualizadorProxyUsername", TFieldType::ftString, 20 },
+        { "AtualizadorProxySenha", TFieldType::ftString, 20 },
+        { "NomeViewIntegracao", TFieldType::ftString, 100 },
+        { "TituloCampoClienteAgrupamento1", TFieldType::ftString, 20 },
+        { "TituloCampoClienteAgrupamento2", TFieldType::ftString, 20 },
+        { "TituloCampoClienteAgrupamento3", TFieldType::ftString, 20 },
+        { "TituloCampoClienteAgrupamento4", TFieldType::ftString, 20 },
+        { "TituloCampoClienteAgrupamento5", TFieldType::ftString, 20 },
+        { "KelvoBackup_ArquivoRemotoVersao", TFieldType::ftInteger, 0 },
+        { "KelvoBackup_ArquivoRemotoURL", TFieldType::ftString, 250 },
+        { "KelvoBackup_PastaDestinoBackup", TFieldType::ftString, 250 },
+        { "CabecalhoPersonalizado", TFieldType::ftMemo, 0 },
+        { "StImprimirComprovantePosEntregaProduto", TFieldType::ftBoolean, 0 },
     };
     TADODataSet dts(nullptr, Conexao());
     dts.SetCommandText(SqlParametroGlobal);
@@ -478,8 +481,8 @@ TParametroGlobal TDmControleAcesso2::LerParametrosGlobais()
     pg.KelvoBackup_ArquivoRemotoURL = texto("KelvoBackup_ArquivoRemotoURL");
     pg.KelvoBackup_PastaDestinoBackup = texto("KelvoBackup_PastaDestinoBackup");
     pg.CabecalhoPersonalizado = texto("CabecalhoPersonalizado");
-    pg.StImprimirComprovantePosEntregaProduto =
-        dts.FieldByName(QStringLiteral("StImprimirComprovantePosEntregaProduto"))->AsBoolean();
+    pg.StImprimirComprovantePosEntregaProduto
+        = dts.FieldByName(QStringLiteral("StImprimirComprovantePosEntregaProduto"))->AsBoolean();
     dts.Close();
     return pg;
 }

@@ -10,7 +10,6 @@
 class T_DmModeloConexao;
 class TADODataSet;
 
-
 /// One catalogue entry: the number rights are given for and its menu path ("A / B / C").
 struct TFuncionalidade
 {
@@ -136,7 +135,7 @@ public:
     /// Checks login and password without changing anything. EErroLogin
     /// "Login inexistente ou não ativo." or "Senha incorreta.".
     void ValidarLogin(const QString& Login, const QString& Senha, QString& SenhaArmazenada,
-                      QString& NomeUsuario, int& IdUsuario);
+        QString& NomeUsuario, int& IdUsuario);
 
     /// The logged-in user's access type: 2 for -1 and below -100, 0 for -2, otherwise the
     /// highest granted to the user's groups (0 when none, also before any login).

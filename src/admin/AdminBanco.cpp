@@ -67,7 +67,7 @@ bool LerItensConexao(const QString& texto, QList<QPair<QString, QString>>& itens
             while (i < n && !texto[i].isSpace())
                 valor += texto[i++];
         }
-        itens.append({chave, valor});
+        itens.append({ chave, valor });
     }
 }
 
@@ -167,8 +167,8 @@ TPedidoAdmin AdminBanco::InterpretarArgumentos(const QStringList& argumentos, co
     const QCommandLineOption sqlite(QStringLiteral("sqlite"), QString(), QStringLiteral("ARQUIVO"));
     const QCommandLineOption postgres(QStringLiteral("postgres"), QString(), QStringLiteral("CONEXAO"));
     const QCommandLineOption demo(QStringLiteral("demo"));
-    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({sqlite, postgres, demo, ajuda});
+    const QCommandLineOption ajuda(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    parser.addOptions({ sqlite, postgres, demo, ajuda });
     if (!parser.parse(argumentos)) {
         // The parser's own texts are in English.
         pedido.Erro = parser.unknownOptionNames().isEmpty()
@@ -192,8 +192,8 @@ TPedidoAdmin AdminBanco::InterpretarArgumentos(const QStringList& argumentos, co
     } else if (posicionais.first() == QLatin1String("upgrade")) {
         pedido.Comando = TPedidoAdmin::TComando::Upgrade;
     } else {
-        pedido.Erro =
-            QStringLiteral("Comando desconhecido: %1 (use init ou upgrade).").arg(posicionais.first());
+        pedido.Erro
+            = QStringLiteral("Comando desconhecido: %1 (use init ou upgrade).").arg(posicionais.first());
         return pedido;
     }
     if (posicionais.size() > 1) {
@@ -229,8 +229,8 @@ void AdminBanco::Conectar(T_DmModeloConexao& conexao, const TPedidoAdmin& pedido
     // system's is refused by the connection before a byte is written.
     conexao.SetPermitirCriarArquivo(pedido.Comando == TPedidoAdmin::TComando::Init);
     if (pedido.Motor == TMotor::SQLite) {
-        conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), pedido.ArquivoSQLite,
-                         NomeAplicacao);
+        conexao.Conectar(
+            QStringLiteral("(local)"), QString(), QString(), pedido.ArquivoSQLite, NomeAplicacao);
         return;
     }
     conexao.Conectar(pedido.Servidor, pedido.Usuario, pedido.Senha, pedido.BancoDados, NomeAplicacao);

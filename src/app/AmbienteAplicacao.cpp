@@ -15,7 +15,7 @@ bool CarregarTraducaoQt(const QString& catalogo)
 {
     auto* tradutor = new QTranslator(qApp);
     if (!tradutor->load(QLocale(QLocale::Portuguese, QLocale::Brazil), catalogo, QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete tradutor;
         return false;
     }
@@ -38,7 +38,7 @@ void PrepararAplicacao()
     CarregarTraducaoQt(QStringLiteral("qtbase"));
 
     QIcon icone;
-    for (int tamanho : {16, 24, 32, 48, 64, 128, 256})
+    for (int tamanho : { 16, 24, 32, 48, 64, 128, 256 })
         icone.addPixmap(LogotipoKelvora(tamanho));
     QApplication::setWindowIcon(icone);
     // Ties the windows to the installed desktop entry (task bar, launcher).

@@ -46,9 +46,8 @@ constexpr int PortaMaxima = 65535;
 constexpr QFileDevice::Permissions PermissoesPrivadas = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 /// The persistent fields, in file order.
-const char* const NomesCampos[] = {"IdConexao", "NomeServidor", "BancoDados", "UsuarioBD",
-                                   "SenhaBD", "StBDLocal", "StConexaoAtiva"};
-
+const char* const NomesCampos[]
+    = { "IdConexao", "NomeServidor", "BancoDados", "UsuarioBD", "SenhaBD", "StBDLocal", "StConexaoAtiva" };
 
 [[noreturn]] void FalharLeitura(const QString& caminho, const QString& detalhe)
 {
@@ -82,8 +81,8 @@ std::vector<QVariantList> LerLinhasArquivo(const QString& caminho)
         valores.append(static_cast<int>(id));
         for (int i = 1; i <= 4; ++i) {
             const QLatin1String nome(NomesCampos[i]);
-            valores.append(atributos.hasAttribute(nome) ? QVariant(atributos.value(nome).toString())
-                                                        : QVariant());
+            valores.append(
+                atributos.hasAttribute(nome) ? QVariant(atributos.value(nome).toString()) : QVariant());
         }
         for (int i = 5; i <= 6; ++i) {
             const QLatin1String nome(NomesCampos[i]);
@@ -173,13 +172,34 @@ void TDmConfig::CriarCampos()
     dts->SetIndexFieldNames(QStringLiteral("BancoDados"));
 }
 
-TField* TDmConfig::IdConexao() const { return dts->FieldByName(QStringLiteral("IdConexao")); }
-TField* TDmConfig::NomeServidor() const { return dts->FieldByName(QStringLiteral("NomeServidor")); }
-TField* TDmConfig::BancoDados() const { return dts->FieldByName(QStringLiteral("BancoDados")); }
-TField* TDmConfig::UsuarioBD() const { return dts->FieldByName(QStringLiteral("UsuarioBD")); }
-TField* TDmConfig::SenhaBD() const { return dts->FieldByName(QStringLiteral("SenhaBD")); }
-TField* TDmConfig::StBDLocal() const { return dts->FieldByName(QStringLiteral("StBDLocal")); }
-TField* TDmConfig::StConexaoAtiva() const { return dts->FieldByName(QStringLiteral("StConexaoAtiva")); }
+TField* TDmConfig::IdConexao() const
+{
+    return dts->FieldByName(QStringLiteral("IdConexao"));
+}
+TField* TDmConfig::NomeServidor() const
+{
+    return dts->FieldByName(QStringLiteral("NomeServidor"));
+}
+TField* TDmConfig::BancoDados() const
+{
+    return dts->FieldByName(QStringLiteral("BancoDados"));
+}
+TField* TDmConfig::UsuarioBD() const
+{
+    return dts->FieldByName(QStringLiteral("UsuarioBD"));
+}
+TField* TDmConfig::SenhaBD() const
+{
+    return dts->FieldByName(QStringLiteral("SenhaBD"));
+}
+TField* TDmConfig::StBDLocal() const
+{
+    return dts->FieldByName(QStringLiteral("StBDLocal"));
+}
+TField* TDmConfig::StConexaoAtiva() const
+{
+    return dts->FieldByName(QStringLiteral("StConexaoAtiva"));
+}
 
 QString TDmConfig::CaminhoArquivoConexao()
 {
@@ -254,8 +274,8 @@ void TDmConfig::GravarArquivoConexao() const
             if (valor.isNull())
                 continue;
             const QString texto = campo->DataType() == TFieldType::ftBoolean
-                                      ? QString::fromLatin1(valor.toBool() ? "true" : "false")
-                                      : valor.toString();
+                ? QString::fromLatin1(valor.toBool() ? "true" : "false")
+                : valor.toString();
             escritor.writeAttribute(campo->FieldName(), texto);
         }
     }
@@ -348,7 +368,7 @@ void TDmConfig::dtsBeforePost(TDataSet& DataSet)
     (void)DataSet;
     if (m_carregando)
         return;
-    for (TField* campo : {IdConexao(), NomeServidor(), BancoDados(), UsuarioBD(), SenhaBD(), StBDLocal()})
+    for (TField* campo : { IdConexao(), NomeServidor(), BancoDados(), UsuarioBD(), SenhaBD(), StBDLocal() })
         if (campo->IsNull())
             throw ECampoPreenchimentoInvalido(QStringLiteral("É necessário informar todos os campos."));
 
@@ -378,8 +398,8 @@ void TDmConfig::dtsBeforeDelete(TDataSet& DataSet)
     (void)DataSet;
     if (m_carregando)
         return;
-    if (!Dialogos().PerguntaSimNao(QStringLiteral("Mensagem de confirmação"),
-                                   QStringLiteral("Confirma a exclusão?")))
+    if (!Dialogos().PerguntaSimNao(
+            QStringLiteral("Mensagem de confirmação"), QStringLiteral("Confirma a exclusão?")))
         Abortar();
 }
 
@@ -438,7 +458,7 @@ void TDmConfig::AtivarConexao(qint64 IdConexao)
 }
 
 void TDmConfig::AdicionarConexao(const QString& Servidor, const QString& BancoDados, const QString& Usuario,
-                                 const QString& Numero, const QString& SenhaCifrada)
+    const QString& Numero, const QString& SenhaCifrada)
 {
     bool ok = false;
     const qint64 numero = Numero.trimmed().toLongLong(&ok);
@@ -496,7 +516,7 @@ void TDmConfig::TestarConexao(const QString& Endereco, int Porta)
     try {
         CursorOcupado cursor;
         teste.Conectar(NomeServidor()->AsString(), UsuarioBD()->AsString(), senha, BancoDados()->AsString(),
-                       QGuiApplication::applicationDisplayName());
+            QGuiApplication::applicationDisplayName());
     } catch (const EKelvora& erro) {
         throw EKelvora(QStringLiteral("Conexão falhou.\r\n\r\n") + erro.Mensagem());
     } catch (const EAbort&) {

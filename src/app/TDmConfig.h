@@ -14,10 +14,10 @@ struct TArquivoConfiguracao
     qint64 Numero = 0;
     QString Servidor;
     QString Endereco; ///< empty when absent
-    int Porta = 0;    ///< 0 when absent
+    int Porta = 0; ///< 0 when absent
     QString BancoDados;
     QString Usuario;
-    QString Senha;    ///< scrambled with the key of Numero
+    QString Senha; ///< scrambled with the key of Numero
 };
 
 /// The workstation's list of database connections, kept in Conexao.xml in the program's
@@ -54,7 +54,7 @@ public:
     /// Appends an entry whose password arrives scrambled with the key of Numero, saves
     /// it (scrambled again with the new entry's own key) and makes it active.
     void AdicionarConexao(const QString& Servidor, const QString& BancoDados, const QString& Usuario,
-                          const QString& Numero, const QString& SenhaCifrada);
+        const QString& Numero, const QString& SenhaCifrada);
 
     /// Finds the next entry whose NomeServidor or BancoDados contains Texto (letter case
     /// ignored), starting after the current entry and wrapping around once. Returns false
@@ -114,7 +114,7 @@ private:
     int m_proximoIdConexao = 0;
     QString m_senhaArmazenada;
     bool m_carregando = false; // rows are being filled from the file: no entry logic
-    bool m_listaLida = false;  // the file was read: closing may write it
+    bool m_listaLida = false; // the file was read: closing may write it
 };
 
 /// The connection list of the process (created at start-up).

@@ -19,8 +19,8 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
-#include <QFont>
 #include <QFileInfo>
+#include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,13 +60,15 @@ QKeySequence TeclaDaLegenda(const QString& legenda)
 class TModeloServidores : public QIdentityProxyModel
 {
 public:
-    TModeloServidores(TDmConfig* dm, QObject* parent) : QIdentityProxyModel(parent), m_dm(dm) {}
+    TModeloServidores(TDmConfig* dm, QObject* parent) : QIdentityProxyModel(parent), m_dm(dm) { }
 
     QVariant data(const QModelIndex& indice, int papel) const override
     {
         if (!indice.isValid() || !m_dm->dts->Active() || indice.row() >= m_dm->dts->RecordCount())
             return QIdentityProxyModel::data(indice, papel);
-        const auto valor = [&](const TField* campo) { return m_dm->dts->ValorNaLinha(indice.row(), campo->Index()); };
+        const auto valor = [&](const TField* campo) {
+            return m_dm->dts->ValorNaLinha(indice.row(), campo->Index());
+        };
         if (papel == Qt::ForegroundRole) {
             const QVariant local = valor(m_dm->StBDLocal());
             if (!local.isNull() && !local.toBool())
@@ -98,7 +100,7 @@ private:
 class TFrmConfig::TLigacaoFormulario : public TDataLink
 {
 public:
-    explicit TLigacaoFormulario(TFrmConfig* janela) : m_janela(janela) {}
+    explicit TLigacaoFormulario(TFrmConfig* janela) : m_janela(janela) { }
 
 protected:
     void ActiveChanged() override { Atualizar(true); }
@@ -136,7 +138,7 @@ public:
         if (const TField* f = Campo(); f && f->Size() > 0)
             m_caixa->setMaxLength(f->Size());
         QObject::connect(m_caixa, &QLineEdit::textEdited, m_caixa,
-                         Protegido(m_caixa, [this] { Gravar(m_caixa->text()); }));
+            Protegido(m_caixa, [this] { Gravar(m_caixa->text()); }));
         Carregar();
     }
 
@@ -288,8 +290,7 @@ void TFrmConfig::CriarAcoes()
     tlbBotoes->setMovable(false);
     tlbBotoes->setIconSize(QSize(20, 20));
 
-    auto criar = [this](const char* nome, const QString& legenda, int imagem,
-                        void (TFrmConfig::*metodo)()) {
+    auto criar = [this](const char* nome, const QString& legenda, int imagem, void (TFrmConfig::*metodo)()) {
         auto* acao = new QAction(IconeImagem(TListaImagem::imlCadastro, imagem), legenda, this);
         acao->setObjectName(QLatin1String(nome));
         acao->setShortcut(TeclaDaLegenda(legenda));
@@ -300,25 +301,23 @@ void TFrmConfig::CriarAcoes()
     };
 
     actSelecionar = criar("actSelecionar", QStringLiteral("F9-Selecionar"), ImagemCadastro::Selecionar,
-                   &TFrmConfig::Selecionar);
-    actProcurar = criar("actProcurar", QStringLiteral("F10-Procurar"), ImagemCadastro::Pesquisar,
-                   &TFrmConfig::Procurar);
+        &TFrmConfig::Selecionar);
+    actProcurar = criar(
+        "actProcurar", QStringLiteral("F10-Procurar"), ImagemCadastro::Pesquisar, &TFrmConfig::Procurar);
     tlbBotoes->addSeparator();
-    actInserir = criar("actInserir", QStringLiteral("F2-Inserir"), ImagemCadastro::Inserir,
-                   &TFrmConfig::Inserir);
-    actApagar = criar("actApagar", QStringLiteral("F3-Apagar"), ImagemCadastro::Apagar,
-                   &TFrmConfig::Apagar);
-    actAlterar = criar("actAlterar", QStringLiteral("F4-Alterar"), ImagemCadastro::Alterar,
-                   &TFrmConfig::Alterar);
-    actGravar = criar("actGravar", QStringLiteral("F5-Gravar"), ImagemCadastro::Gravar,
-                   &TFrmConfig::Gravar);
-    actCancelar = criar("actCancelar", QStringLiteral("F6-Cancelar"), ImagemCadastro::Cancelar,
-                   &TFrmConfig::Cancelar);
+    actInserir
+        = criar("actInserir", QStringLiteral("F2-Inserir"), ImagemCadastro::Inserir, &TFrmConfig::Inserir);
+    actApagar = criar("actApagar", QStringLiteral("F3-Apagar"), ImagemCadastro::Apagar, &TFrmConfig::Apagar);
+    actAlterar
+        = criar("actAlterar", QStringLiteral("F4-Alterar"), ImagemCadastro::Alterar, &TFrmConfig::Alterar);
+    actGravar = criar("actGravar", QStringLiteral("F5-Gravar"), ImagemCadastro::Gravar, &TFrmConfig::Gravar);
+    actCancelar = criar(
+        "actCancelar", QStringLiteral("F6-Cancelar"), ImagemCadastro::Cancelar, &TFrmConfig::Cancelar);
     tlbBotoes->addSeparator();
     actImportar = criar("actImportar", QStringLiteral("Importar"), ImagemCadastro::Importar,
-                   &TFrmConfig::ImportarConfiguracao);
+        &TFrmConfig::ImportarConfiguracao);
     actExportar = criar("actExportar", QStringLiteral("Exportar"), ImagemCadastro::Exportar,
-                   &TFrmConfig::ExportarConfiguracao);
+        &TFrmConfig::ExportarConfiguracao);
 }
 
 void TFrmConfig::CriarLeiaute()
@@ -356,13 +355,13 @@ void TFrmConfig::CriarLeiaute()
     corpo->addWidget(grdServidores, 1);
 
     connect(grdServidores->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
-                if (!atual.isValid() || atual.row() == m_modelo->LinhaAtual())
-                    return;
-                // Leaving an entry saves it; when that fails the grid stays on it.
-                if (!ExecutarProtegido(this, [this, &atual] { m_modelo->IrParaLinha(atual.row()); }))
-                    grdServidores->selectRow(m_modelo->LinhaAtual());
-            });
+        [this](const QModelIndex& atual) {
+            if (!atual.isValid() || atual.row() == m_modelo->LinhaAtual())
+                return;
+            // Leaving an entry saves it; when that fails the grid stays on it.
+            if (!ExecutarProtegido(this, [this, &atual] { m_modelo->IrParaLinha(atual.row()); }))
+                grdServidores->selectRow(m_modelo->LinhaAtual());
+        });
     connect(m_modelo, &DatasetModel::LinhaAtualMudou, this, [this](int linha) {
         if (linha >= 0 && grdServidores->currentIndex().row() != linha)
             grdServidores->selectRow(linha);
@@ -385,10 +384,8 @@ void TFrmConfig::CriarLeiaute()
     linhaTipo->addWidget(rbBancoLocal);
     linhaTipo->addStretch(1);
     formulario->addRow(QStringLiteral("Tipo de banco"), linhaTipo);
-    connect(rbBancoLocal, &QRadioButton::clicked, this,
-            Protegido(this, [this] { EscolherTipoBanco(true); }));
-    connect(rbServidor, &QRadioButton::clicked, this,
-            Protegido(this, [this] { EscolherTipoBanco(false); }));
+    connect(rbBancoLocal, &QRadioButton::clicked, this, Protegido(this, [this] { EscolherTipoBanco(true); }));
+    connect(rbServidor, &QRadioButton::clicked, this, Protegido(this, [this] { EscolherTipoBanco(false); }));
 
     edtNomeServidor = new QLineEdit(this);
     edtNomeServidor->setObjectName(QStringLiteral("edtNomeServidor"));
@@ -418,8 +415,8 @@ void TFrmConfig::CriarLeiaute()
     linhaBanco->addWidget(edtBancoDados, 1);
     linhaBanco->addWidget(btnArquivoBanco);
     formulario->addRow(QStringLiteral("Banco de dados"), linhaBanco);
-    connect(btnArquivoBanco, &QToolButton::clicked, this,
-            Protegido(this, [this] { EscolherArquivoBanco(); }));
+    connect(
+        btnArquivoBanco, &QToolButton::clicked, this, Protegido(this, [this] { EscolherArquivoBanco(); }));
 
     edtUsuario = new QLineEdit(this);
     edtUsuario->setObjectName(QStringLiteral("edtUsuario"));
@@ -433,12 +430,12 @@ void TFrmConfig::CriarLeiaute()
 
     cbxLocal = new QComboBox(this);
     cbxLocal->setObjectName(QStringLiteral("cbxLocal"));
-    cbxLocal->addItems({QStringLiteral("Sim"), QStringLiteral("Não")});
+    cbxLocal->addItems({ QStringLiteral("Sim"), QStringLiteral("Não") });
     cbxLocal->setMaximumWidth(100);
     formulario->addRow(QStringLiteral("Local?"), cbxLocal);
 
-    btnTestar = new QPushButton(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Confirmar),
-                                QStringLiteral("Testar"), this);
+    btnTestar = new QPushButton(
+        IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Confirmar), QStringLiteral("Testar"), this);
     btnTestar->setObjectName(QStringLiteral("btnTestar"));
     // Enter in a box must not start a connection test.
     btnTestar->setAutoDefault(false);
@@ -486,8 +483,8 @@ void TFrmConfig::CarregarEnderecoServidor()
 {
     const TDataSet& dts = *m_dm->dts;
     const TEnderecoServidor endereco = dts.Active() && !dts.IsEmpty()
-                                           ? LerEnderecoServidor(m_dm->NomeServidor()->AsString())
-                                           : TEnderecoServidor();
+        ? LerEnderecoServidor(m_dm->NomeServidor()->AsString())
+        : TEnderecoServidor();
     m_carregandoEndereco = true;
     edtEndereco->setText(endereco.Endereco);
     edtPorta->setValue(qBound(0, endereco.Porta, PortaMaxima));
@@ -503,8 +500,8 @@ void TFrmConfig::EnderecoEditado()
 void TFrmConfig::EscolherTipoBanco(bool local)
 {
     const bool eraLocal = m_dm->dts->EmEdicao() || !m_dm->dts->IsEmpty()
-                              ? EhServidorLocal(m_dm->NomeServidor()->AsString())
-                              : false;
+        ? EhServidorLocal(m_dm->NomeServidor()->AsString())
+        : false;
     if (local == eraLocal || !Datasource->Edit()) {
         AtualizarTipoBanco();
         return;
@@ -526,8 +523,7 @@ void TFrmConfig::EscolherTipoBanco(bool local)
 
 void TFrmConfig::EscolherArquivoBanco()
 {
-    QString arquivo = Dialogos().AbrirArquivo(
-        QStringLiteral("Banco de dados"),
+    QString arquivo = Dialogos().AbrirArquivo(QStringLiteral("Banco de dados"),
         QStringLiteral("Banco de dados SQLite (*.db;*.sqlite;*.sqlite3)|*.db;*.sqlite;*.sqlite3"
                        "|Todos os arquivos (*.*)|*.*"),
         PastaAplicacao());
@@ -558,8 +554,8 @@ void TFrmConfig::Selecionar()
 
 void TFrmConfig::Procurar()
 {
-    const std::optional<QString> texto =
-        Dialogos().Entrada(QStringLiteral("Procurar"), QStringLiteral("Informe texto"), TextoProcurado);
+    const std::optional<QString> texto
+        = Dialogos().Entrada(QStringLiteral("Procurar"), QStringLiteral("Informe texto"), TextoProcurado);
     if (!texto || texto->isEmpty())
         return;
     TextoProcurado = *texto;
@@ -627,8 +623,8 @@ void TFrmConfig::ExportarConfiguracao()
         return;
     if (m_dm->dts->EmEdicao())
         Gravar();
-    QString arquivo =
-        Dialogos().SalvarArquivo(QString(), FiltroArquivoConfiguracao, QString(), QStringLiteral("dat"));
+    QString arquivo
+        = Dialogos().SalvarArquivo(QString(), FiltroArquivoConfiguracao, QString(), QStringLiteral("dat"));
     if (arquivo.isEmpty())
         return;
     if (QFileInfo(arquivo).suffix().isEmpty())
@@ -647,7 +643,7 @@ int TFrmConfig::ExecutarConfiguracao(const QString& Parametro)
 {
     if (Parametro == QLatin1String("CONFIG") || !m_dm->ConfiguracaoPronta(true)) {
         if (Dialogos().PerguntaSimNao(QStringLiteral("Configuração"),
-                                      QStringLiteral("Deseja importar um arquivo de configuração?"))) {
+                QStringLiteral("Deseja importar um arquivo de configuração?"))) {
             const QString arquivo = Dialogos().AbrirArquivo(QString(), FiltroArquivoConfiguracao);
             // A cancelled file chooser goes on to the dialog instead of ending the program.
             if (!arquivo.isEmpty()) {

@@ -114,4 +114,3 @@ private:
     std::unique_ptr<TLigacaoLocal> m_ligLocal;
     bool m_carregandoEndereco = false;
 };
-

@@ -3,9 +3,9 @@
 #include "ui/ExecucaoModal.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -40,8 +40,7 @@ QString ComoLinhas(QString texto)
 
 } // namespace
 
-TFrmMensagemErro::TFrmMensagemErro(QWidget* parent)
-    : T_FrmModelo(parent)
+TFrmMensagemErro::TFrmMensagemErro(QWidget* parent) : T_FrmModelo(parent)
 {
     // Always in the middle of the screen, never where it was last closed.
     PersistirPosicao = false;

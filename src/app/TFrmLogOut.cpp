@@ -16,11 +16,12 @@ TFrmLogOut::TFrmLogOut(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     setObjectName(QStringLiteral("FrmLogOut"));
     setWindowTitle(QStringLiteral("Encerrar o sistema"));
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog#FrmLogOut { background: #dddeff; }"
-                                 "QGroupBox { font-weight: bold; border: 1px solid #a9b3d6; border-radius: 6px;"
-                                 " margin-top: 10px; padding: 12px 10px 8px 10px; background: #eef0ff; }"
-                                 "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }"
-                                 "QPlainTextEdit { background: transparent; border: none; color: #3b4770; }"));
+    setStyleSheet(
+        QStringLiteral("QDialog#FrmLogOut { background: #dddeff; }"
+                       "QGroupBox { font-weight: bold; border: 1px solid #a9b3d6; border-radius: 6px;"
+                       " margin-top: 10px; padding: 12px 10px 8px 10px; background: #eef0ff; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }"
+                       "QPlainTextEdit { background: transparent; border: none; color: #3b4770; }"));
 
     auto* raiz = new QHBoxLayout(this);
     raiz->setContentsMargins(20, 16, 20, 16);
@@ -35,7 +36,7 @@ TFrmLogOut::TFrmLogOut(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     coluna->addWidget(new QLabel(QStringLiteral("O que você deseja fazer?"), this));
     ComboBox = new QComboBox(this);
     ComboBox->setObjectName(QStringLiteral("ComboBox"));
-    ComboBox->addItems({QStringLiteral("Efetuar logoff"), QStringLiteral("Fechar o sistema")});
+    ComboBox->addItems({ QStringLiteral("Efetuar logoff"), QStringLiteral("Fechar o sistema") });
     coluna->addWidget(ComboBox);
 
     auto* grupo = new QGroupBox(QStringLiteral("  O que deseja fazer com o sistema?  "), this);
@@ -46,7 +47,8 @@ TFrmLogOut::TFrmLogOut(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     MemoAjuda->setFocusPolicy(Qt::NoFocus);
     MemoAjuda->setFixedHeight(MemoAjuda->fontMetrics().lineSpacing() * 3 + 8);
     MemoAjuda->setMinimumWidth(MemoAjuda->fontMetrics().horizontalAdvance(
-                                   QStringLiteral("Finaliza a sessão e encerra o sistema, permitindo")) + 24);
+                                   QStringLiteral("Finaliza a sessão e encerra o sistema, permitindo"))
+        + 24);
     layoutGrupo->addWidget(MemoAjuda);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -55,7 +57,7 @@ TFrmLogOut::TFrmLogOut(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     btnOk->setDefault(true);
     BitSair = new QPushButton(QStringLiteral("Cancelar"), grupo);
     BitSair->setObjectName(QStringLiteral("BitSair"));
-    for (QPushButton* b : {btnOk, BitSair})
+    for (QPushButton* b : { btnOk, BitSair })
         b->setMinimumWidth(90);
     botoes->addWidget(btnOk);
     botoes->addWidget(BitSair);
@@ -97,7 +99,8 @@ bool TFrmLogOut::eventFilter(QObject* objeto, QEvent* evento)
 void TFrmLogOut::MostrarAjuda()
 {
     if (ComboBox->currentIndex() == 0)
-        MemoAjuda->setPlainText(QStringLiteral("Finaliza a sessão, aguardando que outro usuário se\nidentifique."));
+        MemoAjuda->setPlainText(
+            QStringLiteral("Finaliza a sessão, aguardando que outro usuário se\nidentifique."));
     else
         MemoAjuda->setPlainText(QStringLiteral("Finaliza a sessão e encerra o sistema, permitindo\n"
                                                "que você desligue o computador com segurança."));

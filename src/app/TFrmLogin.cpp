@@ -12,8 +12,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGroupBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,8 +36,9 @@ TFrmLogin::TFrmLogin(const QStringList& parametros, QWidget* parent)
     m_cantinas->FiltrarAtivas();
     m_cantinas->dts->Open();
     for (m_cantinas->dts->First(); !m_cantinas->dts->Eof(); m_cantinas->dts->Next())
-        RxDBLookupComboCantina->addItem(m_cantinas->dts->FieldByName(QStringLiteral("NomeCantina"))->AsString(),
-                                        m_cantinas->dts->FieldByName(QStringLiteral("IdCantina"))->AsInteger());
+        RxDBLookupComboCantina->addItem(
+            m_cantinas->dts->FieldByName(QStringLiteral("NomeCantina"))->AsString(),
+            m_cantinas->dts->FieldByName(QStringLiteral("IdCantina"))->AsInteger());
 
     // 2. Support pre-fill: "<anything> zelador <support password>".
     if (m_parametros.size() == 3 && m_parametros.at(1) == QLatin1String("zelador")
@@ -58,11 +59,12 @@ TFrmLogin::TFrmLogin(const QStringList& parametros, QWidget* parent)
     // 4. Versions.
     const qint64 versaoBanco = DmControleAcesso2 ? DmControleAcesso2->ParametroGlobal.AtualizadorVersaoBD : 0;
     LabelVersaoServidor->setText(QStringLiteral("Versão do banco de dados: ") + FormatarVersao(versaoBanco));
-    LabelVersaoNumero->setText(QStringLiteral("Versão do aplicativo cliente: ") + FormatarVersao(VersaoCliente));
+    LabelVersaoNumero->setText(
+        QStringLiteral("Versão do aplicativo cliente: ") + FormatarVersao(VersaoCliente));
 
     // 5. A remote database is flagged in red.
     if (ConexaoLocal && !ConexaoLocal()) {
-        for (QLineEdit* caixa : {MaskEditUser, MaskEditPassWord})
+        for (QLineEdit* caixa : { MaskEditUser, MaskEditPassWord })
             caixa->setStyleSheet(QStringLiteral("background: #e53935; color: white;"));
     }
 

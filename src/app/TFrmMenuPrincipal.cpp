@@ -1,8 +1,7 @@
 #include "app/TFrmMenuPrincipal.h"
 
-#include "app/AmbienteAplicacao.h"
 #include "access/TDmControleAcesso2.h"
-#include "ui/RegistroJanelas.h"
+#include "app/AmbienteAplicacao.h"
 #include "app/TFrmLogOut.h"
 #include "app/TFrmLogin.h"
 #include "app/TFrmSplash.h"
@@ -10,6 +9,7 @@
 #include "ui/CursorOcupado.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
+#include "ui/RegistroJanelas.h"
 #include "ui/TDmImagem.h"
 #include "ui/TratamentoErros.h"
 
@@ -22,8 +22,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -71,8 +71,8 @@ T_FrmModeloPrincipal::T_FrmModeloPrincipal(QWidget* parent) : QMainWindow(parent
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
 }
 
-QWidget* T_FrmModeloPrincipal::AbrirJanela(const QMetaObject& classe,
-                                           const std::function<QWidget*(QWidget*)>& fabrica)
+QWidget* T_FrmModeloPrincipal::AbrirJanela(
+    const QMetaObject& classe, const std::function<QWidget*(QWidget*)>& fabrica)
 {
     CursorOcupado cursor;
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
@@ -139,7 +139,8 @@ TFrmMenuPrincipal::TFrmMenuPrincipal(const QStringList& parametros, QWidget* par
     PainelUsuario = new QLabel(this);
     PainelData = new QLabel(this);
     PainelData->setAlignment(Qt::AlignCenter);
-    const std::pair<QLabel*, int> paineis[] = {{PainelCantina, 480}, {PainelUsuario, 240}, {PainelData, 80}};
+    const std::pair<QLabel*, int> paineis[]
+        = { { PainelCantina, 480 }, { PainelUsuario, 240 }, { PainelData, 80 } };
     for (const auto& [painel, largura] : paineis) {
         painel->setMinimumWidth(largura);
         painel->setContentsMargins(6, 0, 6, 0);
@@ -150,8 +151,14 @@ TFrmMenuPrincipal::TFrmMenuPrincipal(const QStringList& parametros, QWidget* par
 
 void TFrmMenuPrincipal::CriarMenus()
 {
-    auto sempre = [] { return true; };
-    auto acesso = [](int n) { return [n] { return Acesso(n) > TipoAcesso::Nenhum; }; };
+    auto sempre = [] {
+        return true;
+    };
+    auto acesso = [](int n) {
+        return [n] {
+            return Acesso(n) > TipoAcesso::Nenhum;
+        };
+    };
     const QString arq = QStringLiteral("Arquivo");
     const QString mov = QStringLiteral("Movimentação");
     const QString utl = QStringLiteral("Utilitários");
@@ -159,90 +166,98 @@ void TFrmMenuPrincipal::CriarMenus()
     const QString movProd = QStringLiteral("Movimentar produto");
     const QString movCred = QStringLiteral("Movimentar crédito");
     const QString refeicao = QStringLiteral("Refeição");
-    auto item = [](const char* acao, const QString& legenda, const QString& menu, const QString& sub, bool sep,
-                   std::function<bool()> regra) {
-        return TItemMenuPrincipal{QString::fromLatin1(acao), legenda, menu, sub, sep, std::move(regra)};
+    auto item = [](const char* acao, const QString& legenda, const QString& menu, const QString& sub,
+                    bool sep, std::function<bool()> regra) {
+        return TItemMenuPrincipal { QString::fromLatin1(acao), legenda, menu, sub, sep, std::move(regra) };
     };
     m_itens = {
         item("actArquivoProduto", QStringLiteral("Produtos"), arq, {}, false, acesso(F::Produtos)),
         item("actArquivoCliente", QStringLiteral("Clientes"), arq, {}, false, acesso(F::Clientes)),
         item("actArquivoFornecedor", QStringLiteral("Fornecedores"), arq, {}, false, acesso(F::Fornecedores)),
         item("actArquivoTabelasCantina", QStringLiteral("Tabelas da cantina"), arq, {}, true,
-             [] {
-                 for (int n : {F::Cantinas, F::Caixas, F::UsuariosCaixa, F::TiposCliente, F::TiposAjuste,
-                               F::CartaoRotativo, F::TiposRecebimento})
-                     if (Acesso(n) > TipoAcesso::Nenhum)
-                         return true;
-                 return false;
-             }),
+            [] {
+                for (int n : { F::Cantinas, F::Caixas, F::UsuariosCaixa, F::TiposCliente, F::TiposAjuste,
+                         F::CartaoRotativo, F::TiposRecebimento })
+                    if (Acesso(n) > TipoAcesso::Nenhum)
+                        return true;
+                return false;
+            }),
         item("actMovimentacaoVenda", QStringLiteral("Venda"), mov, {}, false, [] { return false; }),
-        item("actMovimentacaoVendaDireta", QStringLiteral("Venda direta"), mov, {}, false, acesso(F::VendaDireta)),
-        item("actMovimentacaoDevolucaoProduto", QStringLiteral("Devolução de produtos"), mov, {}, false, acesso(F::DevolucaoProdutos)),
-        item("actMovimentacaoEntregaProduto", QStringLiteral("Entrega de produto"), mov, {}, false, acesso(F::EntregaProduto)),
-        item("actMovimentacaoProdutoEntrada", QStringLiteral("Entrada de produtos"), mov, movProd, true, acesso(F::MovimentarProduto)),
-        item("actMovimentacaoProdutoTransferencia", QStringLiteral("Transferência de produtos"), mov, movProd, false,
-             acesso(F::MovimentarProduto)),
-        item("actMovimentacaoProdutoAjuste", QStringLiteral("Ajuste de estoque"), mov, movProd, false, acesso(F::MovimentarProduto)),
+        item("actMovimentacaoVendaDireta", QStringLiteral("Venda direta"), mov, {}, false,
+            acesso(F::VendaDireta)),
+        item("actMovimentacaoDevolucaoProduto", QStringLiteral("Devolução de produtos"), mov, {}, false,
+            acesso(F::DevolucaoProdutos)),
+        item("actMovimentacaoEntregaProduto", QStringLiteral("Entrega de produto"), mov, {}, false,
+            acesso(F::EntregaProduto)),
+        item("actMovimentacaoProdutoEntrada", QStringLiteral("Entrada de produtos"), mov, movProd, true,
+            acesso(F::MovimentarProduto)),
+        item("actMovimentacaoProdutoTransferencia", QStringLiteral("Transferência de produtos"), mov, movProd,
+            false, acesso(F::MovimentarProduto)),
+        item("actMovimentacaoProdutoAjuste", QStringLiteral("Ajuste de estoque"), mov, movProd, false,
+            acesso(F::MovimentarProduto)),
         item("actMovimentacaoCaixa", QStringLiteral("Caixa"), mov, {}, true, acesso(F::Caixa)),
-        item("actMovimentacaoAdicionarCredito", QStringLiteral("Adicionar crédito"), mov, movCred, false, acesso(F::AdicionarCredito)),
-        item("actMovimentacaoDevolverCredito", QStringLiteral("Devolver crédito"), mov, movCred, false, acesso(F::DevolverCredito)),
-        item("actMovimentacaoVinculoCartaoRotativo", QStringLiteral("Vínculo de cartão rotativo"), mov, {}, true,
-             acesso(F::VinculoCartaoRotativo)),
-        item("actMovimentacaoRefeicaoPreparar", QStringLiteral("Preparar refeição"), mov, refeicao, true, acesso(F::Refeicao)),
-        item("actMovimentacaoRefeicaoTransformar", QStringLiteral("Transformar refeição em sobra"), mov, refeicao,
-             false, acesso(F::Refeicao)),
+        item("actMovimentacaoAdicionarCredito", QStringLiteral("Adicionar crédito"), mov, movCred, false,
+            acesso(F::AdicionarCredito)),
+        item("actMovimentacaoDevolverCredito", QStringLiteral("Devolver crédito"), mov, movCred, false,
+            acesso(F::DevolverCredito)),
+        item("actMovimentacaoVinculoCartaoRotativo", QStringLiteral("Vínculo de cartão rotativo"), mov, {},
+            true, acesso(F::VinculoCartaoRotativo)),
+        item("actMovimentacaoRefeicaoPreparar", QStringLiteral("Preparar refeição"), mov, refeicao, true,
+            acesso(F::Refeicao)),
+        item("actMovimentacaoRefeicaoTransformar", QStringLiteral("Transformar refeição em sobra"), mov,
+            refeicao, false, acesso(F::Refeicao)),
         item("actUtilitariosRelatorio", QStringLiteral("Relatórios"), utl, {}, false, acesso(F::Relatorios)),
         item("actUtilitariosParametroGlobal", QStringLiteral("Parâmetros globais"), utl, {}, true, sempre),
         item("actUtilitariosControleAcesso", QStringLiteral("Controle de acesso"), utl, {}, false,
-             [] {
-                 return Acesso(F::ControleAcesso) > TipoAcesso::Nenhum
-                        || (DmControleAcesso2 && DmControleAcesso2->EhSuporte());
-             }),
+            [] {
+                return Acesso(F::ControleAcesso) > TipoAcesso::Nenhum
+                    || (DmControleAcesso2 && DmControleAcesso2->EhSuporte());
+            }),
         item("actUtilitariosAuditoria", QStringLiteral("Auditoria"), utl, {}, false, acesso(F::Auditoria)),
-        item("actUtilitariosImportacaoDadosCliente", QStringLiteral("Importação de dados dos clientes"), utl, {},
-             true, acesso(F::ImportacaoDadosClientes)),
-        item("actUtilitariosImportacaoFotosCliente", QStringLiteral("Importação de fotos dos clientes"), utl, {},
-             false, acesso(F::ImportacaoFotosClientes)),
+        item("actUtilitariosImportacaoDadosCliente", QStringLiteral("Importação de dados dos clientes"), utl,
+            {}, true, acesso(F::ImportacaoDadosClientes)),
+        item("actUtilitariosImportacaoFotosCliente", QStringLiteral("Importação de fotos dos clientes"), utl,
+            {}, false, acesso(F::ImportacaoFotosClientes)),
         item("actUtilitariosBackup", QStringLiteral("Backup"), utl, {}, false,
-             [] { return DmControleAcesso2 && DmControleAcesso2->TemPermissao(F::Backup); }),
+            [] { return DmControleAcesso2 && DmControleAcesso2->TemPermissao(F::Backup); }),
         item("actAjudaControleVersao", QStringLiteral("&Histórico de atualizações"), aju, {}, false, sempre),
         item("actAjudaSuporteTecnico", QStringLiteral("Suporte técnico"), aju, {}, false, sempre),
         item("actAjudaSobre", QStringLiteral("Sobre"), aju, {}, true, sempre),
     };
 
     const QHash<QString, int> icones = {
-        {QStringLiteral("actArquivoProduto"), ImagemMenu::Produtos},
-        {QStringLiteral("actArquivoCliente"), ImagemMenu::Clientes},
-        {QStringLiteral("actArquivoFornecedor"), ImagemMenu::Fornecedores},
-        {QStringLiteral("actArquivoTabelasCantina"), ImagemMenu::TabelasCantina},
-        {QStringLiteral("actMovimentacaoVenda"), ImagemMenu::Venda},
-        {QStringLiteral("actMovimentacaoVendaDireta"), ImagemMenu::VendaDireta},
-        {QStringLiteral("actMovimentacaoDevolucaoProduto"), ImagemMenu::DevolucaoProduto},
-        {QStringLiteral("actMovimentacaoEntregaProduto"), ImagemMenu::EntregaProduto},
-        {QStringLiteral("actMovimentacaoProdutoEntrada"), ImagemMenu::EntradaProduto},
-        {QStringLiteral("actMovimentacaoProdutoTransferencia"), ImagemMenu::TransferenciaProduto},
-        {QStringLiteral("actMovimentacaoProdutoAjuste"), ImagemMenu::AjusteEstoque},
-        {QStringLiteral("actMovimentacaoCaixa"), ImagemMenu::Caixa},
-        {QStringLiteral("actMovimentacaoAdicionarCredito"), ImagemMenu::AdicionarCredito},
-        {QStringLiteral("actMovimentacaoDevolverCredito"), ImagemMenu::DevolverCredito},
-        {QStringLiteral("actMovimentacaoVinculoCartaoRotativo"), ImagemMenu::CartaoRotativo},
-        {QStringLiteral("actMovimentacaoRefeicaoPreparar"), ImagemMenu::PrepararRefeicao},
-        {QStringLiteral("actMovimentacaoRefeicaoTransformar"), ImagemMenu::RefeicaoSobra},
-        {QStringLiteral("actUtilitariosRelatorio"), ImagemMenu::Relatorios},
-        {QStringLiteral("actUtilitariosParametroGlobal"), ImagemMenu::ParametrosGlobais},
-        {QStringLiteral("actUtilitariosControleAcesso"), ImagemMenu::ControleAcesso},
-        {QStringLiteral("actUtilitariosAuditoria"), ImagemMenu::Auditoria},
-        {QStringLiteral("actUtilitariosImportacaoDadosCliente"), ImagemMenu::ImportacaoDados},
-        {QStringLiteral("actUtilitariosImportacaoFotosCliente"), ImagemMenu::ImportacaoFotos},
-        {QStringLiteral("actUtilitariosBackup"), ImagemMenu::Backup},
-        {QStringLiteral("actAjudaControleVersao"), ImagemMenu::HistoricoAtualizacoes},
-        {QStringLiteral("actAjudaSuporteTecnico"), ImagemMenu::SuporteTecnico},
-        {QStringLiteral("actAjudaSobre"), ImagemMenu::Sobre},
+        { QStringLiteral("actArquivoProduto"), ImagemMenu::Produtos },
+        { QStringLiteral("actArquivoCliente"), ImagemMenu::Clientes },
+        { QStringLiteral("actArquivoFornecedor"), ImagemMenu::Fornecedores },
+        { QStringLiteral("actArquivoTabelasCantina"), ImagemMenu::TabelasCantina },
+        { QStringLiteral("actMovimentacaoVenda"), ImagemMenu::Venda },
+        { QStringLiteral("actMovimentacaoVendaDireta"), ImagemMenu::VendaDireta },
+        { QStringLiteral("actMovimentacaoDevolucaoProduto"), ImagemMenu::DevolucaoProduto },
+        { QStringLiteral("actMovimentacaoEntregaProduto"), ImagemMenu::EntregaProduto },
+        { QStringLiteral("actMovimentacaoProdutoEntrada"), ImagemMenu::EntradaProduto },
+        { QStringLiteral("actMovimentacaoProdutoTransferencia"), ImagemMenu::TransferenciaProduto },
+        { QStringLiteral("actMovimentacaoProdutoAjuste"), ImagemMenu::AjusteEstoque },
+        { QStringLiteral("actMovimentacaoCaixa"), ImagemMenu::Caixa },
+        { QStringLiteral("actMovimentacaoAdicionarCredito"), ImagemMenu::AdicionarCredito },
+        { QStringLiteral("actMovimentacaoDevolverCredito"), ImagemMenu::DevolverCredito },
+        { QStringLiteral("actMovimentacaoVinculoCartaoRotativo"), ImagemMenu::CartaoRotativo },
+        { QStringLiteral("actMovimentacaoRefeicaoPreparar"), ImagemMenu::PrepararRefeicao },
+        { QStringLiteral("actMovimentacaoRefeicaoTransformar"), ImagemMenu::RefeicaoSobra },
+        { QStringLiteral("actUtilitariosRelatorio"), ImagemMenu::Relatorios },
+        { QStringLiteral("actUtilitariosParametroGlobal"), ImagemMenu::ParametrosGlobais },
+        { QStringLiteral("actUtilitariosControleAcesso"), ImagemMenu::ControleAcesso },
+        { QStringLiteral("actUtilitariosAuditoria"), ImagemMenu::Auditoria },
+        { QStringLiteral("actUtilitariosImportacaoDadosCliente"), ImagemMenu::ImportacaoDados },
+        { QStringLiteral("actUtilitariosImportacaoFotosCliente"), ImagemMenu::ImportacaoFotos },
+        { QStringLiteral("actUtilitariosBackup"), ImagemMenu::Backup },
+        { QStringLiteral("actAjudaControleVersao"), ImagemMenu::HistoricoAtualizacoes },
+        { QStringLiteral("actAjudaSuporteTecnico"), ImagemMenu::SuporteTecnico },
+        { QStringLiteral("actAjudaSobre"), ImagemMenu::Sobre },
     };
     for (TItemMenuPrincipal& i : m_itens)
         i.Icone = icones.value(i.Acao, -1);
 
-    for (const QString& nomeMenu : {arq, mov, utl, aju}) {
+    for (const QString& nomeMenu : { arq, mov, utl, aju }) {
         if (nomeMenu == arq) {
             m_menus.insert(arq, mnuArquivo);
             continue;
@@ -278,11 +293,10 @@ void TFrmMenuPrincipal::CriarMenus()
     m_acoes.insert(actSair->objectName(), actSair);
 
     // Toolbar: Clientes, Produtos | Caixa, Adicionar crédito | Venda direta, Entrega | Sair.
-    const QStringList barra = {QStringLiteral("actArquivoCliente"), QStringLiteral("actArquivoProduto"), QString(),
-                               QStringLiteral("actMovimentacaoCaixa"),
-                               QStringLiteral("actMovimentacaoAdicionarCredito"), QString(),
-                               QStringLiteral("actMovimentacaoVendaDireta"),
-                               QStringLiteral("actMovimentacaoEntregaProduto"), QString(), QStringLiteral("actSair")};
+    const QStringList barra = { QStringLiteral("actArquivoCliente"), QStringLiteral("actArquivoProduto"),
+        QString(), QStringLiteral("actMovimentacaoCaixa"), QStringLiteral("actMovimentacaoAdicionarCredito"),
+        QString(), QStringLiteral("actMovimentacaoVendaDireta"),
+        QStringLiteral("actMovimentacaoEntregaProduto"), QString(), QStringLiteral("actSair") };
     for (const QString& nome : barra) {
         if (nome.isEmpty())
             ToolBar1->addSeparator();
@@ -363,7 +377,8 @@ bool TFrmMenuPrincipal::event(QEvent* evento)
             if (!(windowState() & Qt::WindowMaximized))
                 setWindowState(windowState() | Qt::WindowMaximized);
             const bool local = !ConexaoLocal || ConexaoLocal();
-            statusBar()->setStyleSheet(local ? QString() : QStringLiteral("QStatusBar { background: #e53935; color: white; }"));
+            statusBar()->setStyleSheet(
+                local ? QString() : QStringLiteral("QStatusBar { background: #e53935; color: white; }"));
         });
     }
     return T_FrmModeloPrincipal::event(evento);
@@ -402,25 +417,28 @@ void TFrmMenuPrincipal::EncerrarSessao()
     {
         bool& flag;
         ~Fim() { flag = false; }
-    } fim{m_emEncerramento};
+    } fim { m_emEncerramento };
 
     TFrmLogOut logout(this);
     ExecutarModal(logout);
     const int r = logout.ResultadoLogOut();
 
     const auto& operador = DmControleAcesso2->Operador;
-    const bool caixaAberto = DmConexao && DmConexao->ExisteRegistro(
-        QStringLiteral("SELECT\t* FROM\tTbCaixaAbertura ca INNER JOIN TbCaixa c ON c.IdCaixa = ca.IdCaixa "
-                       "WHERE\tca.DataHoraFechamento IS NULL AND        c.IdCantina = ")
-        + QString::number(DmControleAcesso2->Operador.ParametroSessao.IdCantina) + QStringLiteral(" AND ")
-        + QStringLiteral("       ca.IdUsuarioAbertura = ") + QString::number(operador.IdUsuario));
+    const bool caixaAberto = DmConexao
+        && DmConexao->ExisteRegistro(
+            QStringLiteral(
+                "SELECT\t* FROM\tTbCaixaAbertura ca INNER JOIN TbCaixa c ON c.IdCaixa = ca.IdCaixa "
+                "WHERE\tca.DataHoraFechamento IS NULL AND        c.IdCantina = ")
+            + QString::number(DmControleAcesso2->Operador.ParametroSessao.IdCantina) + QStringLiteral(" AND ")
+            + QStringLiteral("       ca.IdUsuarioAbertura = ") + QString::number(operador.IdUsuario));
     if (caixaAberto && r != 0) {
         if (!Dialogos().PerguntaSimNao(windowTitle(),
-                                       QStringLiteral("Seu usuário possui um caixa aberto. "
-                                                      "Gostaria sair do sistema mesmo assim?"),
-                                       TTipoMensagem::Aviso)) {
+                QStringLiteral("Seu usuário possui um caixa aberto. "
+                               "Gostaria sair do sistema mesmo assim?"),
+                TTipoMensagem::Aviso)) {
             // The cash window is opened when it exists; the user stays logged in.
-            if (QAction* caixa = m_acoes.value(QStringLiteral("actMovimentacaoCaixa")); caixa && caixa->isVisible())
+            if (QAction* caixa = m_acoes.value(QStringLiteral("actMovimentacaoCaixa"));
+                caixa && caixa->isVisible())
                 caixa->trigger();
             return;
         }

@@ -44,10 +44,10 @@ protected:
 /// One entry of the main menu: its action, where it sits and when the user may see it.
 struct TItemMenuPrincipal
 {
-    QString Acao;     ///< action name, e.g. "actArquivoCliente"
-    QString Legenda;  ///< caption
-    QString Menu;     ///< "Arquivo", "Movimentação", "Utilitários", "Ajuda"
-    QString Submenu;  ///< empty, or "Movimentar produto", "Movimentar crédito", "Refeição"
+    QString Acao; ///< action name, e.g. "actArquivoCliente"
+    QString Legenda; ///< caption
+    QString Menu; ///< "Arquivo", "Movimentação", "Utilitários", "Ajuda"
+    QString Submenu; ///< empty, or "Movimentar produto", "Movimentar crédito", "Refeição"
     bool SeparadorAntes = false;
     std::function<bool()> VisivelPorDireito; ///< the rights rule
     int Icone = -1; ///< index in the main menu's image list

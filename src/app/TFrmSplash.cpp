@@ -68,8 +68,9 @@ TFrmSplash::TFrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
     Label1->setFont(titulo);
     Label1->setStyleSheet(QStringLiteral("color: #12457a;"));
     // The creation handler replaces the design caption with the application title.
-    Label1->setText(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Kelvora Cantina")
-                                                                     : QApplication::applicationDisplayName());
+    Label1->setText(QApplication::applicationDisplayName().isEmpty()
+            ? QStringLiteral("Kelvora Cantina")
+            : QApplication::applicationDisplayName());
     layout->addWidget(Label1);
 
     Label2 = new QLabel(QStringLiteral("Kelvora Consultoria"), painel);
@@ -88,7 +89,8 @@ TFrmSplash::TFrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
     m_status = new QLabel(painel);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_status->setAlignment(Qt::AlignCenter);
-    m_status->setStyleSheet(QStringLiteral("color: #33475b; border-top: 1px solid #dde4ec; padding-top: 6px;"));
+    m_status->setStyleSheet(
+        QStringLiteral("color: #33475b; border-top: 1px solid #dde4ec; padding-top: 6px;"));
     layout->addWidget(m_status);
 
     resize(460, 320);

@@ -1,7 +1,8 @@
 #include "app/TInicializacao.h"
 
-#include "app/AmbienteAplicacao.h"
 #include "access/TDmControleAcesso2.h"
+#include "access/forms/RegistroAcesso.h"
+#include "app/AmbienteAplicacao.h"
 #include "app/TDmConfig.h"
 #include "app/TFrmConfig.h"
 #include "app/TFrmLogin.h"
@@ -9,14 +10,13 @@
 #include "app/TFrmSplash.h"
 #include "app/TTratamentoErroModuloAtual.h"
 #include "data/TDmConexao.h"
-#include "access/forms/RegistroAcesso.h"
-#include "registers/RegistroCadastros.h"
 #include "data/TField.h"
-#include "ui/TratamentoErros.h"
+#include "registers/RegistroCadastros.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
-#include "ui/TDmImagem.h"
 #include "ui/RegistroInterface.h"
+#include "ui/TDmImagem.h"
+#include "ui/TratamentoErros.h"
 #include "util/Excecoes.h"
 
 #include <QApplication>
@@ -28,13 +28,12 @@ const QString TituloAplicacao = QStringLiteral("Kelvora Cantina");
 }
 
 TInicializacao::TInicializacao(QStringList parametros)
-    : m_parametros(std::move(parametros))
-    , m_dmImagem(DmImagem)
-    , m_dmConfig(DmConfig)
-    , m_dmControleAcesso2(DmControleAcesso2)
-    , m_dmConexao(DmConexao)
+    : m_parametros(std::move(parametros)), m_dmImagem(DmImagem), m_dmConfig(DmConfig),
+      m_dmControleAcesso2(DmControleAcesso2), m_dmConexao(DmConexao)
 {
-    ExecutarLaco = [] { return QApplication::exec(); };
+    ExecutarLaco = [] {
+        return QApplication::exec();
+    };
 }
 
 TInicializacao::~TInicializacao()
@@ -108,7 +107,7 @@ int TInicializacao::Executar()
         // 13. Main window.
         TFrmMenuPrincipal::ConexaoLocal = [] {
             return !DmConfig || !DmConfig->StBDLocal() || DmConfig->StBDLocal()->IsNull()
-                   || DmConfig->StBDLocal()->AsBoolean();
+                || DmConfig->StBDLocal()->AsBoolean();
         };
         TFrmLogin::ConexaoLocal = TFrmMenuPrincipal::ConexaoLocal;
         FrmMenuPrincipal = new TFrmMenuPrincipal(m_parametros);
@@ -146,13 +145,13 @@ int TInicializacao::Executar()
         // 18. The start-up error box (the error window is not installed yet, or no longer).
         if (!e.Mensagem().isEmpty())
             Dialogos().Mensagem(QStringLiteral("Erro na inicialização : \r\n\r\n") + e.Mensagem()
-                                + QStringLiteral("\r\n\r\nO sistema será finalizado."));
+                + QStringLiteral("\r\n\r\nO sistema será finalizado."));
     } catch (const std::exception& e) {
         codigoSaida = 1;
         const QString mensagem = QString::fromUtf8(e.what());
         if (!mensagem.isEmpty())
             Dialogos().Mensagem(QStringLiteral("Erro na inicialização : \r\n\r\n") + mensagem
-                                + QStringLiteral("\r\n\r\nO sistema será finalizado."));
+                + QStringLiteral("\r\n\r\nO sistema será finalizado."));
     }
     // 19. End.
     Finalizar();
@@ -171,8 +170,7 @@ void TInicializacao::ConectarOuOferecerConfiguracao(QWidget& splash)
             throw;
         } catch (const EKelvora& e) {
             splash.hide();
-            const bool abrir = Dialogos().PerguntaSimNao(
-                QStringLiteral("Configuração de acesso ao sistema"),
+            const bool abrir = Dialogos().PerguntaSimNao(QStringLiteral("Configuração de acesso ao sistema"),
                 QStringLiteral("Não foi possível abrir o banco de dados da conexão ativa:\r\n\r\n")
                     + e.Mensagem()
                     + QStringLiteral("\r\n\r\nDeseja abrir a configuração de acesso ao sistema para escolher "

@@ -11,11 +11,11 @@ class TDmControleAcesso2;
 class TDmConexao;
 
 /// Owns one of the process-wide modules and points its global instance at it while it lives.
-template <typename T>
+template<typename T>
 class TInstanciaGlobal
 {
 public:
-    explicit TInstanciaGlobal(T*& global) : m_global(global) {}
+    explicit TInstanciaGlobal(T*& global) : m_global(global) { }
     ~TInstanciaGlobal() { Destruir(); }
     TInstanciaGlobal(const TInstanciaGlobal&) = delete;
     TInstanciaGlobal& operator=(const TInstanciaGlobal&) = delete;

@@ -58,8 +58,7 @@ void DesfazerTransacaoAberta()
 } // namespace
 
 TTratamentoErro::TTratamentoErro(QObject* parent)
-    : QObject(parent),
-      SolicitarEncerramento([] {
+    : QObject(parent), SolicitarEncerramento([] {
           QMetaObject::invokeMethod(
               QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
       })
@@ -90,19 +89,20 @@ void TTratamentoErro::TratarExcecao(QObject* Sender, std::exception_ptr Erro)
     if (mensagem.contains(QLatin1String("General network error."))) {
         MostrarMensagemErro(QStringLiteral("A conexão com o banco de dados foi perdida. "
                                            "Por favor reinicie o sistema."),
-                            QString());
+            QString());
         if (SolicitarEncerramento)
             SolicitarEncerramento();
     } else if (mensagem.contains(QLatin1String("Timeout expired"))) {
-        mensagem = QStringLiteral(
-            "A consulta ao banco de dados demorou mais que o permitido (timeout expired).");
-    } else if (ContemAlgum(mensagem, {"DELETE statement conflicted with COLUMN REFERENCE constraint",
-                                      "DELETE statement conflicted with the REFERENCE constraint",
-                                      "DELETE statement conflicted with TABLE REFERENCE constraint"})) {
+        mensagem
+            = QStringLiteral("A consulta ao banco de dados demorou mais que o permitido (timeout expired).");
+    } else if (ContemAlgum(mensagem,
+                   { "DELETE statement conflicted with COLUMN REFERENCE constraint",
+                       "DELETE statement conflicted with the REFERENCE constraint",
+                       "DELETE statement conflicted with TABLE REFERENCE constraint" })) {
         mensagem = QStringLiteral("Não foi possível excluir o registro por existir informação "
                                   "dependente na tabela \"%1\".")
                        .arg(TabelaDependente(mensagem));
-    } else if (ContemAlgum(mensagem, {"Violation of UNIQUE KEY constraint", "with unique index"})) {
+    } else if (ContemAlgum(mensagem, { "Violation of UNIQUE KEY constraint", "with unique index" })) {
         mensagem = QStringLiteral("Não foi possível efetuar a operação por existir uma ou mais "
                                   "informações duplicadas (chave única duplicada).");
     } else if (mensagem.contains(QLatin1String("Violation of PRIMARY KEY constraint"))) {
@@ -118,9 +118,8 @@ void TTratamentoErro::TratarExcecao(QObject* Sender, std::exception_ptr Erro)
 
 void TTratamentoErro::Instalar()
 {
-    DefinirTratadorErros([this](QObject* origem, std::exception_ptr erro) {
-        TratarExcecao(origem, std::move(erro));
-    });
+    DefinirTratadorErros(
+        [this](QObject* origem, std::exception_ptr erro) { TratarExcecao(origem, std::move(erro)); });
     g_instalado = this;
 }
 

@@ -55,7 +55,7 @@ T_FrmModeloLogin::T_FrmModeloLogin(QWidget* parent) : QDialog(parent, Qt::Dialog
     LabelVersaoData = new QLabel(QStringLiteral("Concluída em 09/09/2009"), this);
     LabelVersaoData->setObjectName(QStringLiteral("LabelVersaoData"));
     esquerda->addSpacing(10);
-    for (QLabel* rotulo : {LabelVersaoServidor, LabelVersaoNumero, LabelVersaoData}) {
+    for (QLabel* rotulo : { LabelVersaoServidor, LabelVersaoNumero, LabelVersaoData }) {
         rotulo->setStyleSheet(QStringLiteral("color: #3b4770;"));
         rotulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         esquerda->addWidget(rotulo);
@@ -88,7 +88,7 @@ T_FrmModeloLogin::T_FrmModeloLogin(QWidget* parent) : QDialog(parent, Qt::Dialog
     MaskEditPassWord->setObjectName(QStringLiteral("MaskEditPassWord"));
     MaskEditPassWord->setMaxLength(10);
     MaskEditPassWord->setEchoMode(QLineEdit::Password);
-    for (QLineEdit* caixa : {MaskEditUser, MaskEditPassWord})
+    for (QLineEdit* caixa : { MaskEditUser, MaskEditPassWord })
         caixa->setMinimumWidth(220);
     m_formulario->addRow(QStringLiteral("Usuário (login)"), MaskEditUser);
     m_formulario->addRow(QStringLiteral("Senha"), MaskEditPassWord);
@@ -103,7 +103,7 @@ T_FrmModeloLogin::T_FrmModeloLogin(QWidget* parent) : QDialog(parent, Qt::Dialog
     BitSair = new QPushButton(QStringLiteral("Sair"), this);
     BitSair->setObjectName(QStringLiteral("BitSair"));
     BitSair->setAutoDefault(false);
-    for (QPushButton* b : {BitLogin, BitSair})
+    for (QPushButton* b : { BitLogin, BitSair })
         b->setMinimumWidth(96);
     botoes->addWidget(BitLogin);
     botoes->addWidget(BitSair);

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         TDmConfig config;
         const QString numero = QStringLiteral("1");
         config.AdicionarConexao(servidor, banco, usuario, numero,
-                                CifrarSenha(senha, ChaveSenhaConexao(1), static_cast<int>(senha.size())));
+            CifrarSenha(senha, ChaveSenhaConexao(1), static_cast<int>(senha.size())));
     } catch (const EKelvora& e) {
         erros << e.Mensagem() << '\n';
         return 1;

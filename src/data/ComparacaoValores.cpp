@@ -21,7 +21,7 @@ enum class Tipo : unsigned char {
     Nulo,
     Logico,
     Inteiro,
-    SemSinal,  // an unsigned value above INT64_MAX; smaller ones are Inteiro
+    SemSinal, // an unsigned value above INT64_MAX; smaller ones are Inteiro
     Real,
     Dinheiro,
     Texto,
@@ -36,12 +36,12 @@ enum class Tipo : unsigned char {
 struct Valor
 {
     Tipo tipo = Tipo::Nulo;
-    qint64 i = 0;  // Logico, Inteiro, Dinheiro (ten-thousandths)
-    quint64 u = 0;  // SemSinal
-    double d = 0;  // Real
-    QDate data;  // Data, and DataHora read from text
-    QTime hora;  // Hora, and DataHora read from text
-    const QDateTime* dataHora = nullptr;  // DataHora held by a variant
+    qint64 i = 0; // Logico, Inteiro, Dinheiro (ten-thousandths)
+    quint64 u = 0; // SemSinal
+    double d = 0; // Real
+    QDate data; // Data, and DataHora read from text
+    QTime hora; // Hora, and DataHora read from text
+    const QDateTime* dataHora = nullptr; // DataHora held by a variant
     const QVariant* origem = nullptr;
 };
 
@@ -51,13 +51,13 @@ int IdMoney()
     return id;
 }
 
-template <typename T>
+template<typename T>
 const T& Ref(const QVariant& v)
 {
     return *static_cast<const T*>(v.constData());
 }
 
-template <typename T>
+template<typename T>
 int Cmp(T a, T b)
 {
     return int(b < a) - int(a < b);
@@ -158,7 +158,7 @@ Valor Classificar(const QVariant& v)
 bool EhNumero(Tipo t)
 {
     return t == Tipo::Logico || t == Tipo::Inteiro || t == Tipo::SemSinal || t == Tipo::Real
-           || t == Tipo::Dinheiro;
+        || t == Tipo::Dinheiro;
 }
 
 bool EhData(Tipo t)
@@ -202,7 +202,7 @@ int CompararSemSinalReal(quint64 n, double d)
         return -1;
     if (d < 0x1p63)
         return 1;
-    return Cmp(n, static_cast<quint64>(d));  // doubles this large are whole numbers
+    return Cmp(n, static_cast<quint64>(d)); // doubles this large are whole numbers
 }
 
 // Raw ten-thousandths against whole units, without multiplying (which could overflow).
@@ -236,7 +236,7 @@ int OrdemNumerica(Tipo t)
     case Tipo::Real:
         return 2;
     default:
-        return 3;  // Dinheiro
+        return 3; // Dinheiro
     }
 }
 
@@ -247,25 +247,25 @@ int CompararNumeros(const Valor& a, const Valor& b)
     if (oa > ob)
         return -CompararNumeros(b, a);
     switch (oa * 4 + ob) {
-    case 0:  // integer, integer
+    case 0: // integer, integer
         return Cmp(a.i, b.i);
-    case 1:  // integer, large unsigned
+    case 1: // integer, large unsigned
         return -1;
     case 2:
         return CompararInteiroReal(a.i, b.d);
     case 3:
         return -CompararDinheiroInteiro(b.i, a.i);
-    case 5:  // large unsigned, large unsigned
+    case 5: // large unsigned, large unsigned
         return Cmp(a.u, b.u);
     case 6:
         return CompararSemSinalReal(a.u, b.d);
-    case 7:  // no Money reaches 2^63 units
+    case 7: // no Money reaches 2^63 units
         return 1;
     case 10:
         return CompararReais(a.d, b.d);
     case 11:
         return -CompararDinheiroReal(b.i, a.d);
-    default:  // Money, Money
+    default: // Money, Money
         return Cmp(a.i, b.i);
     }
 }
@@ -288,7 +288,7 @@ bool LerNumero(QStringView texto, Valor& r)
             digitos = true;
             buffer[n++] = char(c);
         } else if ((c == u'-' || c == u'+') && k == 0) {
-            if (c == u'-')  // from_chars takes no leading "+"
+            if (c == u'-') // from_chars takes no leading "+"
                 buffer[n++] = '-';
         } else if ((c == u'-' || c == u'+') && expoente && (texto[k - 1] == u'e' || texto[k - 1] == u'E')) {
             buffer[n++] = char(c);
@@ -380,7 +380,7 @@ bool LerHoraEm(Leitor& l, QTime& hora)
 // "dd/mm/yyyy" or ISO "yyyy-mm-dd", either followed by an optional time (after blanks or "T").
 bool LerData(QStringView texto, QDate& data, QTime& hora, bool& temHora)
 {
-    Leitor l{texto.trimmed()};
+    Leitor l { texto.trimmed() };
     int a = 0;
     int b = 0;
     int c = 0;
@@ -405,8 +405,7 @@ bool LerData(QStringView texto, QDate& data, QTime& hora, bool& temHora)
     if (!l.Aceitar(u'T')) {
         if (!l.Aceitar(u' '))
             return false;
-        while (l.Aceitar(u' ')) {
-        }
+        while (l.Aceitar(u' ')) { }
     }
     if (!LerHoraEm(l, hora) || !l.Fim())
         return false;
@@ -416,7 +415,7 @@ bool LerData(QStringView texto, QDate& data, QTime& hora, bool& temHora)
 
 bool LerHora(QStringView texto, QTime& hora)
 {
-    Leitor l{texto.trimmed()};
+    Leitor l { texto.trimmed() };
     return LerHoraEm(l, hora) && l.Fim();
 }
 
@@ -498,7 +497,7 @@ QString TextoDe(const Valor& v)
         return v.hora.toString(QStringLiteral("hh:mm:ss"));
     case Tipo::Bytes:
         return QString::fromUtf8(Ref<QByteArray>(*v.origem));
-    default:  // values converted from text carry no variant, but never get here
+    default: // values converted from text carry no variant, but never get here
         return v.origem ? v.origem->toString() : QString();
     }
 }
@@ -536,7 +535,7 @@ int CompararClassificados(const Valor& a, const Valor& b, Qt::CaseSensitivity cs
     return CompararComoTexto(a, b, cs);
 }
 
-}  // namespace
+} // namespace
 
 int CompararValores(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs)
 {
@@ -564,7 +563,7 @@ int CompararValores(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs
             const QDate& y = Ref<QDate>(b);
             if (x.isValid() && y.isValid())
                 return Cmp(x.toJulianDay(), y.toJulianDay());
-            break;  // an invalid date is a null
+            break; // an invalid date is a null
         }
         default:
             if (tipo == IdMoney())

@@ -12,11 +12,9 @@
 /// number or a date, the text is converted first ("12,5" or "12.5"; "dd/mm/yyyy" with
 /// optional " hh:mm[:ss]", or ISO); if that fails, both are compared as text.
 /// Returns <0, 0 or >0.
-int CompararValores(const QVariant& a, const QVariant& b,
-                    Qt::CaseSensitivity cs = Qt::CaseSensitive);
+int CompararValores(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
-inline bool ValoresIguais(const QVariant& a, const QVariant& b,
-                          Qt::CaseSensitivity cs = Qt::CaseSensitive)
+inline bool ValoresIguais(const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs = Qt::CaseSensitive)
 {
     return CompararValores(a, b, cs) == 0;
 }
@@ -33,5 +31,5 @@ QString TextoDoValor(const QVariant& valor);
 
 /// Partial-key match: the value's text form begins with the key's text form. A null value
 /// matches nothing; an empty key matches every value that is not null.
-bool ValorComecaCom(const QVariant& valor, const QVariant& prefixo,
-                    Qt::CaseSensitivity cs = Qt::CaseSensitive);
+bool ValorComecaCom(
+    const QVariant& valor, const QVariant& prefixo, Qt::CaseSensitivity cs = Qt::CaseSensitive);

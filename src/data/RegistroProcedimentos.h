@@ -16,8 +16,8 @@ class T_DmModeloConexao;
 class TContextoProcedimento
 {
 public:
-    TContextoProcedimento(T_DmModeloConexao& conexao, TParameters& parametros,
-                          std::function<void(QSqlQuery&)> aoResultado = {})
+    TContextoProcedimento(
+        T_DmModeloConexao& conexao, TParameters& parametros, std::function<void(QSqlQuery&)> aoResultado = {})
         : m_conexao(conexao), m_parametros(parametros), m_aoResultado(std::move(aoResultado))
     {
     }

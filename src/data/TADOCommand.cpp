@@ -3,8 +3,7 @@
 #include "data/TDmConexao.h"
 #include "util/Excecoes.h"
 
-TADOCommand::TADOCommand(QObject* parent, T_DmModeloConexao* conexao)
-    : QObject(parent), m_conexao(conexao)
+TADOCommand::TADOCommand(QObject* parent, T_DmModeloConexao* conexao) : QObject(parent), m_conexao(conexao)
 {
 }
 

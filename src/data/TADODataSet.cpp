@@ -4,8 +4,7 @@
 #include "data/TDmConexao.h"
 #include "util/Excecoes.h"
 
-TADODataSet::TADODataSet(QObject* parent, T_DmModeloConexao* conexao)
-    : TDataSet(parent), m_conexao(conexao)
+TADODataSet::TADODataSet(QObject* parent, T_DmModeloConexao* conexao) : TDataSet(parent), m_conexao(conexao)
 {
 }
 

@@ -52,7 +52,9 @@ void TADOStoredProc::ExecutarSemTransacao(T_DmModeloConexao& conexao)
         Refresh();
     std::function<void(QSqlQuery&)> aoResultado;
     if (m_abrindo)
-        aoResultado = [this](QSqlQuery& q) { CarregarLinhas(q); };
+        aoResultado = [this](QSqlQuery& q) {
+            CarregarLinhas(q);
+        };
     TContextoProcedimento contexto(conexao, m_parametros, aoResultado);
     definicao.Implementacao(contexto);
 }

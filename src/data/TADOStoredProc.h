@@ -3,7 +3,6 @@
 #include "data/TDataSet.h"
 #include "data/TParameter.h"
 
-
 class T_DmModeloConexao;
 
 /// A stored procedure of the server contract, with "@"-named in, out and in-out

@@ -25,19 +25,19 @@ public:
 protected:
     friend class TDataSource;
     /// The dataset was opened or closed (or the link moved to another source).
-    virtual void ActiveChanged() {}
+    virtual void ActiveChanged() { }
     /// Rows were added, removed, reordered or reloaded: redraw everything.
-    virtual void DataSetChanged() {}
+    virtual void DataSetChanged() { }
     /// The current row moved.
-    virtual void DataSetScrolled() {}
+    virtual void DataSetScrolled() { }
     /// A field of the current row changed (nullptr: the whole row).
     virtual void RecordChanged(TField* campo) { (void)campo; }
     /// The state changed (browse, edit, insert).
-    virtual void EditingChanged() {}
+    virtual void EditingChanged() { }
     /// A post is about to run: write pending control text into the fields.
-    virtual void UpdateData() {}
+    virtual void UpdateData() { }
     /// Field definitions changed (labels, visibility, fields added).
-    virtual void LayoutChanged() {}
+    virtual void LayoutChanged() { }
 
 private:
     TDataSource* m_fonte = nullptr;

@@ -17,7 +17,9 @@
 
 using namespace TDataSetInterno;
 
-TDataSet::TDataSet(QObject* parent) : QObject(parent) {}
+TDataSet::TDataSet(QObject* parent) : QObject(parent)
+{
+}
 
 TDataSet::~TDataSet()
 {
@@ -174,8 +176,8 @@ void TDataSet::CarregarLinhas(QSqlQuery& consulta)
 
     if (!temPersistentes) {
         const bool postgres = consulta.driver()
-                              && (EhDriverPostgres(consulta.driver())
-                                  || consulta.driver()->dbmsType() == QSqlDriver::PostgreSQL);
+            && (EhDriverPostgres(consulta.driver())
+                || consulta.driver()->dbmsType() == QSqlDriver::PostgreSQL);
         for (int c = 0; c < colunas; ++c) {
             const QSqlField coluna = registro.field(c);
             TFieldType tipo = TipoCampoDeMetaType(coluna.metaType());
@@ -243,8 +245,8 @@ void TDataSet::RecarregarLinhas(QSqlQuery& consulta)
 void TDataSet::VerificarAtivo() const
 {
     if (!Active())
-        throw EDatabaseError(QStringLiteral("Operação não permitida: o dataset %1 está fechado.")
-                                 .arg(objectName()));
+        throw EDatabaseError(
+            QStringLiteral("Operação não permitida: o dataset %1 está fechado.").arg(objectName()));
 }
 
 void TDataSet::VerificarFechado(const char* operacao) const
@@ -350,15 +352,16 @@ void TDataSet::DefinirValorCampo(TField* campo, const QVariant& valor)
     if (campo->Calculado()) {
         if (m_estado != TDataSetState::dsCalcFields || !m_linhaCalculo)
             throw EDatabaseError(QStringLiteral("O campo calculado '%1' só pode receber valor "
-                                                "no cálculo dos campos.").arg(campo->FieldName()));
+                                                "no cálculo dos campos.")
+                                     .arg(campo->FieldName()));
         m_linhaCalculo->valores[indice] = campo->Converter(valor);
         return;
     }
     if (!EmEdicao())
         throw EDatabaseError(MsgNaoEdicao());
     if (campo->ReadOnly())
-        throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser modificado.")
-                                 .arg(campo->DisplayLabel()));
+        throw EDatabaseError(
+            QStringLiteral("O campo '%1' não pode ser modificado.").arg(campo->DisplayLabel()));
     Linha* linha = m_visiveis[static_cast<size_t>(m_atual)];
     QVariant novo = campo->Converter(valor);
     QVariant anterior = std::move(linha->valores[indice]);
@@ -559,8 +562,8 @@ void TDataSet::InserirLinha(bool noFim)
     auto posLinhas = m_linhas.end();
     if (!noFinal) {
         const Linha* atual = m_visiveis[static_cast<size_t>(m_atual)];
-        posLinhas = std::find_if(m_linhas.begin(), m_linhas.end(),
-                                 [atual](const auto& l) { return l.get() == atual; });
+        posLinhas = std::find_if(
+            m_linhas.begin(), m_linhas.end(), [atual](const auto& l) { return l.get() == atual; });
     }
     m_linhas.insert(posLinhas, std::move(nova));
     const int posVisivel = noFinal ? RecordCount() : m_atual;
@@ -578,8 +581,8 @@ void TDataSet::InserirLinha(bool noFim)
     } catch (...) {
         // A failing new-record handler leaves no half row behind.
         m_visiveis.erase(m_visiveis.begin() + m_atual);
-        m_linhas.erase(std::find_if(m_linhas.begin(), m_linhas.end(),
-                                    [ponteiro](const auto& l) { return l.get() == ponteiro; }));
+        m_linhas.erase(std::find_if(
+            m_linhas.begin(), m_linhas.end(), [ponteiro](const auto& l) { return l.get() == ponteiro; }));
         m_atual = m_visiveis.empty() ? -1 : qBound(0, m_posicaoAntesInsercao, RecordCount() - 1);
         m_modificado = false;
         SetEstado(TDataSetState::dsBrowse);
@@ -623,20 +626,20 @@ void TDataSet::AtualizarLinhaDepoisDePost(Linha* linha)
     // Only the posted row can have moved or left the filter: place it again alone.
     const bool visivel = LinhaVisivel(*linha);
     if (!m_camposOrdem.empty()) {
-        auto menor = [this](const Linha* a, const Linha* b) { return AntesNaOrdem(*a, *b); };
-        auto it = std::find_if(m_linhas.begin(), m_linhas.end(),
-                               [linha](const auto& l) { return l.get() == linha; });
+        auto menor = [this](const Linha* a, const Linha* b) {
+            return AntesNaOrdem(*a, *b);
+        };
+        auto it = std::find_if(
+            m_linhas.begin(), m_linhas.end(), [linha](const auto& l) { return l.get() == linha; });
         std::unique_ptr<Linha> dono = std::move(*it);
         m_linhas.erase(it);
         auto destino = std::upper_bound(m_linhas.begin(), m_linhas.end(), linha,
-                                        [&menor](const Linha* a, const std::unique_ptr<Linha>& b) {
-                                            return menor(a, b.get());
-                                        });
+            [&menor](const Linha* a, const std::unique_ptr<Linha>& b) { return menor(a, b.get()); });
         m_linhas.insert(destino, std::move(dono));
         m_visiveis.erase(m_visiveis.begin() + m_atual);
         if (visivel) {
             auto pos = std::upper_bound(m_visiveis.begin(), m_visiveis.end(), linha,
-                                        [&menor](const Linha* a, const Linha* b) { return menor(a, b); });
+                [&menor](const Linha* a, const Linha* b) { return menor(a, b); });
             m_atual = static_cast<int>(pos - m_visiveis.begin());
             m_visiveis.insert(pos, linha);
         }
@@ -660,8 +663,8 @@ void TDataSet::Cancel()
     Linha* linha = m_visiveis[static_cast<size_t>(m_atual)];
     if (eraInsercao) {
         m_visiveis.erase(m_visiveis.begin() + m_atual);
-        m_linhas.erase(std::find_if(m_linhas.begin(), m_linhas.end(),
-                                    [linha](const auto& l) { return l.get() == linha; }));
+        m_linhas.erase(std::find_if(
+            m_linhas.begin(), m_linhas.end(), [linha](const auto& l) { return l.get() == linha; }));
         m_atual = m_visiveis.empty() ? -1 : qBound(0, m_posicaoAntesInsercao, RecordCount() - 1);
         m_eof = m_visiveis.empty();
     } else if (m_copiaEdicao) {
@@ -698,8 +701,8 @@ void TDataSet::Delete()
     BeforeDelete(*this);
     BeforeScroll(*this);
     m_visiveis.erase(m_visiveis.begin() + m_atual);
-    m_linhas.erase(std::find_if(m_linhas.begin(), m_linhas.end(),
-                                [linha](const auto& l) { return l.get() == linha; }));
+    m_linhas.erase(
+        std::find_if(m_linhas.begin(), m_linhas.end(), [linha](const auto& l) { return l.get() == linha; }));
     m_atual = m_visiveis.empty() ? -1 : qMin(m_atual, RecordCount() - 1);
     m_eof = m_visiveis.empty();
     m_bof = m_visiveis.empty();
@@ -718,12 +721,11 @@ std::vector<int> TDataSet::ResolverCampos(const QString& campos) const
     return indices;
 }
 
-int TDataSet::ProcurarLinha(const std::vector<int>& campos, const QVariantList& valores,
-                            TLocateOptions opcoes) const
+int TDataSet::ProcurarLinha(
+    const std::vector<int>& campos, const QVariantList& valores, TLocateOptions opcoes) const
 {
-    const Qt::CaseSensitivity cs = opcoes.testFlag(TLocateOption::loCaseInsensitive)
-                                       ? Qt::CaseInsensitive
-                                       : Qt::CaseSensitive;
+    const Qt::CaseSensitivity cs
+        = opcoes.testFlag(TLocateOption::loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const bool parcial = opcoes.testFlag(TLocateOption::loPartialKey);
     for (size_t r = 0; r < m_visiveis.size(); ++r) {
         const Linha* linha = m_visiveis[r];
@@ -735,8 +737,8 @@ int TDataSet::ProcurarLinha(const std::vector<int>& campos, const QVariantList& 
                 ok = EhNulo(atual);
             } else if (EhNulo(atual)) {
                 ok = false;
-            } else if (parcial && m_campos[static_cast<size_t>(campos[i])]->DataType()
-                                      == TFieldType::ftString) {
+            } else if (parcial
+                && m_campos[static_cast<size_t>(campos[i])]->DataType() == TFieldType::ftString) {
                 ok = atual.toString().startsWith(procurado.toString(), cs);
             } else {
                 ok = CompararValores(atual, procurado, cs) == 0;
@@ -752,7 +754,7 @@ namespace {
 QVariantList ListaDeValores(const QVariant& valores, size_t campos)
 {
     if (campos == 1)
-        return {valores};
+        return { valores };
     if (valores.typeId() == QMetaType::QVariantList && valores.toList().size() == qsizetype(campos))
         return valores.toList();
     throw EDatabaseError(QStringLiteral("Número de valores diferente do número de campos."));
@@ -774,8 +776,7 @@ bool TDataSet::Locate(const QString& campos, const QVariant& valores, TLocateOpt
     return true;
 }
 
-QVariant TDataSet::Lookup(const QString& campos, const QVariant& valores,
-                          const QString& resultFields) const
+QVariant TDataSet::Lookup(const QString& campos, const QVariant& valores, const QString& resultFields) const
 {
     VerificarAtivo();
     const std::vector<int> indices = ResolverCampos(campos);
@@ -801,16 +802,16 @@ bool TDataSet::BookmarkValid(TBookmark marcador) const
 {
     if (marcador == 0)
         return false;
-    return std::any_of(m_visiveis.begin(), m_visiveis.end(),
-                       [marcador](const Linha* l) { return l->id == marcador; });
+    return std::any_of(
+        m_visiveis.begin(), m_visiveis.end(), [marcador](const Linha* l) { return l->id == marcador; });
 }
 
 void TDataSet::GotoBookmark(TBookmark marcador)
 {
     VerificarAtivo();
     CheckBrowseMode();
-    const auto it = std::find_if(m_visiveis.begin(), m_visiveis.end(),
-                                 [marcador](const Linha* l) { return l->id == marcador; });
+    const auto it = std::find_if(
+        m_visiveis.begin(), m_visiveis.end(), [marcador](const Linha* l) { return l->id == marcador; });
     if (marcador == 0 || it == m_visiveis.end())
         throw EDatabaseError(QStringLiteral("Registro não encontrado."));
     BeforeScroll(*this);

@@ -54,8 +54,8 @@ public:
 
     // --- fields ---
     /// Adds a field definition (only while closed).
-    TField* AddField(const QString& nome, TFieldType tipo, int tamanho = 0,
-                     TFieldKind tipoCampo = TFieldKind::fkData);
+    TField* AddField(
+        const QString& nome, TFieldType tipo, int tamanho = 0, TFieldKind tipoCampo = TFieldKind::fkData);
     int FieldCount() const { return static_cast<int>(m_campos.size()); }
     TField* Fields(int indice) const { return m_campos[static_cast<size_t>(indice)].get(); }
     QList<TField*> ListaCampos() const;
@@ -85,10 +85,7 @@ public:
     TDataSetState State() const { return m_estado; }
     bool Modified() const { return m_modificado; }
     /// A row is being edited or inserted.
-    bool EmEdicao() const
-    {
-        return m_estado == TDataSetState::dsEdit || m_estado == TDataSetState::dsInsert;
-    }
+    bool EmEdicao() const { return m_estado == TDataSetState::dsEdit || m_estado == TDataSetState::dsInsert; }
 
     // --- navigation ---
     void First();
@@ -229,22 +226,22 @@ private:
     void InserirLinha(bool noFim);
     int PosicaoDe(const Linha* linha) const;
     std::vector<int> ResolverCampos(const QString& campos) const;
-    int ProcurarLinha(const std::vector<int>& campos, const QVariantList& valores,
-                      TLocateOptions opcoes) const;
+    int ProcurarLinha(
+        const std::vector<int>& campos, const QVariantList& valores, TLocateOptions opcoes) const;
     void AtualizarLinhaDepoisDePost(Linha* linha);
 
     std::vector<std::unique_ptr<TField>> m_campos;
-    std::vector<std::unique_ptr<Linha>> m_linhas;   // every row, in sort order
-    std::vector<Linha*> m_visiveis;                 // rows that pass the filter and master link
+    std::vector<std::unique_ptr<Linha>> m_linhas; // every row, in sort order
+    std::vector<Linha*> m_visiveis; // rows that pass the filter and master link
     int m_atual = -1;
     bool m_eof = true;
     bool m_bof = true;
     TDataSetState m_estado = TDataSetState::dsInactive;
     bool m_modificado = false;
-    std::unique_ptr<Linha> m_copiaEdicao;            // stored values during an edit
+    std::unique_ptr<Linha> m_copiaEdicao; // stored values during an edit
     int m_posicaoAntesInsercao = -1;
     quint64 m_proximoId = 1;
-    mutable const Linha* m_linhaLeitura = nullptr;   // row being filtered, calculated or shown
+    mutable const Linha* m_linhaLeitura = nullptr; // row being filtered, calculated or shown
     Linha* m_linhaCalculo = nullptr;
     QSqlQuery* m_consultaCarga = nullptr;
 

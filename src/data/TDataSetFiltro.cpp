@@ -8,12 +8,12 @@
 #include "data/TFiltroExpressao.h"
 #include "util/Excecoes.h"
 
+#include "data/TDataSetInterno.h"
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include "data/TDataSetInterno.h"
 
 using namespace TDataSetInterno;
 
@@ -50,8 +50,7 @@ bool TDataSet::LinhaVisivel(const Linha& linha)
     if (m_filtrado && (m_filtroCompilado || OnFilterRecord)) {
         Restaurar<const Linha*> leitura(m_linhaLeitura, &linha);
         if (m_filtroCompilado
-            && !m_filtroCompilado->Avaliar(
-                [&linha](int i) { return linha.valores[static_cast<size_t>(i)]; }))
+            && !m_filtroCompilado->Avaliar([&linha](int i) { return linha.valores[static_cast<size_t>(i)]; }))
             return false;
         if (OnFilterRecord && !OnFilterRecord(*this))
             return false;
@@ -81,8 +80,8 @@ void TDataSet::ReconstruirVisiveis(const Linha* manter)
         bool ok = true;
         for (size_t i = 0; ok && i < detalhe.size(); ++i)
             ok = !EhNulo(mestre[static_cast<qsizetype>(i)])
-                 && ValoresIguais(linha->valores[static_cast<size_t>(detalhe[i])],
-                                  mestre[static_cast<qsizetype>(i)]);
+                && ValoresIguais(
+                    linha->valores[static_cast<size_t>(detalhe[i])], mestre[static_cast<qsizetype>(i)]);
         if (ok && filtrando)
             ok = LinhaVisivel(*linha);
         if (ok)
@@ -102,14 +101,14 @@ void TDataSet::Ordenar()
         const QStringList palavras = parte.simplified().split(QLatin1Char(' '));
         if (palavras.isEmpty() || palavras.first().isEmpty())
             continue;
-        const bool desc = palavras.size() > 1
-                          && palavras.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+        const bool desc
+            = palavras.size() > 1 && palavras.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
         m_camposOrdem.emplace_back(FieldByName(palavras.first())->Index(), desc);
     }
     std::stable_sort(m_linhas.begin(), m_linhas.end(),
-                     [this](const std::unique_ptr<Linha>& a, const std::unique_ptr<Linha>& b) {
-                         return AntesNaOrdem(*a, *b);
-                     });
+        [this](const std::unique_ptr<Linha>& a, const std::unique_ptr<Linha>& b) {
+            return AntesNaOrdem(*a, *b);
+        });
 }
 
 bool TDataSet::AntesNaOrdem(const Linha& a, const Linha& b) const
@@ -207,9 +206,9 @@ void TDataSet::SetSort(const QString& ordem)
         if (m_ordem.trimmed().isEmpty()) {
             m_camposOrdem.clear();
             std::stable_sort(m_linhas.begin(), m_linhas.end(),
-                             [](const std::unique_ptr<Linha>& a, const std::unique_ptr<Linha>& b) {
-                                 return a->id < b->id;
-                             });
+                [](const std::unique_ptr<Linha>& a, const std::unique_ptr<Linha>& b) {
+                    return a->id < b->id;
+                });
         } else {
             Ordenar();
         }

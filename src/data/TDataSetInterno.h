@@ -12,7 +12,7 @@
 
 struct TDataSet::Linha
 {
-    Linha(quint64 id_, int campos) : id(id_), valores(static_cast<size_t>(campos)) {}
+    Linha(quint64 id_, int campos) : id(id_), valores(static_cast<size_t>(campos)) { }
     quint64 id;
     std::vector<QVariant> valores;
 };
@@ -21,7 +21,7 @@ struct TDataSet::Linha
 class TDataLinkMestre : public TDataLink
 {
 public:
-    explicit TDataLinkMestre(TDataSet* detalhe) : m_detalhe(detalhe) {}
+    explicit TDataLinkMestre(TDataSet* detalhe) : m_detalhe(detalhe) { }
 
 protected:
     void ActiveChanged() override { m_detalhe->MasterChanged(); }
@@ -69,7 +69,7 @@ inline bool EhNulo(const QVariant& v)
 }
 
 /// Restores a member on scope exit, also when an exception passes.
-template <typename T>
+template<typename T>
 class Restaurar
 {
 public:

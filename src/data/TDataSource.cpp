@@ -3,7 +3,9 @@
 #include "data/TDataLink.h"
 #include "data/TDataSet.h"
 
-TDataSource::TDataSource(QObject* parent) : QObject(parent) {}
+TDataSource::TDataSource(QObject* parent) : QObject(parent)
+{
+}
 
 TDataSource::~TDataSource()
 {
@@ -73,13 +75,27 @@ void TDataSource::Notificar(TEventoFonte evento, TField* campo)
         if (!m_links.contains(link))
             continue; // removed by an earlier link's reaction
         switch (evento) {
-        case TEventoFonte::Ativo: link->ActiveChanged(); break;
-        case TEventoFonte::Conjunto: link->DataSetChanged(); break;
-        case TEventoFonte::Rolagem: link->DataSetScrolled(); break;
-        case TEventoFonte::Registro: link->RecordChanged(campo); break;
-        case TEventoFonte::Estado: link->EditingChanged(); break;
-        case TEventoFonte::Atualizar: link->UpdateData(); break;
-        case TEventoFonte::Leiaute: link->LayoutChanged(); break;
+        case TEventoFonte::Ativo:
+            link->ActiveChanged();
+            break;
+        case TEventoFonte::Conjunto:
+            link->DataSetChanged();
+            break;
+        case TEventoFonte::Rolagem:
+            link->DataSetScrolled();
+            break;
+        case TEventoFonte::Registro:
+            link->RecordChanged(campo);
+            break;
+        case TEventoFonte::Estado:
+            link->EditingChanged();
+            break;
+        case TEventoFonte::Atualizar:
+            link->UpdateData();
+            break;
+        case TEventoFonte::Leiaute:
+            link->LayoutChanged();
+            break;
         }
     }
     switch (evento) {

@@ -29,7 +29,7 @@ class TDmConexao : public T_DmModeloConexao
     Q_OBJECT
 
 public:
-    explicit TDmConexao(QObject* parent = nullptr) : T_DmModeloConexao(parent) {}
+    explicit TDmConexao(QObject* parent = nullptr) : T_DmModeloConexao(parent) { }
 
     /// Connects to the current entry of the connection list: its server, database and user,
     /// the password unscrambled with the entry's key, and the application name

@@ -8,7 +8,7 @@
 /// called in the order they were connected. Handlers may raise; the exception reaches
 /// whoever triggered the event (this is how Before* handlers abort an operation),
 /// which Qt signals cannot carry safely.
-template <typename... Args>
+template<typename... Args>
 class TEvento
 {
 public:
@@ -18,7 +18,7 @@ public:
     int Conectar(Manipulador manipulador)
     {
         const int id = ++m_ultimoId;
-        m_manipuladores.append({id, std::move(manipulador)});
+        m_manipuladores.append({ id, std::move(manipulador) });
         return id;
     }
     void Desconectar(int id)

@@ -17,8 +17,8 @@ QString Aspas(const QString& texto)
 
 [[noreturn]] void ErroConversao(const QVariant& valor, const char* oque)
 {
-    throw EConvertError(Aspas(valor.toString()) + QStringLiteral(" não é ") + QString::fromUtf8(oque)
-                        + QLatin1Char('.'));
+    throw EConvertError(
+        Aspas(valor.toString()) + QStringLiteral(" não é ") + QString::fromUtf8(oque) + QLatin1Char('.'));
 }
 
 bool EhNulo(const QVariant& v)
@@ -103,14 +103,11 @@ bool ParaBooleano(const QVariant& v)
         return v.toBool();
     if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
         const QString t = v.toString().trimmed().toUpper();
-        static const QStringList verdadeiros = {QStringLiteral("1"), QStringLiteral("TRUE"),
-                                                QStringLiteral("T"), QStringLiteral("S"),
-                                                QStringLiteral("SIM"), QStringLiteral("V"),
-                                                QStringLiteral("VERDADEIRO")};
-        static const QStringList falsos = {QStringLiteral("0"), QStringLiteral("FALSE"),
-                                           QStringLiteral("F"), QStringLiteral("N"),
-                                           QStringLiteral("NÃO"), QStringLiteral("NAO"),
-                                           QStringLiteral("FALSO")};
+        static const QStringList verdadeiros
+            = { QStringLiteral("1"), QStringLiteral("TRUE"), QStringLiteral("T"), QStringLiteral("S"),
+                  QStringLiteral("SIM"), QStringLiteral("V"), QStringLiteral("VERDADEIRO") };
+        static const QStringList falsos = { QStringLiteral("0"), QStringLiteral("FALSE"), QStringLiteral("F"),
+            QStringLiteral("N"), QStringLiteral("NÃO"), QStringLiteral("NAO"), QStringLiteral("FALSO") };
         if (verdadeiros.contains(t))
             return true;
         if (falsos.contains(t))
@@ -168,10 +165,9 @@ QDateTime TextoParaDataHora(const QString& texto)
     const QString t = texto.trimmed();
     if (const QDateTime rapido = IsoRapido(t); rapido.isValid())
         return rapido;
-    static const char* const formatos[] = {
-        "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss",
-        "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd",
-        "d/M/yyyy H:mm:ss", "d/M/yyyy H:mm", "d/M/yyyy"};
+    static const char* const formatos[] = { "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss.zzz",
+        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "d/M/yyyy H:mm:ss",
+        "d/M/yyyy H:mm", "d/M/yyyy" };
     for (const char* formato : formatos) {
         const QDateTime dh = QDateTime::fromString(t, QString::fromLatin1(formato));
         if (dh.isValid())
@@ -201,9 +197,8 @@ QString TextoEdicaoMoney(const Money& valor, int casas)
 } // namespace
 
 TField::TField(TDataSet* dataSet, QString nome, TFieldType tipo, int tamanho, TFieldKind tipoCampo)
-    : m_dataSet(dataSet), m_nome(std::move(nome)), m_tipo(tipo), m_tamanho(tamanho),
-      m_tipoCampo(tipoCampo), m_textoVerdadeiro(QStringLiteral("Sim")),
-      m_textoFalso(QStringLiteral("Não"))
+    : m_dataSet(dataSet), m_nome(std::move(nome)), m_tipo(tipo), m_tamanho(tamanho), m_tipoCampo(tipoCampo),
+      m_textoVerdadeiro(QStringLiteral("Sim")), m_textoFalso(QStringLiteral("Não"))
 {
     if (tipo == TFieldType::ftFloat)
         m_decimais = 2;
@@ -239,13 +234,20 @@ int TField::DisplayWidth() const
     if (m_largura > 0)
         return m_largura;
     switch (m_tipo) {
-    case TFieldType::ftString: return qBound(4, m_tamanho, 60);
-    case TFieldType::ftMemo: return 40;
-    case TFieldType::ftDate: return 10;
-    case TFieldType::ftDateTime: return 19;
-    case TFieldType::ftTime: return 8;
-    case TFieldType::ftBoolean: return 5;
-    default: return 12;
+    case TFieldType::ftString:
+        return qBound(4, m_tamanho, 60);
+    case TFieldType::ftMemo:
+        return 40;
+    case TFieldType::ftDate:
+        return 10;
+    case TFieldType::ftDateTime:
+        return 19;
+    case TFieldType::ftTime:
+        return 8;
+    case TFieldType::ftBoolean:
+        return 5;
+    default:
+        return 12;
     }
 }
 
@@ -276,8 +278,8 @@ Qt::Alignment TField::Alignment() const
     }
 }
 
-void TField::DefinirLookup(TDataSet* lookupDataSet, const QString& keyFields,
-                           const QString& lookupKeyFields, const QString& lookupResultField)
+void TField::DefinirLookup(TDataSet* lookupDataSet, const QString& keyFields, const QString& lookupKeyFields,
+    const QString& lookupResultField)
 {
     m_lookupDataSet = lookupDataSet;
     m_keyFields = keyFields;

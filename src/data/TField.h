@@ -13,17 +13,17 @@ class TDataSet;
 
 enum class TFieldType {
     ftUnknown,
-    ftString,   ///< QString, Size = maximum length
-    ftMemo,     ///< QString without a length limit
-    ftInteger,  ///< 32-bit, stored as int
+    ftString, ///< QString, Size = maximum length
+    ftMemo, ///< QString without a length limit
+    ftInteger, ///< 32-bit, stored as int
     ftLargeint, ///< 64-bit, stored as qlonglong
-    ftBoolean,  ///< bool
-    ftFloat,    ///< double (never money)
-    ftBCD,      ///< exact decimal (money, quantities), stored as Money; Decimais = scale
-    ftDate,     ///< QDate
-    ftTime,     ///< QTime
+    ftBoolean, ///< bool
+    ftFloat, ///< double (never money)
+    ftBCD, ///< exact decimal (money, quantities), stored as Money; Decimais = scale
+    ftDate, ///< QDate
+    ftTime, ///< QTime
     ftDateTime, ///< QDateTime
-    ftBlob,     ///< QByteArray (pictures, report templates)
+    ftBlob, ///< QByteArray (pictures, report templates)
 };
 
 enum class TFieldKind { fkData, fkCalculated, fkLookup };
@@ -69,8 +69,8 @@ public:
 
     // Lookup fields: value = LookupDataSet's LookupResultField in the row whose
     // LookupKeyFields equal this dataset's KeyFields.
-    void DefinirLookup(TDataSet* lookupDataSet, const QString& keyFields,
-                       const QString& lookupKeyFields, const QString& lookupResultField);
+    void DefinirLookup(TDataSet* lookupDataSet, const QString& keyFields, const QString& lookupKeyFields,
+        const QString& lookupResultField);
     TDataSet* LookupDataSet() const { return m_lookupDataSet; }
     const QString& KeyFields() const { return m_keyFields; }
     const QString& LookupKeyFields() const { return m_lookupKeyFields; }

@@ -123,7 +123,7 @@ Logico3 DeBool(bool b)
 
 struct Operando
 {
-    int indice = -1;  // the field read, or -1 for a literal
+    int indice = -1; // the field read, or -1 for a literal
     QVariant literal;
 
     const QVariant& Ler(const LerValor& ler, QVariant& buffer) const
@@ -185,7 +185,7 @@ public:
 class NoNao final : public No
 {
 public:
-    explicit NoNao(PtrNo filho) : m_filho(std::move(filho)) {}
+    explicit NoNao(PtrNo filho) : m_filho(std::move(filho)) { }
 
     Logico3 Avaliar(const LerValor& ler) const override
     {
@@ -249,7 +249,7 @@ private:
 class NoNulo final : public No
 {
 public:
-    NoNulo(Operando a, bool negado) : m_a(std::move(a)), m_negado(negado) {}
+    NoNulo(Operando a, bool negado) : m_a(std::move(a)), m_negado(negado) { }
 
     Logico3 Avaliar(const LerValor& ler) const override
     {
@@ -344,9 +344,7 @@ private:
 class FiltroCompilado final : public TFiltroExpressao
 {
 public:
-    FiltroCompilado(PtrNo raiz, QList<int> campos) : m_raiz(std::move(raiz)), m_campos(std::move(campos))
-    {
-    }
+    FiltroCompilado(PtrNo raiz, QList<int> campos) : m_raiz(std::move(raiz)), m_campos(std::move(campos)) { }
 
     bool Avaliar(const LerValor& ler) const override
     {
@@ -368,8 +366,8 @@ enum class Palavra { Nenhuma, And, Or, Not, Is, Null, Like, In, True, False };
 struct Token
 {
     Tok tipo = Tok::Fim;
-    Palavra palavra = Palavra::Nenhuma;  // a plain name that is a keyword
-    QString texto;  // the name, the text's contents or the operator
+    Palavra palavra = Palavra::Nenhuma; // a plain name that is a keyword
+    QString texto; // the name, the text's contents or the operator
     QVariant numero;
     qsizetype inicio = 0;
     qsizetype fim = 0;
@@ -378,9 +376,15 @@ struct Token
 Palavra PalavraChave(const QString& nome)
 {
     static const std::pair<const char16_t*, Palavra> palavras[] = {
-        {u"AND", Palavra::And},   {u"OR", Palavra::Or},     {u"NOT", Palavra::Not},
-        {u"IS", Palavra::Is},     {u"NULL", Palavra::Null}, {u"LIKE", Palavra::Like},
-        {u"IN", Palavra::In},     {u"TRUE", Palavra::True}, {u"FALSE", Palavra::False},
+        { u"AND", Palavra::And },
+        { u"OR", Palavra::Or },
+        { u"NOT", Palavra::Not },
+        { u"IS", Palavra::Is },
+        { u"NULL", Palavra::Null },
+        { u"LIKE", Palavra::Like },
+        { u"IN", Palavra::In },
+        { u"TRUE", Palavra::True },
+        { u"FALSE", Palavra::False },
     };
     for (const auto& [texto, palavra] : palavras)
         if (nome.compare(QStringView(texto), Qt::CaseInsensitive) == 0)
@@ -432,7 +436,7 @@ std::vector<Token> Tokenizar(const QString& e)
             i = fecha + 1;
         } else if (c == u'\'') {
             t.tipo = Tok::Texto;
-            t.texto = QStringLiteral("");  // '' is an empty text, not a null
+            t.texto = QStringLiteral(""); // '' is an empty text, not a null
             ++i;
             while (true) {
                 if (i >= n)
@@ -471,7 +475,7 @@ std::vector<Token> Tokenizar(const QString& e)
                     t.numero = inteiro;
             }
             if (!ok)
-                t.numero = texto.toDouble();  // also integers too long for 64 bits
+                t.numero = texto.toDouble(); // also integers too long for 64 bits
             t.tipo = Tok::Numero;
         } else if (c == u'=' || c == u'<' || c == u'>' || c == u'!') {
             const QChar d = i + 1 < n ? e[i + 1] : QChar();
@@ -505,8 +509,8 @@ std::vector<Token> Tokenizar(const QString& e)
 class Analisador
 {
 public:
-    Analisador(const QString& expressao, const TFiltroExpressao::ResolverCampo& resolver,
-               Qt::CaseSensitivity cs)
+    Analisador(
+        const QString& expressao, const TFiltroExpressao::ResolverCampo& resolver, Qt::CaseSensitivity cs)
         : m_expressao(expressao), m_tokens(Tokenizar(expressao)), m_resolver(resolver), m_cs(cs)
     {
     }
@@ -691,11 +695,10 @@ private:
     QList<int> m_campos;
 };
 
-}  // namespace
+} // namespace
 
-std::shared_ptr<const TFiltroExpressao> TFiltroExpressao::Compilar(const QString& expressao,
-                                                                   const ResolverCampo& resolver,
-                                                                   Qt::CaseSensitivity cs)
+std::shared_ptr<const TFiltroExpressao> TFiltroExpressao::Compilar(
+    const QString& expressao, const ResolverCampo& resolver, Qt::CaseSensitivity cs)
 {
     if (expressao.trimmed().isEmpty())
         return std::make_shared<FiltroCompilado>(nullptr, QList<int>());

@@ -29,8 +29,7 @@ public:
     /// a message naming the problem and the expression. An empty (blank) text gives an
     /// expression that accepts every row.
     static std::shared_ptr<const TFiltroExpressao> Compilar(
-        const QString& expressao, const ResolverCampo& resolver,
-        Qt::CaseSensitivity cs = Qt::CaseSensitive);
+        const QString& expressao, const ResolverCampo& resolver, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
     virtual ~TFiltroExpressao() = default;
     virtual bool Avaliar(const LerValor& ler) const = 0;
@@ -50,7 +49,7 @@ public:
 private:
     enum class Forma { Geral, Igual, Prefixo, Sufixo, Contem, Tudo };
     Forma m_forma = Forma::Geral;
-    QString m_padrao;  // "*" turned into "%", runs of "%" merged; case-folded when insensitive
-    QString m_literal;  // the fixed part of the simple forms
+    QString m_padrao; // "*" turned into "%", runs of "%" merged; case-folded when insensitive
+    QString m_literal; // the fixed part of the simple forms
     Qt::CaseSensitivity m_cs;
 };

@@ -39,44 +39,26 @@ void TKelvoDominio::PreencherCombo(IComboCodigoDescricao& combo) const
 }
 
 TKelvoDominio_ProdutoTipo::TKelvoDominio_ProdutoTipo()
-    : TKelvoDominio(Montar({{"ING", "Ingrediente"}, {"FIN", "Final"}, {"PRE", "Preparado na cantina"}}))
+    : TKelvoDominio(
+        Montar({ { "ING", "Ingrediente" }, { "FIN", "Final" }, { "PRE", "Preparado na cantina" } }))
 {
 }
 
 TKelvoDominio_BackupTipo::TKelvoDominio_BackupTipo()
-    : TKelvoDominio(Montar({{"I", "Incremental"}, {"C", "Completo"}}))
+    : TKelvoDominio(Montar({ { "I", "Incremental" }, { "C", "Completo" } }))
 {
 }
 
 TKelvoDominio_UF::TKelvoDominio_UF()
-    : TKelvoDominio(Montar({
-         {"AC", "AC - Acre"},
-         {"AL", "AL - Alagoas"},
-         {"AM", "AM - Amazonas"},
-         {"AP", "AP - Amapá"},
-         {"BA", "BA - Bahia"},
-         {"CE", "CE - Ceará"},
-         {"DF", "DF - Distrito Federal"},
-         {"ES", "ES - Espírito Santo"},
-         {"GO", "GO - Goiás"},
-         {"MA", "MA - Maranhão"},
-         {"MG", "MG - Minas Gerais"},
-         {"MT", "MT - Mato Grosso"},
-         {"MS", "MS - Mato Grosso do Sul"},
-         {"PA", "PA - Pará"},
-         {"PB", "PB - Paraíba"},
-         {"PE", "PE - Pernambuco"},
-         {"PI", "PI - Piauí"},
-         {"PR", "PR - Paraná"},
-         {"RJ", "RJ - Rio de Janeiro"},
-         {"RN", "RN - Rio Grande do Norte"},
-         {"RO", "RO - Rondônia"},
-         {"RR", "RR - Roraima"},
-         {"RS", "RS - Rio Grande do Sul"},
-         {"SC", "SC - Santa Catarina"},
-         {"SE", "SE - Sergipe"},
-         {"SP", "SP - São Paulo"},
-         {"TO", "TO - Tocantins"}}))
+    : TKelvoDominio(Montar({ { "AC", "AC - Acre" }, { "AL", "AL - Alagoas" }, { "AM", "AM - Amazonas" },
+        { "AP", "AP - Amapá" }, { "BA", "BA - Bahia" }, { "CE", "CE - Ceará" },
+        { "DF", "DF - Distrito Federal" }, { "ES", "ES - Espírito Santo" }, { "GO", "GO - Goiás" },
+        { "MA", "MA - Maranhão" }, { "MG", "MG - Minas Gerais" }, { "MT", "MT - Mato Grosso" },
+        { "MS", "MS - Mato Grosso do Sul" }, { "PA", "PA - Pará" }, { "PB", "PB - Paraíba" },
+        { "PE", "PE - Pernambuco" }, { "PI", "PI - Piauí" }, { "PR", "PR - Paraná" },
+        { "RJ", "RJ - Rio de Janeiro" }, { "RN", "RN - Rio Grande do Norte" }, { "RO", "RO - Rondônia" },
+        { "RR", "RR - Roraima" }, { "RS", "RS - Rio Grande do Sul" }, { "SC", "SC - Santa Catarina" },
+        { "SE", "SE - Sergipe" }, { "SP", "SP - São Paulo" }, { "TO", "TO - Tocantins" } }))
 {
 }
 

@@ -21,7 +21,7 @@ void TLista::Add(const QString& Nome, const QVariant& Valor)
 {
     const int indice = PermitirRepeticao ? -1 : IndexOf(Nome);
     if (indice < 0)
-        m_itens.append(TListaItem{Nome, Valor});
+        m_itens.append(TListaItem { Nome, Valor });
     else
         m_itens[indice].Valor = Valor;
 }
@@ -29,7 +29,7 @@ void TLista::Add(const QString& Nome, const QVariant& Valor)
 void TLista::AddValue(const QVariant& Valor)
 {
     PermitirRepeticao = true;
-    m_itens.append(TListaItem{QString(), Valor});
+    m_itens.append(TListaItem { QString(), Valor });
 }
 
 void TLista::AddNomeValorCSV(const QString& Expressao)
@@ -157,7 +157,7 @@ QString TLista::getNomeValorCSV() const
     QStringList pares;
     for (const TListaItem& item : m_itens) {
         pares.append(QString(item.Nome).replace(u':', QStringLiteral("::")) + u':'
-                     + ValorParaTexto(item.Valor).replace(u',', QStringLiteral(",,")));
+            + ValorParaTexto(item.Valor).replace(u',', QStringLiteral(",,")));
     }
     return pares.join(u',');
 }

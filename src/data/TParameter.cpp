@@ -40,8 +40,8 @@ TParameter* TParameters::ParamByName(const QString& nome) const
     return p;
 }
 
-TParameter* TParameters::AddParameter(const QString& nome, TFieldType tipo, TParameterDirection direcao,
-                                      int tamanho, const QVariant& valor)
+TParameter* TParameters::AddParameter(
+    const QString& nome, TFieldType tipo, TParameterDirection direcao, int tamanho, const QVariant& valor)
 {
     m_itens.push_back(std::make_unique<TParameter>(nome, tipo, direcao, tamanho, valor));
     return m_itens.back().get();
@@ -70,7 +70,7 @@ QStringList TParameters::NomesNoSQL(const QString& sql)
             const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
             i = fim < 0 ? n : fim + 1;
         } else if (c == QLatin1Char(':') && i + 1 < n && EhLetraNome(sql[i + 1])
-                   && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
+            && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
             qsizetype j = i + 1;
             while (j < n && EhLetraNome(sql[j]))
                 ++j;

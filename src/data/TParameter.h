@@ -15,8 +15,7 @@ class TParameter
 {
 public:
     TParameter(QString nome, TFieldType tipo = TFieldType::ftUnknown,
-               TParameterDirection direcao = TParameterDirection::pdInput, int tamanho = 0,
-               QVariant valor = {})
+        TParameterDirection direcao = TParameterDirection::pdInput, int tamanho = 0, QVariant valor = {})
         : m_nome(std::move(nome)), m_tipo(tipo), m_direcao(direcao), m_tamanho(tamanho),
           m_valor(std::move(valor))
     {
@@ -40,7 +39,7 @@ public:
     bool EhSaida() const
     {
         return m_direcao == TParameterDirection::pdOutput || m_direcao == TParameterDirection::pdInputOutput
-               || m_direcao == TParameterDirection::pdReturnValue;
+            || m_direcao == TParameterDirection::pdReturnValue;
     }
 
 private:
@@ -63,8 +62,8 @@ public:
     /// Raises EDatabaseError "Parâmetro 'X' não encontrado." when absent.
     TParameter* ParamByName(const QString& nome) const;
     TParameter* AddParameter(const QString& nome, TFieldType tipo = TFieldType::ftUnknown,
-                             TParameterDirection direcao = TParameterDirection::pdInput,
-                             int tamanho = 0, const QVariant& valor = {});
+        TParameterDirection direcao = TParameterDirection::pdInput, int tamanho = 0,
+        const QVariant& valor = {});
     void Clear() { m_itens.clear(); }
     /// Rebuilds the list from the ":Name" placeholders of a statement (each name once, in
     /// order of first use), keeping type and value of parameters that were already there.

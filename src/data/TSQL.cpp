@@ -48,21 +48,19 @@ std::optional<Marcado> ProcurarMarcado(const QString& sql, const QString& tipo)
     const QString fim = QStringLiteral("_END*/");
     const QString fecha = QStringLiteral("*/");
     if (QString t = Regiao(sql, completo + inicio, completo + fim); !t.isEmpty())
-        return Marcado{t, true};
+        return Marcado { t, true };
     if (QString t = Marcador(sql, completo + fecha); !t.isEmpty())
-        return Marcado{t, true};
+        return Marcado { t, true };
     if (QString t = Regiao(sql, simples + inicio, simples + fim); !t.isEmpty())
-        return Marcado{t, false};
+        return Marcado { t, false };
     if (QString t = Marcador(sql, simples + fecha); !t.isEmpty())
-        return Marcado{t, false};
+        return Marcado { t, false };
     return std::nullopt;
 }
 
 } // namespace
 
-TSQL::TSQL(ISQLDataSet* Alvo)
-    : m_alvo(Alvo)
-    , m_sqlInicial(Alvo ? Alvo->SQLText() : QString())
+TSQL::TSQL(ISQLDataSet* Alvo) : m_alvo(Alvo), m_sqlInicial(Alvo ? Alvo->SQLText() : QString())
 {
 }
 
@@ -70,31 +68,45 @@ void TSQL::MontarSQLDataSet(bool ExibirMsgDuranteMontagemSql)
 {
     if (ExibirMsgDuranteMontagemSql) {
         ExibirMensagem(QStringLiteral("SQL atual do dataset: ") + FimLinha + FimLinha + m_sqlAtual);
-        ExibirMensagem(QStringLiteral("SQL original do dataset: ") + FimLinha + FimLinha
-                       + m_sqlInicial);
+        ExibirMensagem(QStringLiteral("SQL original do dataset: ") + FimLinha + FimLinha + m_sqlInicial);
     }
 
     QString sql = m_sqlInicial;
     for (const Substituicao& s : std::as_const(m_substituicoes))
         sql.replace(s.Chave, s.NovoTexto + QStringLiteral("  /*") + s.Chave + QStringLiteral("*/"),
-                    Qt::CaseInsensitive);
+            Qt::CaseInsensitive);
 
     const struct
     {
         QString tipo;
         std::function<QString(bool)> clausula;
     } tipos[] = {
-        {QStringLiteral("SELECT"), [this](bool c) { return m_select.GetSQLText(c); }},
-        {QStringLiteral("WHERE"), [this](bool c) { return m_where.GetSQLText(c); }},
-        {QStringLiteral("ORDERBY"), [this](bool c) { return m_orderBy.GetSQLText(c); }},
-        {QStringLiteral("GROUPBY"), [this](bool c) { return m_groupBy.GetSQLText(c); }},
-        {QStringLiteral("HAVING"), [this](bool c) { return m_having.GetSQLText(c); }},
+        { QStringLiteral("SELECT"),
+            [this](bool c) {
+                return m_select.GetSQLText(c);
+            } },
+        { QStringLiteral("WHERE"),
+            [this](bool c) {
+                return m_where.GetSQLText(c);
+            } },
+        { QStringLiteral("ORDERBY"),
+            [this](bool c) {
+                return m_orderBy.GetSQLText(c);
+            } },
+        { QStringLiteral("GROUPBY"),
+            [this](bool c) {
+                return m_groupBy.GetSQLText(c);
+            } },
+        { QStringLiteral("HAVING"),
+            [this](bool c) {
+                return m_having.GetSQLText(c);
+            } },
     };
     for (const auto& t : tipos) {
         // Every round removes at least one marker of the statement, so this bounds the
         // rounds even if a clause's own text carries a marker of its kind.
         qsizetype rodadas = sql.count(QStringLiteral("/*SQL_") + t.tipo, Qt::CaseInsensitive)
-                            + sql.count(QStringLiteral("/*SQL_FULL_") + t.tipo, Qt::CaseInsensitive);
+            + sql.count(QStringLiteral("/*SQL_FULL_") + t.tipo, Qt::CaseInsensitive);
         while (rodadas-- > 0) {
             const std::optional<Marcado> m = ProcurarMarcado(sql, t.tipo);
             if (!m)
@@ -110,8 +122,8 @@ void TSQL::MontarSQLDataSet(bool ExibirMsgDuranteMontagemSql)
     }
 
     if (ExibirMsgDuranteMontagemSql) {
-        ExibirMensagem(QStringLiteral("SQL após a chamada do método MontarSQLDataSet: ") + FimLinha
-                       + FimLinha + m_sqlAtual);
+        ExibirMensagem(QStringLiteral("SQL após a chamada do método MontarSQLDataSet: ") + FimLinha + FimLinha
+            + m_sqlAtual);
     }
 }
 
@@ -140,7 +152,7 @@ void TSQL::SetStringToReplace(const QString& StringToReplace, const QString& New
         return;
     const int i = IndiceSubstituicao(StringToReplace);
     if (i < 0)
-        m_substituicoes.append(Substituicao{StringToReplace, NewString});
+        m_substituicoes.append(Substituicao { StringToReplace, NewString });
     else
         m_substituicoes[i].NovoTexto = NewString;
 }

@@ -6,8 +6,7 @@ namespace {
 const QString FimLinha = QStringLiteral("\r\n");
 }
 
-void TSQL_Hard::Add(const QString& NomeFiltro, const QString& ValorFiltro,
-                    TEnumOperadorLogico OperadorLogico)
+void TSQL_Hard::Add(const QString& NomeFiltro, const QString& ValorFiltro, TEnumOperadorLogico OperadorLogico)
 {
     // The name is written inside a comment: one that could end the comment (or open another,
     // which the server nests) would put the rest of it into the statement.
@@ -17,7 +16,7 @@ void TSQL_Hard::Add(const QString& NomeFiltro, const QString& ValorFiltro,
                            .arg(NomeFiltro));
     const int i = IndiceDe(NomeFiltro);
     if (i < 0) {
-        m_filtros.append(Filtro{NomeFiltro, ValorFiltro, OperadorLogico});
+        m_filtros.append(Filtro { NomeFiltro, ValorFiltro, OperadorLogico });
     } else {
         m_filtros[i].Valor = ValorFiltro;
         m_filtros[i].Operador = OperadorLogico;
@@ -47,8 +46,7 @@ int TSQL_Hard::IndiceDe(const QString& NomeFiltro) const
 
 QString TSQL_Hard::OperadorParaTexto(TEnumOperadorLogico OperadorLogico)
 {
-    return OperadorLogico == TEnumOperadorLogico::OL_OR ? QStringLiteral("OR")
-                                                         : QStringLiteral("AND");
+    return OperadorLogico == TEnumOperadorLogico::OL_OR ? QStringLiteral("OR") : QStringLiteral("AND");
 }
 
 QString TSQL_Hard::GetSQLText(bool MostrarClausulaSQL) const
@@ -70,7 +68,7 @@ QString TSQL_Hard::Text() const
     QString texto = QStringLiteral("Lista de parâmetros: ") + FimLinha;
     for (const Filtro& f : m_filtros) {
         texto += QStringLiteral(" - NomeFiltro: ") + f.Nome + QStringLiteral("   ValorFiltro: ") + f.Valor
-                 + QStringLiteral("   Operador: ") + OperadorParaTexto(f.Operador) + FimLinha;
+            + QStringLiteral("   Operador: ") + OperadorParaTexto(f.Operador) + FimLinha;
     }
     return texto;
 }

@@ -16,7 +16,7 @@ public:
     /// Replaces value and operator of an existing filter (keeping its place) or appends one.
     /// A name holding "/*" or "*/" raises EKelvora: it is written inside a comment.
     void Add(const QString& NomeFiltro, const QString& ValorFiltro,
-             TEnumOperadorLogico OperadorLogico = TEnumOperadorLogico::OL_AND);
+        TEnumOperadorLogico OperadorLogico = TEnumOperadorLogico::OL_AND);
     void Remove(const QString& NomeFiltro);
     void Clear();
     int Count() const { return int(m_filtros.size()); }

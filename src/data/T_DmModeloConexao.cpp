@@ -50,8 +50,8 @@ private:
 void CriarArquivoBanco(const QString& caminho)
 {
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!arquivo.open(
+            QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw EErroBancoDados(
             QStringLiteral("Não foi possível criar o arquivo do banco de dados %1. Confira se "
                            "a pasta existe e se este usuário pode gravar nela.")
@@ -70,8 +70,7 @@ QString AspasConninfo(const QString& valor)
 } // namespace
 
 T_DmModeloConexao::T_DmModeloConexao(QObject* parent)
-    : QObject(parent),
-      m_nomeConexao(QStringLiteral("kelvora_") + QUuid::createUuid().toString(QUuid::Id128))
+    : QObject(parent), m_nomeConexao(QStringLiteral("kelvora_") + QUuid::createUuid().toString(QUuid::Id128))
 {
 }
 
@@ -118,7 +117,7 @@ const DicionarioEsquema& T_DmModeloConexao::Dicionario() const
 }
 
 void T_DmModeloConexao::Conectar(const QString& Servidor, const QString& Usuario, const QString& Senha,
-                                 const QString& BancoDados, const QString& NomeAplicacao)
+    const QString& BancoDados, const QString& NomeAplicacao)
 {
     Desconectar();
     const bool local = Servidor.trimmed().compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0;
@@ -126,14 +125,13 @@ void T_DmModeloConexao::Conectar(const QString& Servidor, const QString& Usuario
     QString nomeBanco = BancoDados;
     bool criado = false;
     if (local) {
-        const QString caminho = QDir::isAbsolutePath(BancoDados) ? BancoDados
-                                                                 : PastaAplicacao() + BancoDados;
+        const QString caminho = QDir::isAbsolutePath(BancoDados) ? BancoDados : PastaAplicacao() + BancoDados;
         nomeBanco = caminho;
         // Looked at read-only first: nothing below may write to a file that is not ours.
         if (m_verificarBanco)
             VerificacaoBanco::Aceitar(VerificacaoBanco::LerArquivoSQLite(caminho), m_permitirCriar, caminho);
         if (!QFileInfo::exists(caminho)) {
-            VerificacaoBanco::Aceitar(TEstadoBanco{}, m_permitirCriar, caminho);
+            VerificacaoBanco::Aceitar(TEstadoBanco {}, m_permitirCriar, caminho);
             CriarArquivoBanco(caminho);
             criado = true;
         }
@@ -167,7 +165,7 @@ void T_DmModeloConexao::Conectar(const QString& Servidor, const QString& Usuario
         m_db.setPassword(Senha);
         // SSL whenever the server offers it; the name the server sees is the classic one.
         m_db.setConnectOptions(QStringLiteral("sslmode=prefer;connect_timeout=15;application_name=")
-                               + AspasConninfo(QStringLiteral("ADO_") + NomeAplicacao));
+            + AspasConninfo(QStringLiteral("ADO_") + NomeAplicacao));
     }
     if (!m_db.open()) {
         const QSqlError erro = m_db.lastError();
@@ -197,7 +195,8 @@ void T_DmModeloConexao::AplicarConfiguracaoConexao()
         ExecutarDireto(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TempTable (IdUsuario INT)"));
     } else {
         ExecutarDireto(QStringLiteral("SET client_encoding TO 'UTF8'"));
-        ExecutarDireto(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS \"TempTable\" (\"IdUsuario\" INTEGER)"));
+        ExecutarDireto(
+            QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS \"TempTable\" (\"IdUsuario\" INTEGER)"));
     }
 }
 
@@ -254,7 +253,7 @@ T_DmModeloConexao::TUsoCaches T_DmModeloConexao::UsoCaches() const
 }
 
 void T_DmModeloConexao::Falhar(const QSqlError& erro, const QString& original, const QString& sqlMotor,
-                               const QStringList& nomes, const QVariantList& valores)
+    const QStringList& nomes, const QVariantList& valores)
 {
     TContextoErro contexto;
     contexto.Motor = m_motor;
@@ -283,12 +282,12 @@ QSqlQuery& T_DmModeloConexao::Executar(const QString& tsql, const TParameters* p
     });
 }
 
-QSqlQuery& T_DmModeloConexao::Executar(const QString& tsql,
-                                       const std::function<QVariant(const QString&)>& valor)
+QSqlQuery& T_DmModeloConexao::Executar(
+    const QString& tsql, const std::function<QVariant(const QString&)>& valor)
 {
     if (!Conectado())
         throw EErroBancoDados(QStringLiteral("General network error."),
-                              QStringLiteral("Não há conexão com o banco de dados."), true);
+            QStringLiteral("Não há conexão com o banco de dados."), true);
     const QList<TInstrucaoTraduzida> instrucoes = m_dialeto->Traduzir(tsql);
     GuardaExecucao guarda(*this);
     QSqlQuery* ultima = nullptr;
@@ -348,7 +347,7 @@ QVariant T_DmModeloConexao::ObterValor(const QString& SQL)
     return valor;
 }
 
-template <typename F>
+template<typename F>
 void T_DmModeloConexao::ComRegraDeAninhamento(F&& executar)
 {
     const bool iniciou = !m_emTransacao;
@@ -377,9 +376,7 @@ void T_DmModeloConexao::ExecutarProcedimento(TADOStoredProc& procedimento)
 
 void T_DmModeloConexao::ExecutarSQL(const QString& SQL)
 {
-    ComRegraDeAninhamento([&] {
-        Executar(SQL, nullptr).finish();
-    });
+    ComRegraDeAninhamento([&] { Executar(SQL, nullptr).finish(); });
 }
 
 void T_DmModeloConexao::IniciarTransacao()
@@ -388,7 +385,7 @@ void T_DmModeloConexao::IniciarTransacao()
         throw EDatabaseError(QStringLiteral("Já existe uma transação aberta."));
     if (!Conectado())
         throw EErroBancoDados(QStringLiteral("General network error."),
-                              QStringLiteral("Não há conexão com o banco de dados."), true);
+            QStringLiteral("Não há conexão com o banco de dados."), true);
     GuardaExecucao guarda(*this);
     ExecutarDireto(m_motor == TMotor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     m_emTransacao = true;

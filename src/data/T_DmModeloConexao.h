@@ -39,7 +39,7 @@ public:
     /// "host", "host,port" or "host:port". The application name reaches the server as
     /// "ADO_" + NomeAplicacao. Failure raises EErroBancoDados with the engine's message.
     void Conectar(const QString& Servidor, const QString& Usuario, const QString& Senha,
-                  const QString& BancoDados, const QString& NomeAplicacao);
+        const QString& BancoDados, const QString& NomeAplicacao);
     void Desconectar();
     /// Lets Conectar create a missing database file (readable by its owner only) and open an
     /// empty database (the admin tool's init); off by default so a wrong path is reported
@@ -117,12 +117,12 @@ protected:
     virtual void AplicarConfiguracaoConexao();
 
 private:
-    template <typename F>
+    template<typename F>
     void ComRegraDeAninhamento(F&& executar);
     QSqlQuery& ConsultaPreparada(const QString& sql);
     void FinalizarConsultas();
     [[noreturn]] void Falhar(const QSqlError& erro, const QString& original, const QString& sqlMotor,
-                             const QStringList& nomes, const QVariantList& valores);
+        const QStringList& nomes, const QVariantList& valores);
     void ExecutarDireto(const QString& sqlMotor);
 
     QString m_nomeConexao;
@@ -131,9 +131,10 @@ private:
     std::shared_ptr<const DicionarioEsquema> m_dicionario;
     std::unique_ptr<SqlDialeto> m_dialeto;
     bool m_emTransacao = false;
-    TCacheLru<QString, std::unique_ptr<QSqlQuery>> m_preparadas{MaximoPreparadas, MaximoCaracteresPreparadas};
-    std::unique_ptr<QSqlQuery> m_direta;  // the last statement run without preparing
-    std::unique_ptr<QSqlQuery> m_avulsa;  // the last prepared statement too long to keep
+    TCacheLru<QString, std::unique_ptr<QSqlQuery>> m_preparadas { MaximoPreparadas,
+        MaximoCaracteresPreparadas };
+    std::unique_ptr<QSqlQuery> m_direta; // the last statement run without preparing
+    std::unique_ptr<QSqlQuery> m_avulsa; // the last prepared statement too long to keep
     qint64 m_instrucoes = 0;
     bool m_permitirCriar = false;
     bool m_verificarBanco = true;

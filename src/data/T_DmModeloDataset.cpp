@@ -131,7 +131,7 @@ void T_DmModeloDataset::VerificarCamposObrigatorios()
     for (TField* campo : dts->ListaCampos()) {
         if (campo->Required() && (campo->IsNull() || campo->AsString().trimmed().isEmpty()))
             mensagem += QStringLiteral("O campo ") + campo->DisplayLabel()
-                        + QStringLiteral(" não foi informado.") + QStringLiteral("\r\n");
+                + QStringLiteral(" não foi informado.") + QStringLiteral("\r\n");
     }
     if (!mensagem.isEmpty())
         throw ECampoPreenchimentoInvalido(mensagem);
@@ -166,8 +166,8 @@ void T_DmModeloDataset::AtualizarDataset(TADODataSet* Dataset)
     Dataset->Close();
     Dataset->Open();
     if (comChave) {
-        if (Dataset->Locate(m_camposChave.join(QLatin1Char(';')),
-                            chave.size() == 1 ? chave.first() : QVariant(chave)))
+        if (Dataset->Locate(
+                m_camposChave.join(QLatin1Char(';')), chave.size() == 1 ? chave.first() : QVariant(chave)))
             return;
     } else if (!camposDados.isEmpty()) {
         // Of equal rows, the one nearest the old position.
@@ -177,8 +177,7 @@ void T_DmModeloDataset::AtualizarDataset(TADODataSet* Dataset)
             for (int k = 0; k < camposDados.size() && igual; ++k) {
                 const QVariant v = Dataset->ValorNaLinha(linha, camposDados.at(k));
                 const QVariant& antigo = valores.at(k);
-                igual = (v.isNull() && antigo.isNull())
-                        || (!v.isNull() && !antigo.isNull() && v == antigo);
+                igual = (v.isNull() && antigo.isNull()) || (!v.isNull() && !antigo.isNull() && v == antigo);
             }
             if (igual && (melhor < 0 || qAbs(linha + 1 - posicao) < qAbs(melhor + 1 - posicao)))
                 melhor = linha;
@@ -192,8 +191,8 @@ void T_DmModeloDataset::AtualizarDataset(TADODataSet* Dataset)
         Dataset->SetRecNo(qMin(posicao, Dataset->RecordCount()));
 }
 
-void T_DmModeloDataset::DefinirParametro(TParameters& Parametros, const QString& Nome, const QVariant& Valor,
-                                         TFieldType TipoDado)
+void T_DmModeloDataset::DefinirParametro(
+    TParameters& Parametros, const QString& Nome, const QVariant& Valor, TFieldType TipoDado)
 {
     for (int i = 0; i < Parametros.Count(); ++i) {
         TParameter* p = Parametros.Items(i);
@@ -230,7 +229,7 @@ void T_DmModeloDataset::VerificarInterface() const
 {
     if (!dynamic_cast<const IAutoRefreshOnPost*>(this))
         throw EKelvora(QStringLiteral("Para usar o recurso AutoRefreshOnPost, a classe ") + objectName()
-                       + QStringLiteral(" deve implementar a inteface IAutoRefreshOnPost."));
+            + QStringLiteral(" deve implementar a inteface IAutoRefreshOnPost."));
 }
 
 void T_DmModeloDataset::AtivarAutoRefreshOnPost()
@@ -316,7 +315,7 @@ void T_DmModeloDataset::ExecutarComandoLinha(TADOCommand& comando)
         TADOCommand& c;
         const QString& texto;
         ~Restaurar() { c.DefinirTextoMantendoParametros(texto); }
-    } restaurar{comando, textoOriginal};
+    } restaurar { comando, textoOriginal };
 
     QString texto = textoOriginal;
     ChamadaNextId chamada;
@@ -324,9 +323,9 @@ void T_DmModeloDataset::ExecutarComandoLinha(TADOCommand& comando)
     QString tabela;
     while (ProximoNextId(texto, chamada)) {
         texto.replace(chamada.chamada,
-                      QStringLiteral("( SELECT ISNULL(MAX(") + chamada.coluna + QStringLiteral("),0)+1 FROM ")
-                          + chamada.tabela + QLatin1Char(')'),
-                      Qt::CaseInsensitive);
+            QStringLiteral("( SELECT ISNULL(MAX(") + chamada.coluna + QStringLiteral("),0)+1 FROM ")
+                + chamada.tabela + QLatin1Char(')'),
+            Qt::CaseInsensitive);
         coluna = chamada.coluna;
         tabela = chamada.tabela;
     }
@@ -334,7 +333,7 @@ void T_DmModeloDataset::ExecutarComandoLinha(TADOCommand& comando)
     if (texto != textoOriginal)
         comando.DefinirTextoMantendoParametros(texto);
 
-    for (const QString& prefixo : {QString(), QStringLiteral("P_"), QStringLiteral("@")})
+    for (const QString& prefixo : { QString(), QStringLiteral("P_"), QStringLiteral("@") })
         PreencherParametros(comando.Parameters(), prefixo);
 
     T_DmModeloConexao* conexao = Conexao();
@@ -393,7 +392,7 @@ void T_DmModeloDataset::dtsBeforeOpen(TDataSet&)
 
 void T_DmModeloDataset::dtsBeforeEdit(TDataSet&)
 {
-    for (TADOCommand* comando : {cmdInsert, cmdUpdate}) {
+    for (TADOCommand* comando : { cmdInsert, cmdUpdate }) {
         if (comando->CommandText().isEmpty())
             continue;
         PreencherParametros(comando->Parameters(), QStringLiteral("P_OLD_"));

@@ -43,8 +43,8 @@ public:
     /// Re-reads a dataset and returns to the row that was current, if it still exists.
     void AtualizarDataset(TADODataSet* Dataset);
     /// Every parameter named exactly Nome (letter case counts) gets the type and value.
-    static void DefinirParametro(TParameters& Parametros, const QString& Nome, const QVariant& Valor,
-                                 TFieldType TipoDado);
+    static void DefinirParametro(
+        TParameters& Parametros, const QString& Nome, const QVariant& Valor, TFieldType TipoDado);
     void DefinirParametroDts(const QString& Nome, TFieldType TipoDado, const QVariant& Valor);
 
     /// Display handlers for integer fields that hold a time of day in minutes.

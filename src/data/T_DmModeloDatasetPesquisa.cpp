@@ -221,9 +221,8 @@ void T_DmModeloDatasetPesquisa::PesquisarCampo(
     PesquisarCampos(CampoDestinoID, { CampoDestinoDS }, Texto, { m_dados.CampoDS }, m_dados.CampoID);
 }
 
-void T_DmModeloDatasetPesquisa::PesquisarCampos(TField* CampoDestinoID,
-                                                const QList<TField*>& CamposDestinoDS, const QString& Texto,
-                                                const QList<TField*>& CamposOrigemDS, TField* CampoOrigemID)
+void T_DmModeloDatasetPesquisa::PesquisarCampos(TField* CampoDestinoID, const QList<TField*>& CamposDestinoDS,
+    const QString& Texto, const QList<TField*>& CamposOrigemDS, TField* CampoOrigemID)
 {
     const TDataSet* destino = CampoDestinoID ? CampoDestinoID->DataSet() : nullptr;
     if (!destino || !destino->EmEdicao())

@@ -25,8 +25,8 @@ void RegistrarEnderecoServidor(const QString& Servidor, const QString& Endereco,
         throw EKelvora(QStringLiteral("Endereço do servidor inválido."));
     if (Porta > PortaMaxima)
         throw EKelvora(QStringLiteral("Porta do servidor inválida."));
-    const QString valor =
-        BibliotecaRede + QLatin1Char(',') + Endereco + QLatin1Char(',') + QString::number(Porta);
+    const QString valor
+        = BibliotecaRede + QLatin1Char(',') + Endereco + QLatin1Char(',') + QString::number(Porta);
     TArquivoIni(CaminhoArquivoAlias()).GravarTexto(SecaoAlias, Servidor, valor);
 }
 
@@ -48,7 +48,7 @@ TEnderecoServidor LerEnderecoServidor(const QString& Servidor)
     const int porta = alias.mid(segunda + 1).trimmed().toInt(&ok);
     if (!ok)
         return {};
-    return {alias.mid(primeira + 1, segunda - primeira - 1), porta};
+    return { alias.mid(primeira + 1, segunda - primeira - 1), porta };
 }
 
 QString ResolverServidor(const QString& Servidor)

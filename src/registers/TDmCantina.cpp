@@ -3,8 +3,8 @@
 TDmCantina::TDmCantina(QObject* parent, T_DmModeloConexao* conexao) : T_DmModeloDataset(parent, conexao)
 {
     setObjectName(QStringLiteral("DmCantina"));
-    dts->SetCommandText(QStringLiteral(
-        "SELECT c.IdCantina, c.NomeCantina, c.StAtivo FROM TbCantina c --FILTRO-- ORDER BY c.IdCantina, c.NomeCantina"));
+    dts->SetCommandText(QStringLiteral("SELECT c.IdCantina, c.NomeCantina, c.StAtivo FROM TbCantina c "
+                                       "--FILTRO-- ORDER BY c.IdCantina, c.NomeCantina"));
     dts->AddField(QStringLiteral("IdCantina"), TFieldType::ftInteger)->SetVisible(false);
     TField* nome = dts->AddField(QStringLiteral("NomeCantina"), TFieldType::ftString, 50);
     nome->SetRequired(true);
@@ -12,8 +12,8 @@ TDmCantina::TDmCantina(QObject* parent, T_DmModeloConexao* conexao) : T_DmModelo
     TField* ativo = dts->AddField(QStringLiteral("StAtivo"), TFieldType::ftBoolean);
     ativo->SetRequired(true);
     ativo->SetDisplayLabel(QStringLiteral("Ativa?"));
-    cmdInsert->SetCommandText(QStringLiteral(
-        "INSERT INTO TbCantina ( IdCantina, NomeCantina, StAtivo ) SELECT NextId(IdCantina, TbCantina), :NomeCantina, :StAtivo"));
+    cmdInsert->SetCommandText(QStringLiteral("INSERT INTO TbCantina ( IdCantina, NomeCantina, StAtivo ) "
+                                             "SELECT NextId(IdCantina, TbCantina), :NomeCantina, :StAtivo"));
     cmdUpdate->SetCommandText(QStringLiteral(
         "UPDATE TbCantina SET IdCantina = :IdCantina, NomeCantina = :NomeCantina, StAtivo = :StAtivo "
         "WHERE IdCantina = :OLD_IdCantina"));
@@ -29,6 +29,6 @@ void TDmCantina::FiltrarAtivas()
 void TDmCantina::FiltrarPorId(int IdCantina)
 {
     DefinirFiltro(QStringLiteral("WHERE  c.IdCantina = :IdCantina"));
-    DefinirParametroDts(QStringLiteral("IdCantina"), dts->FieldByName(QStringLiteral("IdCantina"))->DataType(),
-                        IdCantina);
+    DefinirParametroDts(
+        QStringLiteral("IdCantina"), dts->FieldByName(QStringLiteral("IdCantina"))->DataType(), IdCantina);
 }

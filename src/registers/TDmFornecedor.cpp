@@ -17,16 +17,16 @@ TDmFornecedor::TDmFornecedor(QObject* parent, T_DmModeloConexao* conexao)
         int tamanho;
         const char* rotulo;
     } campos[] = {
-        {"NomeFornecedor", 100, "Nome do fornecedor"},
-        {"Logradouro", 80, "Logradouro"},
-        {"Numero", 15, "Número"},
-        {"Complemento", 15, "Complemento"},
-        {"Bairro", 40, "Bairro"},
-        {"Cidade", 40, "Cidade"},
-        {"Estado", 2, "Estado"},
-        {"CEP", 9, "CEP"},
-        {"Telefone", 20, "Telefone"},
-        {"Fax", 20, "Fax"},
+        { "NomeFornecedor", 100, "Nome do fornecedor" },
+        { "Logradouro", 80, "Logradouro" },
+        { "Numero", 15, "Número" },
+        { "Complemento", 15, "Complemento" },
+        { "Bairro", 40, "Bairro" },
+        { "Cidade", 40, "Cidade" },
+        { "Estado", 2, "Estado" },
+        { "CEP", 9, "CEP" },
+        { "Telefone", 20, "Telefone" },
+        { "Fax", 20, "Fax" },
     };
     for (const auto& c : campos) {
         TField* campo = dts->AddField(QString::fromLatin1(c.nome), TFieldType::ftString, c.tamanho);
@@ -61,15 +61,14 @@ void TDmFornecedor::FiltrarPorId(int IdFornecedor)
 void TDmFornecedor::PesquisarPorNome(const QString& Texto)
 {
     DefinirFiltroPesquisa(QStringLiteral("WHERE f.NomeFornecedor LIKE ")
-                          + ::QuotedStr(QLatin1Char('%') + Texto + QLatin1Char('%')));
+        + ::QuotedStr(QLatin1Char('%') + Texto + QLatin1Char('%')));
 }
 
 void TDmFornecedor::ConfigurarPesquisaRapida()
 {
     DefinirPesquisaRapida(dtsPesquisa->FieldByName(QStringLiteral("IdFornecedor")),
-                          dtsPesquisa->FieldByName(QStringLiteral("NomeFornecedor")),
-                          QStringLiteral("fornecedor"),
-                          QStringLiteral("Pesquisar no cadastro de fornecedor"), false);
+        dtsPesquisa->FieldByName(QStringLiteral("NomeFornecedor")), QStringLiteral("fornecedor"),
+        QStringLiteral("Pesquisar no cadastro de fornecedor"), false);
 }
 
 void TDmFornecedor::FiltrarPesquisa(const QString& Texto)

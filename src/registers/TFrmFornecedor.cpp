@@ -1,8 +1,8 @@
 #include "registers/TFrmFornecedor.h"
 
-#include "data/TKelvoDominio.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
+#include "data/TKelvoDominio.h"
 #include "registers/TDmFornecedor.h"
 #include "ui/ControlesDados.h"
 #include "ui/TConstrutorFormulario.h"
@@ -78,6 +78,5 @@ void TFrmFornecedor::actAuditoriaExecute()
 {
     TDataSet* dts = DmFornecedor->dts;
     MostrarAuditoria(dts->FieldByName(QStringLiteral("NomeFornecedor"))->AsString(),
-        { QStringLiteral("TbFornecedor") },
-        { dts->FieldByName(QStringLiteral("IdFornecedor"))->AsString() });
+        { QStringLiteral("TbFornecedor") }, { dts->FieldByName(QStringLiteral("IdFornecedor"))->AsString() });
 }

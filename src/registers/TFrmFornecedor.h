@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/T_FrmModeloCadastro.h"
 #include "data/Funcionalidades.h"
+#include "ui/T_FrmModeloCadastro.h"
 
 #include <QStringList>
 
@@ -29,7 +29,6 @@ public:
     TDBComboBox* ComboBoxEstado;
 
     void PageControlCadastroChange() override;
-
 
 private:
     void DatasourceCadastroDataChange();

@@ -1,7 +1,7 @@
 #include "server/EsquemaBanco.h"
 
-#include "data/sql/FuncoesSQLite.h"
 #include "data/VerificacaoBanco.h"
+#include "data/sql/FuncoesSQLite.h"
 #include "server/passos/Passos.h"
 #include "util/Excecoes.h"
 #include "util/Funcoes.h"
@@ -75,8 +75,7 @@ void AplicarPasso(QSqlDatabase& db, TMotor motor, const Passo& passo)
         QSqlQuery r(db);
         r.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
                       .arg(Ident(QStringLiteral("TbVersaoEsquema"), motor),
-                           Ident(QStringLiteral("Passo"), motor),
-                           Ident(QStringLiteral("Descricao"), motor)));
+                          Ident(QStringLiteral("Passo"), motor), Ident(QStringLiteral("Descricao"), motor)));
         r.addBindValue(passo.Numero);
         r.addBindValue(passo.Descricao);
         if (!r.exec())
@@ -114,12 +113,12 @@ int AtualizadorEsquema::VersaoInstalada(const QSqlDatabase& db, TMotor motor)
     if (!ExisteTabela(db, motor, QStringLiteral("TbVersaoEsquema")))
         return 0;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT MAX(%1) FROM %2")
-                    .arg(Ident(QStringLiteral("Passo"), motor),
-                         Ident(QStringLiteral("TbVersaoEsquema"), motor)))
+    if (!q.exec(
+            QStringLiteral("SELECT MAX(%1) FROM %2")
+                .arg(Ident(QStringLiteral("Passo"), motor), Ident(QStringLiteral("TbVersaoEsquema"), motor)))
         || !q.next())
-        throw EKelvora(QStringLiteral("Não foi possível ler a versão do esquema: %1")
-                           .arg(q.lastError().text()));
+        throw EKelvora(
+            QStringLiteral("Não foi possível ler a versão do esquema: %1").arg(q.lastError().text()));
     return q.value(0).toInt();
 }
 
@@ -135,7 +134,7 @@ void AtualizadorEsquema::VerificarGeracao(const QSqlDatabase& db, TMotor motor)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT %1 FROM %2")
                     .arg(Ident(QStringLiteral("AtualizadorVersaoBD"), motor),
-                         Ident(QStringLiteral("TbParametroGlobal"), motor))))
+                        Ident(QStringLiteral("TbParametroGlobal"), motor))))
         throw EKelvora(MensagemBancoEstranho());
     if (!q.next())
         throw EKelvora(MensagemBancoEstranho());
@@ -176,10 +175,9 @@ void AtualizadorEsquema::SincronizarSequencias(QSqlDatabase& db, TMotor motor)
         for (const Coluna& c : t.Colunas) {
             if (!c.Identidade)
                 continue;
-            const QString sql =
-                QStringLiteral("SELECT setval(pg_get_serial_sequence('\"%1\"', '%2'), "
-                               "COALESCE(MAX(\"%2\"), 0) + 1, false) FROM \"%1\"")
-                    .arg(t.Nome, c.Nome);
+            const QString sql = QStringLiteral("SELECT setval(pg_get_serial_sequence('\"%1\"', '%2'), "
+                                               "COALESCE(MAX(\"%2\"), 0) + 1, false) FROM \"%1\"")
+                                    .arg(t.Nome, c.Nome);
             if (!q.exec(sql))
                 throw EKelvora(QStringLiteral("Não foi possível ajustar a sequência de %1: %2")
                                    .arg(t.Nome, q.lastError().text()));

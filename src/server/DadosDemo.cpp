@@ -43,7 +43,7 @@ struct TLinha
 class Semeador
 {
 public:
-    explicit Semeador(T_DmModeloConexao& conexao) : m_conexao(conexao) {}
+    explicit Semeador(T_DmModeloConexao& conexao) : m_conexao(conexao) { }
 
     int Inseridas() const { return m_inseridas; }
 
@@ -55,7 +55,7 @@ public:
             condicoes << coluna + QStringLiteral(" = :") + coluna;
         return Valor(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                          .arg(colunaId, tabela, condicoes.join(QStringLiteral(" AND "))),
-                     chave);
+            chave);
     }
 
     /// Next key of a table whose keys the client supplies (the demo inserts explicit keys
@@ -76,22 +76,22 @@ public:
         }
         Executar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                      .arg(tabela, colunas.join(QStringLiteral(", ")), parametros.join(QStringLiteral(", "))),
-                 valores)
+            valores)
             .finish();
         ++m_inseridas;
     }
 
     /// The row with this natural key, inserted with the next key and the other values when
     /// it is missing.
-    TLinha Garantir(const QString& tabela, const QString& colunaId, const Valores& chave,
-                    const Valores& demais = {})
+    TLinha Garantir(
+        const QString& tabela, const QString& colunaId, const Valores& chave, const Valores& demais = {})
     {
         const QVariant id = Buscar(tabela, colunaId, chave);
         if (!id.isNull())
-            return {id, false};
+            return { id, false };
         const int novo = ProximoId(tabela, colunaId);
-        Inserir(tabela, Valores{{colunaId, novo}} + chave + demais);
-        return {novo, true};
+        Inserir(tabela, Valores { { colunaId, novo } } + chave + demais);
+        return { novo, true };
     }
 
     /// A row of a table keyed by the given columns (links, rights, stock), when missing.
@@ -143,24 +143,24 @@ QList<TDireito> TodosCom(int tipoAcesso, const QSet<int>& excecoes = {}, int tip
 {
     QList<TDireito> l;
     for (const TItemCatalogo& item : CatalogoFuncionalidades())
-        l.append({item.IdFuncionalidade,
-                  excecoes.contains(item.IdFuncionalidade) ? tipoExcecoes : tipoAcesso});
+        l.append(
+            { item.IdFuncionalidade, excecoes.contains(item.IdFuncionalidade) ? tipoExcecoes : tipoAcesso });
     return l;
 }
 
 QList<TGrupoDemo> Grupos()
 {
     QList<TDireito> operadores;
-    for (int id : {16, 20, 23, 29, 31, 32, 33, 36, 37, 7})
-        operadores.append({id, 2});
-    for (int id : {17, 15, 18, 39, 22, 28, 13, 14, 21, 2})
-        operadores.append({id, 1});
+    for (int id : { 16, 20, 23, 29, 31, 32, 33, 36, 37, 7 })
+        operadores.append({ id, 2 });
+    for (int id : { 17, 15, 18, 39, 22, 28, 13, 14, 21, 2 })
+        operadores.append({ id, 1 });
     return {
-        {"Administradores", TodosCom(2)},
-        {"Operadores de caixa", operadores},
+        { "Administradores", TodosCom(2) },
+        { "Operadores de caixa", operadores },
         // Supervisors run the canteens but only read access control, backup, global
         // parameters and the imports.
-        {"Supervisores", TodosCom(2, {1, 6, 8, 11, 34, 35}, 1)},
+        { "Supervisores", TodosCom(2, { 1, 6, 8, 11, 34, 35 }, 1) },
     };
 }
 
@@ -175,9 +175,9 @@ struct TUsuarioDemo
 const QList<TUsuarioDemo>& Usuarios()
 {
     static const QList<TUsuarioDemo> usuarios = {
-        {"admin", "Administrador do sistema", "Administradores", {CantinaCentral, CantinaGinasio}},
-        {"operador", "Paulo Henrique Souza", "Operadores de caixa", {CantinaCentral}},
-        {"supervisor", "Cláudia Regina Martins", "Supervisores", {CantinaCentral, CantinaGinasio}},
+        { "admin", "Administrador do sistema", "Administradores", { CantinaCentral, CantinaGinasio } },
+        { "operador", "Paulo Henrique Souza", "Operadores de caixa", { CantinaCentral } },
+        { "supervisor", "Cláudia Regina Martins", "Supervisores", { CantinaCentral, CantinaGinasio } },
     };
     return usuarios;
 }
@@ -192,9 +192,9 @@ struct TCaixaDemo
 const QList<TCaixaDemo>& Caixas()
 {
     static const QList<TCaixaDemo> caixas = {
-        {"Caixa 1", CantinaCentral, {"operador", "supervisor"}},
-        {"Caixa 2", CantinaCentral, {"supervisor"}},
-        {"Caixa Ginásio", CantinaGinasio, {"supervisor"}},
+        { "Caixa 1", CantinaCentral, { "operador", "supervisor" } },
+        { "Caixa 2", CantinaCentral, { "supervisor" } },
+        { "Caixa Ginásio", CantinaGinasio, { "supervisor" } },
     };
     return caixas;
 }
@@ -229,39 +229,39 @@ struct TProdutoDemo
 const QList<TProdutoDemo>& Produtos()
 {
     static const QList<TProdutoDemo> produtos = {
-        {"101", "Pão francês", "ING", nullptr, "Unidade", "Ingredientes", false, {"80", "20"}, {"30", "10"},
-         nullptr, {}},
-        {"102", "Queijo muçarela", "ING", nullptr, "Quilograma", "Ingredientes", false, {"5", "1"},
-         {"2", "0.5"}, nullptr, {}},
-        {"103", "Presunto cozido", "ING", nullptr, "Quilograma", "Ingredientes", false, {"4", "1"},
-         {"2", "0.5"}, nullptr, {}},
-        {"104", "Arroz branco", "ING", nullptr, "Quilograma", "Ingredientes", false, {"25", "5"},
-         {"0", "0"}, nullptr, {}},
-        {"105", "Feijão carioca", "ING", nullptr, "Quilograma", "Ingredientes", false, {"15", "5"},
-         {"0", "0"}, nullptr, {}},
-        {"106", "Peito de frango", "ING", nullptr, "Quilograma", "Ingredientes", false, {"12", "4"},
-         {"0", "0"}, nullptr, {}},
-        {"201", "Refrigerante lata 350 ml", "FIN", "5.00", "Lata", "Bebidas", false, {"120", "24"},
-         {"48", "12"}, nullptr, {}},
-        {"202", "Suco de uva 200 ml", "FIN", "3.50", "Caixinha", "Bebidas", false, {"90", "24"},
-         {"36", "12"}, nullptr, {}},
+        { "101", "Pão francês", "ING", nullptr, "Unidade", "Ingredientes", false, { "80", "20" },
+            { "30", "10" }, nullptr, {} },
+        { "102", "Queijo muçarela", "ING", nullptr, "Quilograma", "Ingredientes", false, { "5", "1" },
+            { "2", "0.5" }, nullptr, {} },
+        { "103", "Presunto cozido", "ING", nullptr, "Quilograma", "Ingredientes", false, { "4", "1" },
+            { "2", "0.5" }, nullptr, {} },
+        { "104", "Arroz branco", "ING", nullptr, "Quilograma", "Ingredientes", false, { "25", "5" },
+            { "0", "0" }, nullptr, {} },
+        { "105", "Feijão carioca", "ING", nullptr, "Quilograma", "Ingredientes", false, { "15", "5" },
+            { "0", "0" }, nullptr, {} },
+        { "106", "Peito de frango", "ING", nullptr, "Quilograma", "Ingredientes", false, { "12", "4" },
+            { "0", "0" }, nullptr, {} },
+        { "201", "Refrigerante lata 350 ml", "FIN", "5.00", "Lata", "Bebidas", false, { "120", "24" },
+            { "48", "12" }, nullptr, {} },
+        { "202", "Suco de uva 200 ml", "FIN", "3.50", "Caixinha", "Bebidas", false, { "90", "24" },
+            { "36", "12" }, nullptr, {} },
         // Below its minimum in the gym's canteen: the counter warns when it is sold there.
-        {"203", "Água mineral 500 ml", "FIN", "2.50", "Garrafa", "Bebidas", false, {"100", "30"},
-         {"4", "10"}, nullptr, {}},
-        {"204", "Chocolate ao leite 25 g", "FIN", "3.00", "Unidade", "Doces", false, {"60", "15"},
-         {"20", "5"}, nullptr, {}},
-        {"205", "Barra de cereal", "FIN", "2.75", "Unidade", "Doces", false, {"50", "10"}, {"25", "5"},
-         nullptr, {}},
-        {"206", "Biscoito recheado 100 g", "FIN", "3.25", "Pacote", "Lanches", false, {"40", "10"},
-         {"15", "5"}, nullptr, {}},
-        {"207", "Pão de queijo", "FIN", "2.00", "Unidade", "Lanches", false, {"150", "40"}, {"60", "20"},
-         nullptr, {}},
-        {"301", "Misto quente", "PRE", "6.50", "Unidade", "Lanches", false, {"0", "0"}, {"0", "0"},
-         "Abrir o pão, rechear com o queijo e o presunto e levar à chapa até dourar.",
-         {{"101", "1"}, {"102", "0.03"}, {"103", "0.03"}}},
-        {"302", "Prato do dia", "PRE", "18.90", "Prato", "Refeições", true, {"0", "0"}, {"0", "0"},
-         "Servir o arroz e o feijão com o peito de frango grelhado.",
-         {{"104", "0.15"}, {"105", "0.1"}, {"106", "0.12"}}},
+        { "203", "Água mineral 500 ml", "FIN", "2.50", "Garrafa", "Bebidas", false, { "100", "30" },
+            { "4", "10" }, nullptr, {} },
+        { "204", "Chocolate ao leite 25 g", "FIN", "3.00", "Unidade", "Doces", false, { "60", "15" },
+            { "20", "5" }, nullptr, {} },
+        { "205", "Barra de cereal", "FIN", "2.75", "Unidade", "Doces", false, { "50", "10" }, { "25", "5" },
+            nullptr, {} },
+        { "206", "Biscoito recheado 100 g", "FIN", "3.25", "Pacote", "Lanches", false, { "40", "10" },
+            { "15", "5" }, nullptr, {} },
+        { "207", "Pão de queijo", "FIN", "2.00", "Unidade", "Lanches", false, { "150", "40" }, { "60", "20" },
+            nullptr, {} },
+        { "301", "Misto quente", "PRE", "6.50", "Unidade", "Lanches", false, { "0", "0" }, { "0", "0" },
+            "Abrir o pão, rechear com o queijo e o presunto e levar à chapa até dourar.",
+            { { "101", "1" }, { "102", "0.03" }, { "103", "0.03" } } },
+        { "302", "Prato do dia", "PRE", "18.90", "Prato", "Refeições", true, { "0", "0" }, { "0", "0" },
+            "Servir o arroz e o feijão com o peito de frango grelhado.",
+            { { "104", "0.15" }, { "105", "0.1" }, { "106", "0.12" } } },
     };
     return produtos;
 }
@@ -281,10 +281,10 @@ struct TFornecedorDemo
 const QList<TFornecedorDemo>& Fornecedores()
 {
     static const QList<TFornecedorDemo> fornecedores = {
-        {"Distribuidora Bom Sabor Ltda.", "Rua das Indústrias", "1200", "Distrito Industrial", "Campinas",
-         "SP", "13054-750", "(19) 3234-5678"},
-        {"Laticínios Serra Verde", "Estrada Municipal AMP-030", "km 4", "Zona Rural", "Amparo", "SP",
-         "13900-000", "(19) 3808-1122"},
+        { "Distribuidora Bom Sabor Ltda.", "Rua das Indústrias", "1200", "Distrito Industrial", "Campinas",
+            "SP", "13054-750", "(19) 3234-5678" },
+        { "Laticínios Serra Verde", "Estrada Municipal AMP-030", "km 4", "Zona Rural", "Amparo", "SP",
+            "13900-000", "(19) 3808-1122" },
     };
     return fornecedores;
 }
@@ -311,46 +311,46 @@ const QList<TClienteDemo>& Clientes()
     const char* const medio = "Ensino Médio";
     const char* const func = "Funcionários";
     static const QList<TClienteDemo> clientes = {
-        {1001, "Ana Beatriz Oliveira", "240101", "F", {2012, 3, 14}, false, fund, "6º ano", "A", "45.00",
-         nullptr, nullptr},
-        {1002, "Lucas Gabriel Santos", "240102", "M", {2012, 7, 2}, false, fund, "6º ano", "A", "12.50",
-         nullptr, "Alergia a amendoim."},
-        {1003, "Maria Eduarda Costa", "240103", "F", {2011, 11, 21}, false, fund, "7º ano", "B", "80.00",
-         nullptr, nullptr},
-        {1004, "Pedro Henrique Almeida", "240104", "M", {2011, 5, 9}, false, fund, "7º ano", "B", "0.00",
-         "15.00", "Limite diário definido pelos pais."},
-        {1005, "Júlia Fernandes Rocha", "240105", "F", {2010, 9, 30}, false, fund, "8º ano", "A", "23.75",
-         nullptr, nullptr},
-        {1006, "Gustavo Lima Pereira", "240106", "M", {2010, 1, 17}, false, fund, "8º ano", "A", "5.20",
-         nullptr, nullptr},
-        {1007, "Larissa Carvalho Gomes", "240107", "F", {2009, 4, 25}, false, fund, "9º ano", "C", "150.00",
-         nullptr, nullptr},
-        {1008, "Matheus Ribeiro Araújo", "240108", "M", {2009, 12, 3}, false, fund, "9º ano", "C", "31.40",
-         nullptr, nullptr},
-        {1009, "Beatriz Nascimento Silva", "240109", "F", {2008, 6, 11}, false, medio, "1ª série", "A",
-         "60.00", nullptr, nullptr},
-        {1010, "Rafael Souza Barbosa", "240110", "M", {2008, 2, 28}, false, medio, "1ª série", "A", "18.00",
-         nullptr, nullptr},
-        {1011, "Camila Martins Ferreira", "240111", "F", {2007, 8, 19}, false, medio, "2ª série", "B",
-         "9.90", nullptr, "Intolerância à lactose."},
-        {1012, "Felipe Azevedo Cardoso", "240112", "M", {2007, 10, 7}, false, medio, "2ª série", "B",
-         "72.30", nullptr, nullptr},
-        {1013, "Isabela Teixeira Moura", "240113", "F", {2006, 12, 15}, false, medio, "3ª série", "A",
-         "40.00", nullptr, nullptr},
-        {1014, "Vinícius Castro Mendes", "240114", "M", {2006, 3, 22}, false, medio, "3ª série", "A", "2.60",
-         nullptr, nullptr},
-        {1015, "Letícia Duarte Ramos", "240115", "F", {2006, 7, 1}, false, medio, "3ª série", "A", "100.00",
-         nullptr, nullptr},
-        {1016, "Roberto Carlos Vieira", "900101", "M", {1978, 5, 13}, true, func, "Secretaria", nullptr,
-         "-8.40", nullptr, nullptr},
-        {1017, "Sandra Aparecida Lopes", "900102", "F", {1982, 9, 8}, true, func, "Coordenação pedagógica",
-         nullptr, "55.00", nullptr, nullptr},
-        {1018, "Marcos Antônio Freitas", "900103", "M", {1975, 11, 30}, true, func, "Manutenção", nullptr,
-         "0.00", nullptr, nullptr},
-        {1019, "Patrícia Gonçalves Dias", "900104", "F", {1986, 2, 19}, true, func, "Biblioteca", nullptr,
-         "20.00", nullptr, nullptr},
-        {1020, "José Ricardo Monteiro", "900105", "M", {1969, 8, 4}, true, func, "Portaria", nullptr,
-         "-15.00", nullptr, nullptr},
+        { 1001, "Ana Beatriz Oliveira", "240101", "F", { 2012, 3, 14 }, false, fund, "6º ano", "A", "45.00",
+            nullptr, nullptr },
+        { 1002, "Lucas Gabriel Santos", "240102", "M", { 2012, 7, 2 }, false, fund, "6º ano", "A", "12.50",
+            nullptr, "Alergia a amendoim." },
+        { 1003, "Maria Eduarda Costa", "240103", "F", { 2011, 11, 21 }, false, fund, "7º ano", "B", "80.00",
+            nullptr, nullptr },
+        { 1004, "Pedro Henrique Almeida", "240104", "M", { 2011, 5, 9 }, false, fund, "7º ano", "B", "0.00",
+            "15.00", "Limite diário definido pelos pais." },
+        { 1005, "Júlia Fernandes Rocha", "240105", "F", { 2010, 9, 30 }, false, fund, "8º ano", "A", "23.75",
+            nullptr, nullptr },
+        { 1006, "Gustavo Lima Pereira", "240106", "M", { 2010, 1, 17 }, false, fund, "8º ano", "A", "5.20",
+            nullptr, nullptr },
+        { 1007, "Larissa Carvalho Gomes", "240107", "F", { 2009, 4, 25 }, false, fund, "9º ano", "C",
+            "150.00", nullptr, nullptr },
+        { 1008, "Matheus Ribeiro Araújo", "240108", "M", { 2009, 12, 3 }, false, fund, "9º ano", "C", "31.40",
+            nullptr, nullptr },
+        { 1009, "Beatriz Nascimento Silva", "240109", "F", { 2008, 6, 11 }, false, medio, "1ª série", "A",
+            "60.00", nullptr, nullptr },
+        { 1010, "Rafael Souza Barbosa", "240110", "M", { 2008, 2, 28 }, false, medio, "1ª série", "A",
+            "18.00", nullptr, nullptr },
+        { 1011, "Camila Martins Ferreira", "240111", "F", { 2007, 8, 19 }, false, medio, "2ª série", "B",
+            "9.90", nullptr, "Intolerância à lactose." },
+        { 1012, "Felipe Azevedo Cardoso", "240112", "M", { 2007, 10, 7 }, false, medio, "2ª série", "B",
+            "72.30", nullptr, nullptr },
+        { 1013, "Isabela Teixeira Moura", "240113", "F", { 2006, 12, 15 }, false, medio, "3ª série", "A",
+            "40.00", nullptr, nullptr },
+        { 1014, "Vinícius Castro Mendes", "240114", "M", { 2006, 3, 22 }, false, medio, "3ª série", "A",
+            "2.60", nullptr, nullptr },
+        { 1015, "Letícia Duarte Ramos", "240115", "F", { 2006, 7, 1 }, false, medio, "3ª série", "A",
+            "100.00", nullptr, nullptr },
+        { 1016, "Roberto Carlos Vieira", "900101", "M", { 1978, 5, 13 }, true, func, "Secretaria", nullptr,
+            "-8.40", nullptr, nullptr },
+        { 1017, "Sandra Aparecida Lopes", "900102", "F", { 1982, 9, 8 }, true, func, "Coordenação pedagógica",
+            nullptr, "55.00", nullptr, nullptr },
+        { 1018, "Marcos Antônio Freitas", "900103", "M", { 1975, 11, 30 }, true, func, "Manutenção", nullptr,
+            "0.00", nullptr, nullptr },
+        { 1019, "Patrícia Gonçalves Dias", "900104", "F", { 1986, 2, 19 }, true, func, "Biblioteca", nullptr,
+            "20.00", nullptr, nullptr },
+        { 1020, "José Ricardo Monteiro", "900105", "M", { 1969, 8, 4 }, true, func, "Portaria", nullptr,
+            "-15.00", nullptr, nullptr },
     };
     return clientes;
 }
@@ -374,74 +374,70 @@ QString S(const char* texto)
 
 void SemearCadastros(Semeador& s, QHash<QString, TLinha>& cantinas, QHash<QString, TLinha>& usuarios)
 {
-    for (const char* nome : {CantinaCentral, CantinaGinasio})
-        cantinas.insert(S(nome), s.Garantir(QStringLiteral("TbCantina"), QStringLiteral("IdCantina"),
-                                            {{QStringLiteral("NomeCantina"), S(nome)}},
-                                            {{QStringLiteral("StAtivo"), 1}}));
+    for (const char* nome : { CantinaCentral, CantinaGinasio })
+        cantinas.insert(S(nome),
+            s.Garantir(QStringLiteral("TbCantina"), QStringLiteral("IdCantina"),
+                { { QStringLiteral("NomeCantina"), S(nome) } }, { { QStringLiteral("StAtivo"), 1 } }));
 
     QHash<QString, QVariant> grupos;
     for (const TGrupoDemo& g : Grupos()) {
         const TLinha grupo = s.Garantir(QStringLiteral("TbGrupo"), QStringLiteral("IdGrupo"),
-                                        {{QStringLiteral("NomeGrupo"), S(g.Nome)}});
+            { { QStringLiteral("NomeGrupo"), S(g.Nome) } });
         grupos.insert(S(g.Nome), grupo.Id);
         if (!grupo.Nova)
             continue; // a group that was already there keeps the rights it has
         for (const TDireito& d : g.Direitos)
             s.GarantirLigacao(QStringLiteral("TbFuncionalidadeGrupo"),
-                              {{QStringLiteral("IdGrupo"), grupo.Id},
-                               {QStringLiteral("IdFuncionalidade"), d.IdFuncionalidade}},
-                              {{QStringLiteral("TipoAcesso"), d.TipoAcesso}});
+                { { QStringLiteral("IdGrupo"), grupo.Id },
+                    { QStringLiteral("IdFuncionalidade"), d.IdFuncionalidade } },
+                { { QStringLiteral("TipoAcesso"), d.TipoAcesso } });
     }
 
     for (const TUsuarioDemo& u : Usuarios()) {
         const QString login = S(u.Login);
         // The demo password is the login; an existing user keeps the password it has.
         const TLinha usuario = s.Garantir(QStringLiteral("TbUsuario"), QStringLiteral("IdUsuario"),
-                                          {{QStringLiteral("Login"), login}},
-                                          {{QStringLiteral("Senha"), HashSenha::Gerar(login)},
-                                           {QStringLiteral("NomeUsuario"), S(u.Nome)},
-                                           {QStringLiteral("TempoProtecaoTela"), 5},
-                                           {QStringLiteral("StAtivo"), 1}});
+            { { QStringLiteral("Login"), login } },
+            { { QStringLiteral("Senha"), HashSenha::Gerar(login) },
+                { QStringLiteral("NomeUsuario"), S(u.Nome) }, { QStringLiteral("TempoProtecaoTela"), 5 },
+                { QStringLiteral("StAtivo"), 1 } });
         usuarios.insert(login, usuario);
         if (!usuario.Nova)
             continue;
         s.GarantirLigacao(QStringLiteral("TbUsuarioGrupo"),
-                          {{QStringLiteral("IdUsuario"), usuario.Id},
-                           {QStringLiteral("IdGrupo"), grupos.value(S(u.Grupo))}});
+            { { QStringLiteral("IdUsuario"), usuario.Id },
+                { QStringLiteral("IdGrupo"), grupos.value(S(u.Grupo)) } });
         for (const char* cantina : u.Cantinas)
             s.GarantirLigacao(QStringLiteral("TbUsuarioCantina"),
-                              {{QStringLiteral("IdUsuario"), usuario.Id},
-                               {QStringLiteral("IdCantina"), cantinas.value(S(cantina)).Id}});
+                { { QStringLiteral("IdUsuario"), usuario.Id },
+                    { QStringLiteral("IdCantina"), cantinas.value(S(cantina)).Id } });
     }
 
     for (const TCaixaDemo& c : Caixas()) {
         const TLinha caixa = s.Garantir(QStringLiteral("TbCaixa"), QStringLiteral("IdCaixa"),
-                                        {{QStringLiteral("IdCantina"), cantinas.value(S(c.Cantina)).Id},
-                                         {QStringLiteral("NomeCaixa"), S(c.Nome)}},
-                                        {{QStringLiteral("StAtivo"), 1}});
+            { { QStringLiteral("IdCantina"), cantinas.value(S(c.Cantina)).Id },
+                { QStringLiteral("NomeCaixa"), S(c.Nome) } },
+            { { QStringLiteral("StAtivo"), 1 } });
         if (!caixa.Nova)
             continue;
         for (const char* login : c.Usuarios)
             s.GarantirLigacao(QStringLiteral("TbCaixaUsuario"),
-                              {{QStringLiteral("IdCaixa"), caixa.Id},
-                               {QStringLiteral("IdUsuario"), usuarios.value(S(login)).Id}});
+                { { QStringLiteral("IdCaixa"), caixa.Id },
+                    { QStringLiteral("IdUsuario"), usuarios.value(S(login)).Id } });
     }
 
     for (const char* tipo :
-         {"Perda ou quebra", "Produto vencido", "Acerto de inventário", "Consumo interno"})
+        { "Perda ou quebra", "Produto vencido", "Acerto de inventário", "Consumo interno" })
         s.Garantir(QStringLiteral("TbTipoAjusteEstoque"), QStringLiteral("IdTipoAjusteEstoque"),
-                   {{QStringLiteral("Descricao"), S(tipo)}});
+            { { QStringLiteral("Descricao"), S(tipo) } });
 
     for (const TFornecedorDemo& f : Fornecedores())
         s.Garantir(QStringLiteral("TbFornecedor"), QStringLiteral("IdFornecedor"),
-                   {{QStringLiteral("NomeFornecedor"), S(f.Nome)}},
-                   {{QStringLiteral("Logradouro"), S(f.Logradouro)},
-                    {QStringLiteral("Numero"), S(f.Numero)},
-                    {QStringLiteral("Bairro"), S(f.Bairro)},
-                    {QStringLiteral("Cidade"), S(f.Cidade)},
-                    {QStringLiteral("Estado"), S(f.Estado)},
-                    {QStringLiteral("CEP"), S(f.Cep)},
-                    {QStringLiteral("Telefone"), S(f.Telefone)}});
+            { { QStringLiteral("NomeFornecedor"), S(f.Nome) } },
+            { { QStringLiteral("Logradouro"), S(f.Logradouro) }, { QStringLiteral("Numero"), S(f.Numero) },
+                { QStringLiteral("Bairro"), S(f.Bairro) }, { QStringLiteral("Cidade"), S(f.Cidade) },
+                { QStringLiteral("Estado"), S(f.Estado) }, { QStringLiteral("CEP"), S(f.Cep) },
+                { QStringLiteral("Telefone"), S(f.Telefone) } });
 }
 
 void SemearProdutos(Semeador& s, const QHash<QString, TLinha>& cantinas)
@@ -451,101 +447,94 @@ void SemearProdutos(Semeador& s, const QHash<QString, TLinha>& cantinas)
     for (const TProdutoDemo& p : Produtos()) {
         const QString nomeGrupo = S(p.Grupo);
         if (!grupos.contains(nomeGrupo))
-            grupos.insert(nomeGrupo, s.Garantir(QStringLiteral("TbProdutoGrupo"),
-                                                QStringLiteral("IdProdutoGrupo"),
-                                                {{QStringLiteral("NomeProdutoGrupo"), nomeGrupo}})
-                                         .Id);
-        const TLinha produto =
-            s.Garantir(QStringLiteral("TbProduto"), QStringLiteral("IdProduto"),
-                       {{QStringLiteral("CodigoProduto"), S(p.Codigo)}},
-                       {{QStringLiteral("NomeProduto"), S(p.Nome)},
-                        {QStringLiteral("TipoProduto"), S(p.Tipo)},
-                        {QStringLiteral("ValorPrecoVenda"),
-                         p.Preco ? Dinheiro(p.Preco) : QVariant(QMetaType::fromType<QString>())},
-                        {QStringLiteral("DescricaoUnidade"), S(p.Unidade)},
-                        {QStringLiteral("DescricaoPreparoReceita"), TextoOuNulo(p.Preparo)},
-                        {QStringLiteral("StAtivo"), 1},
-                        {QStringLiteral("StProdutoRefeicao"), p.Refeicao ? 1 : 0},
-                        {QStringLiteral("IdProdutoGrupo"), grupos.value(nomeGrupo)}});
+            grupos.insert(nomeGrupo,
+                s.Garantir(QStringLiteral("TbProdutoGrupo"), QStringLiteral("IdProdutoGrupo"),
+                     { { QStringLiteral("NomeProdutoGrupo"), nomeGrupo } })
+                    .Id);
+        const TLinha produto = s.Garantir(QStringLiteral("TbProduto"), QStringLiteral("IdProduto"),
+            { { QStringLiteral("CodigoProduto"), S(p.Codigo) } },
+            { { QStringLiteral("NomeProduto"), S(p.Nome) }, { QStringLiteral("TipoProduto"), S(p.Tipo) },
+                { QStringLiteral("ValorPrecoVenda"),
+                    p.Preco ? Dinheiro(p.Preco) : QVariant(QMetaType::fromType<QString>()) },
+                { QStringLiteral("DescricaoUnidade"), S(p.Unidade) },
+                { QStringLiteral("DescricaoPreparoReceita"), TextoOuNulo(p.Preparo) },
+                { QStringLiteral("StAtivo"), 1 }, { QStringLiteral("StProdutoRefeicao"), p.Refeicao ? 1 : 0 },
+                { QStringLiteral("IdProdutoGrupo"), grupos.value(nomeGrupo) } });
         produtos.insert(S(p.Codigo), produto);
         if (!produto.Nova)
             continue;
-        const QList<QPair<const char*, TEstoqueDemo>> estoques = {{CantinaCentral, p.EstoqueCentral},
-                                                                  {CantinaGinasio, p.EstoqueGinasio}};
+        const QList<QPair<const char*, TEstoqueDemo>> estoques
+            = { { CantinaCentral, p.EstoqueCentral }, { CantinaGinasio, p.EstoqueGinasio } };
         for (const auto& [cantina, estoque] : estoques)
             s.GarantirLigacao(QStringLiteral("TbProdutoEstoque"),
-                              {{QStringLiteral("IdProduto"), produto.Id},
-                               {QStringLiteral("IdCantina"), cantinas.value(S(cantina)).Id}},
-                              {{QStringLiteral("QtdeEstoqueMinimo"), Dinheiro(estoque.Minimo)},
-                               {QStringLiteral("QtdeEstoque"), Dinheiro(estoque.Quantidade)}});
+                { { QStringLiteral("IdProduto"), produto.Id },
+                    { QStringLiteral("IdCantina"), cantinas.value(S(cantina)).Id } },
+                { { QStringLiteral("QtdeEstoqueMinimo"), Dinheiro(estoque.Minimo) },
+                    { QStringLiteral("QtdeEstoque"), Dinheiro(estoque.Quantidade) } });
         // Ingredients come first in the list, so they exist by now.
         for (const TItemReceita& item : p.Receita)
             s.GarantirLigacao(QStringLiteral("TbProdutoReceita"),
-                              {{QStringLiteral("IdProdutoPreparado"), produto.Id},
-                               {QStringLiteral("IdProduto"), produtos.value(S(item.CodigoIngrediente)).Id}},
-                              {{QStringLiteral("QtdeUtilizada"), Dinheiro(item.Quantidade)}});
+                { { QStringLiteral("IdProdutoPreparado"), produto.Id },
+                    { QStringLiteral("IdProduto"), produtos.value(S(item.CodigoIngrediente)).Id } },
+                { { QStringLiteral("QtdeUtilizada"), Dinheiro(item.Quantidade) } });
     }
 }
 
 void SemearClientes(Semeador& s)
 {
     const QVariant aluno = s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
-                                      {{QStringLiteral("NomeClienteTipo"), QStringLiteral("Aluno")}},
-                                      {{QStringLiteral("StPermiteSaldoNegativo"), 0},
-                                       {QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro("30.00")}})
+                                { { QStringLiteral("NomeClienteTipo"), QStringLiteral("Aluno") } },
+                                { { QStringLiteral("StPermiteSaldoNegativo"), 0 },
+                                    { QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro("30.00") } })
                                .Id;
     // A limit of zero means no limit.
-    const QVariant funcionario =
-        s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
-                   {{QStringLiteral("NomeClienteTipo"), QStringLiteral("Funcionário")}},
-                   {{QStringLiteral("StPermiteSaldoNegativo"), 1},
-                    {QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro("0.00")}})
-            .Id;
+    const QVariant funcionario
+        = s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
+               { { QStringLiteral("NomeClienteTipo"), QStringLiteral("Funcionário") } },
+               { { QStringLiteral("StPermiteSaldoNegativo"), 1 },
+                   { QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro("0.00") } })
+              .Id;
 
     const QVariant nulo(QMetaType::fromType<QString>());
     for (const TClienteDemo& c : Clientes()) {
         // The permanent card identifies a client: a card already in use is left alone.
         if (!s.Buscar(QStringLiteral("TbCliente"), QStringLiteral("IdCliente"),
-                      {{QStringLiteral("NumeroCartaoPermanente"), c.Cartao}})
+                  { { QStringLiteral("NumeroCartaoPermanente"), c.Cartao } })
                  .isNull())
             continue;
         const int idCliente = s.ProximoId(QStringLiteral("TbCliente"), QStringLiteral("IdCliente"));
-        const int chave =
-            s.ProximoId(QStringLiteral("TbClienteNaoIntegrado"), QStringLiteral("ChaveCliente"));
+        const int chave
+            = s.ProximoId(QStringLiteral("TbClienteNaoIntegrado"), QStringLiteral("ChaveCliente"));
         const QString nome = S(c.Nome);
         s.Inserir(QStringLiteral("TbCliente"),
-                  {{QStringLiteral("IdCliente"), idCliente},
-                   {QStringLiteral("ChaveCliente"), QStringLiteral("R%1").arg(chave)},
-                   {QStringLiteral("IdClienteTipo"), c.Funcionario ? funcionario : aluno},
-                   {QStringLiteral("ValorMaximoConsumoDiario"),
-                    c.LimiteIndividual ? Dinheiro(c.LimiteIndividual) : nulo},
-                   {QStringLiteral("NumeroCartaoPermanente"), c.Cartao},
-                   {QStringLiteral("Observacoes"), TextoOuNulo(c.Observacoes)},
-                   {QStringLiteral("CampoAgrupamento1"), TextoOuNulo(c.Curso)},
-                   {QStringLiteral("CampoAgrupamento2"), TextoOuNulo(c.Ano)},
-                   {QStringLiteral("CampoAgrupamento3"), TextoOuNulo(c.Turma)}});
+            { { QStringLiteral("IdCliente"), idCliente },
+                { QStringLiteral("ChaveCliente"), QStringLiteral("R%1").arg(chave) },
+                { QStringLiteral("IdClienteTipo"), c.Funcionario ? funcionario : aluno },
+                { QStringLiteral("ValorMaximoConsumoDiario"),
+                    c.LimiteIndividual ? Dinheiro(c.LimiteIndividual) : nulo },
+                { QStringLiteral("NumeroCartaoPermanente"), c.Cartao },
+                { QStringLiteral("Observacoes"), TextoOuNulo(c.Observacoes) },
+                { QStringLiteral("CampoAgrupamento1"), TextoOuNulo(c.Curso) },
+                { QStringLiteral("CampoAgrupamento2"), TextoOuNulo(c.Ano) },
+                { QStringLiteral("CampoAgrupamento3"), TextoOuNulo(c.Turma) } });
         s.Inserir(QStringLiteral("TbClienteNaoIntegrado"),
-                  {{QStringLiteral("ChaveCliente"), chave},
-                   {QStringLiteral("IdCliente"), idCliente},
-                   {QStringLiteral("NomeCliente"), nome},
-                   {QStringLiteral("Login"), S(c.Login)},
-                   {QStringLiteral("Sexo"), S(c.Sexo)},
-                   {QStringLiteral("DataNascimento"), c.Nascimento},
-                   {QStringLiteral("Email"), c.Funcionario ? QVariant(EmailFuncionario(nome)) : nulo},
-                   {QStringLiteral("Cidade"), QStringLiteral("Campinas")},
-                   {QStringLiteral("UF"), QStringLiteral("SP")}});
+            { { QStringLiteral("ChaveCliente"), chave }, { QStringLiteral("IdCliente"), idCliente },
+                { QStringLiteral("NomeCliente"), nome }, { QStringLiteral("Login"), S(c.Login) },
+                { QStringLiteral("Sexo"), S(c.Sexo) }, { QStringLiteral("DataNascimento"), c.Nascimento },
+                { QStringLiteral("Email"), c.Funcionario ? QVariant(EmailFuncionario(nome)) : nulo },
+                { QStringLiteral("Cidade"), QStringLiteral("Campinas") },
+                { QStringLiteral("UF"), QStringLiteral("SP") } });
         // No posting procedure writes the opening balance: the demo sets it directly.
         const int idConta = s.ProximoId(QStringLiteral("TbConta"), QStringLiteral("IdConta"));
         s.Inserir(QStringLiteral("TbConta"),
-                  {{QStringLiteral("IdConta"), idConta},
-                   {QStringLiteral("IdCliente"), idCliente},
-                   {QStringLiteral("SaldoAtual"), Dinheiro(c.Saldo)}});
+            { { QStringLiteral("IdConta"), idConta }, { QStringLiteral("IdCliente"), idCliente },
+                { QStringLiteral("SaldoAtual"), Dinheiro(c.Saldo) } });
     }
 
     // Rotating cards ready to be lent.
     for (int numero = 1; numero <= 5; ++numero)
-        s.GarantirLigacao(QStringLiteral("TbCartaoRotativo"),
-                          {{QStringLiteral("NumeroCartaoRotativo"), numero}});
+        s.GarantirLigacao(
+            QStringLiteral("TbCartaoRotativo"), { { QStringLiteral("NumeroCartaoRotativo"), numero } });
 }
 
 } // namespace
@@ -574,8 +563,8 @@ const QList<TCredencialDemo>& DadosDemo::Credenciais()
             QStringList cantinas;
             for (const char* c : u.Cantinas)
                 cantinas << S(c);
-            l.append({S(u.Login), S(u.Login),
-                      QStringLiteral("%1; %2").arg(S(u.Grupo), cantinas.join(QStringLiteral(" e ")))});
+            l.append({ S(u.Login), S(u.Login),
+                QStringLiteral("%1; %2").arg(S(u.Grupo), cantinas.join(QStringLiteral(" e "))) });
         }
         return l;
     }();

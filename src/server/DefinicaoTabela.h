@@ -12,7 +12,7 @@ public:
     explicit Def(const QString& nome) { m_t.Nome = nome; }
 
     Def& Col(const QString& nome, TipoColuna tipo, int tamanho = 0, bool obrigatoria = false,
-             const QString& padrao = {})
+        const QString& padrao = {})
     {
         Coluna c;
         c.Nome = nome;
@@ -81,24 +81,24 @@ public:
     Def& Fk(const QString& coluna, const QString& tabela)
     {
         ChaveEstrangeira fk;
-        fk.Colunas = {coluna};
+        fk.Colunas = { coluna };
         fk.TabelaReferida = tabela;
         m_t.Estrangeiras.append(fk);
         return *this;
     }
     Def& Unica(const QStringList& colunas)
     {
-        m_t.Unicas.append({QStringLiteral("UK_%1_%2").arg(m_t.Nome, colunas.join('_')), colunas});
+        m_t.Unicas.append({ QStringLiteral("UK_%1_%2").arg(m_t.Nome, colunas.join('_')), colunas });
         return *this;
     }
     Def& Ix(const QStringList& colunas)
     {
-        m_t.Indices.append({QStringLiteral("IX_%1_%2").arg(m_t.Nome, colunas.join('_')), colunas});
+        m_t.Indices.append({ QStringLiteral("IX_%1_%2").arg(m_t.Nome, colunas.join('_')), colunas });
         return *this;
     }
     Def& Check(const QString& sufixo, const QString& expressao)
     {
-        m_t.Verificacoes.append({QStringLiteral("CK_%1_%2").arg(m_t.Nome, sufixo), expressao});
+        m_t.Verificacoes.append({ QStringLiteral("CK_%1_%2").arg(m_t.Nome, sufixo), expressao });
         return *this;
     }
 

@@ -50,11 +50,11 @@ namespace EsquemaInterno {
 enum class TipoColuna {
     Inteiro,
     InteiroCurto, ///< small codes such as access types
-    Flag,         ///< St… flags, 0/1 (never a boolean type: the client compares with = 1)
-    Dinheiro,     ///< NUMERIC(12,2)
-    Quantidade,   ///< NUMERIC(18,4)
-    Percentual,   ///< NUMERIC(5,2)
-    Texto,        ///< VARCHAR(Tamanho)
+    Flag, ///< St… flags, 0/1 (never a boolean type: the client compares with = 1)
+    Dinheiro, ///< NUMERIC(12,2)
+    Quantidade, ///< NUMERIC(18,4)
+    Percentual, ///< NUMERIC(5,2)
+    Texto, ///< VARCHAR(Tamanho)
     TextoLongo,
     DataHora,
     Data,

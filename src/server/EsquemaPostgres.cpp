@@ -84,7 +84,7 @@ QStringList GerarPostgres(const Modelo& modelo)
         for (const ChaveEstrangeira& fk : t.Estrangeiras)
             l << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5)")
                      .arg(Q(t.Nome), Q(fk.Nome), Lista(fk.Colunas), Q(fk.TabelaReferida),
-                          Lista(fk.ColunasReferidas));
+                         Lista(fk.ColunasReferidas));
     for (const Tabela& t : modelo.Tabelas)
         for (const Restricao& ix : t.Indices)
             l << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(Q(ix.Nome), Q(t.Nome), Lista(ix.Colunas));
@@ -150,8 +150,8 @@ QStringList TrilhaAuditoriaPostgres(const Modelo& modelo)
                             "    RETURN NULL;\n"
                             "END $$")
                  .arg(funcao, InsercaoAuditoria(t, QLatin1Char('I'), TMotor::PostgreSQL),
-                      InsercaoAuditoria(t, QLatin1Char('U'), TMotor::PostgreSQL),
-                      InsercaoAuditoria(t, QLatin1Char('D'), TMotor::PostgreSQL));
+                     InsercaoAuditoria(t, QLatin1Char('U'), TMotor::PostgreSQL),
+                     InsercaoAuditoria(t, QLatin1Char('D'), TMotor::PostgreSQL));
         l << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2\n"
                             "FOR EACH ROW EXECUTE FUNCTION %3()")
                  .arg(Q(QStringLiteral("TR_") + t.Nome + QStringLiteral("_Auditoria")), Q(t.Nome), funcao);

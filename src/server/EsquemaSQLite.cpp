@@ -94,20 +94,19 @@ QStringList GerarSQLite(const Modelo& modelo)
 QStringList ExtrasPasso1SQLite()
 {
     // A report saved without a code gets one from the database.
-    return {QStringLiteral(
-        "CREATE TRIGGER TR_TbRelatorio_CdRelatorio AFTER INSERT ON TbRelatorio\n"
-        "WHEN NEW.CdRelatorio IS NULL OR TRIM(NEW.CdRelatorio) = ''\n"
-        "BEGIN\n"
-        "    UPDATE TbRelatorio SET CdRelatorio = 'Relatorio' || NEW.IdRelatorio\n"
-        "    WHERE IdRelatorio = NEW.IdRelatorio;\n"
-        "END"),
-            QStringLiteral(
-        "CREATE TRIGGER TR_TbRelatorio_CdRelatorioAlterado AFTER UPDATE OF CdRelatorio ON TbRelatorio\n"
-        "WHEN NEW.CdRelatorio IS NULL OR TRIM(NEW.CdRelatorio) = ''\n"
-        "BEGIN\n"
-        "    UPDATE TbRelatorio SET CdRelatorio = 'Relatorio' || NEW.IdRelatorio\n"
-        "    WHERE IdRelatorio = NEW.IdRelatorio;\n"
-        "END")};
+    return { QStringLiteral("CREATE TRIGGER TR_TbRelatorio_CdRelatorio AFTER INSERT ON TbRelatorio\n"
+                            "WHEN NEW.CdRelatorio IS NULL OR TRIM(NEW.CdRelatorio) = ''\n"
+                            "BEGIN\n"
+                            "    UPDATE TbRelatorio SET CdRelatorio = 'Relatorio' || NEW.IdRelatorio\n"
+                            "    WHERE IdRelatorio = NEW.IdRelatorio;\n"
+                            "END"),
+        QStringLiteral(
+            "CREATE TRIGGER TR_TbRelatorio_CdRelatorioAlterado AFTER UPDATE OF CdRelatorio ON TbRelatorio\n"
+            "WHEN NEW.CdRelatorio IS NULL OR TRIM(NEW.CdRelatorio) = ''\n"
+            "BEGIN\n"
+            "    UPDATE TbRelatorio SET CdRelatorio = 'Relatorio' || NEW.IdRelatorio\n"
+            "    WHERE IdRelatorio = NEW.IdRelatorio;\n"
+            "END") };
 }
 
 // One trigger per table and operation. A trigger of the main schema cannot read the
@@ -119,15 +118,15 @@ QStringList TrilhaAuditoriaSQLite(const Modelo& modelo)
     {
         QChar Operacao;
         const char* Evento;
-    } operacoes[] = {
-        {QLatin1Char('I'), "INSERT"}, {QLatin1Char('U'), "UPDATE"}, {QLatin1Char('D'), "DELETE"}};
+    } operacoes[]
+        = { { QLatin1Char('I'), "INSERT" }, { QLatin1Char('U'), "UPDATE" }, { QLatin1Char('D'), "DELETE" } };
     QStringList l;
     for (const QString& nome : TabelasAuditadas(modelo)) {
         const Tabela& t = *modelo.BuscarTabela(nome);
         for (const auto& o : operacoes)
             l << QStringLiteral("CREATE TRIGGER TR_%1_Auditoria%2 AFTER %3 ON %1\nBEGIN\n    %4;\nEND")
                      .arg(t.Nome, QString(o.Operacao), QLatin1String(o.Evento),
-                          InsercaoAuditoria(t, o.Operacao, TMotor::SQLite));
+                         InsercaoAuditoria(t, o.Operacao, TMotor::SQLite));
     }
     return l;
 }

@@ -19,19 +19,18 @@ bool ColunaSigilosa(const Coluna& c)
 // "Coluna: antigo -> novo" for every changed column, joined by "; ".
 QString DescricaoAlteracao(const Tabela& t, TMotor motor)
 {
-    const QString diferente =
-        motor == TMotor::SQLite ? QStringLiteral("IS NOT") : QStringLiteral("IS DISTINCT FROM");
+    const QString diferente
+        = motor == TMotor::SQLite ? QStringLiteral("IS NOT") : QStringLiteral("IS DISTINCT FROM");
     QStringList partes;
     for (const Coluna& c : t.Colunas) {
         if (c.Tipo == TipoColuna::Binario)
             continue;
         const QString mudou = QStringLiteral("OLD.\"%1\" %2 NEW.\"%1\"").arg(c.Nome, diferente);
-        const QString texto =
-            ColunaSigilosa(c)
-                ? QStringLiteral("'; %1: (alterada)'").arg(c.Nome)
-                : QStringLiteral("'; %1: ' || COALESCE(%2, '') || ' -> ' || COALESCE(%3, '')")
-                      .arg(c.Nome, TextoColuna(QStringLiteral("OLD"), c.Nome),
-                           TextoColuna(QStringLiteral("NEW"), c.Nome));
+        const QString texto = ColunaSigilosa(c)
+            ? QStringLiteral("'; %1: (alterada)'").arg(c.Nome)
+            : QStringLiteral("'; %1: ' || COALESCE(%2, '') || ' -> ' || COALESCE(%3, '')")
+                  .arg(c.Nome, TextoColuna(QStringLiteral("OLD"), c.Nome),
+                      TextoColuna(QStringLiteral("NEW"), c.Nome));
         partes << QStringLiteral("CASE WHEN %1 THEN %2 ELSE '' END").arg(mudou, texto);
     }
     return QStringLiteral("SUBSTR(%1, 3)").arg(partes.join(QStringLiteral("\n        || ")));
@@ -60,8 +59,8 @@ QString Literal(const QString& texto)
 // Tables whose changes are no business of the trail.
 const QStringList& TabelasNaoAuditadas()
 {
-    static const QStringList nomes = {QStringLiteral("TbLog"), QStringLiteral("TbVersaoEsquema"),
-                                      QStringLiteral("TbCache"), QStringLiteral("TbControleVersao2")};
+    static const QStringList nomes = { QStringLiteral("TbLog"), QStringLiteral("TbVersaoEsquema"),
+        QStringLiteral("TbCache"), QStringLiteral("TbControleVersao2") };
     return nomes;
 }
 
@@ -104,21 +103,21 @@ QString InsercaoAuditoria(const Tabela& tabela, QChar operacao, TMotor motor)
     while (chaves.size() < 5)
         chaves << QStringLiteral("NULL");
     QString chaveDescricao = Literal(tabela.Nome + QStringLiteral(": ")) + QStringLiteral(" || ")
-                             + textosChave.join(QStringLiteral(" || ', ' || "));
+        + textosChave.join(QStringLiteral(" || ', ' || "));
     const QString nome = ColunaDescricaoAuditoria(tabela);
     if (!nome.isEmpty())
         chaveDescricao = QStringLiteral("COALESCE(%1, %2)").arg(TextoColuna(linha, nome), chaveDescricao);
-    const QString descricao =
-        operacao == QLatin1Char('U') ? DescricaoAlteracao(tabela, motor) : DescricaoLinha(tabela, linha);
-    const QString sql =
-        QStringLiteral("INSERT INTO \"TbLog\" (\"Tabela\", \"IdUsuario\", \"Operacao\", \"ValorChave1\", "
-                       "\"ValorChave2\", \"ValorChave3\", \"ValorChave4\", \"ValorChave5\", "
-                       "\"ChaveDescricao\", \"TextoLog\", \"StExcluido\")\n"
-                       "    VALUES (%1, \"FnUsuarioAtual\"(), '%2', %3,\n"
-                       "        SUBSTR(%4, 1, 299),\n"
-                       "        %5, 0)")
-            .arg(Literal(tabela.Nome), QString(operacao), chaves.join(QStringLiteral(", ")), chaveDescricao,
-                 descricao);
+    const QString descricao
+        = operacao == QLatin1Char('U') ? DescricaoAlteracao(tabela, motor) : DescricaoLinha(tabela, linha);
+    const QString sql
+        = QStringLiteral("INSERT INTO \"TbLog\" (\"Tabela\", \"IdUsuario\", \"Operacao\", \"ValorChave1\", "
+                         "\"ValorChave2\", \"ValorChave3\", \"ValorChave4\", \"ValorChave5\", "
+                         "\"ChaveDescricao\", \"TextoLog\", \"StExcluido\")\n"
+                         "    VALUES (%1, \"FnUsuarioAtual\"(), '%2', %3,\n"
+                         "        SUBSTR(%4, 1, 299),\n"
+                         "        %5, 0)")
+              .arg(Literal(tabela.Nome), QString(operacao), chaves.join(QStringLiteral(", ")), chaveDescricao,
+                  descricao);
     return TraduzirNeutro(sql, motor);
 }
 

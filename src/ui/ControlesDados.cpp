@@ -21,8 +21,7 @@ bool TeclaDeEdicao(const QKeyEvent* evento, bool multilinha)
 {
     if (evento->matches(QKeySequence::Paste) || evento->matches(QKeySequence::Cut)
         || evento->matches(QKeySequence::Undo) || evento->matches(QKeySequence::Redo)
-        || evento->matches(QKeySequence::DeleteEndOfWord)
-        || evento->matches(QKeySequence::DeleteStartOfWord))
+        || evento->matches(QKeySequence::DeleteEndOfWord) || evento->matches(QKeySequence::DeleteStartOfWord))
         return true;
     switch (evento->key()) {
     case Qt::Key_Backspace:
@@ -110,7 +109,7 @@ bool TLinkCampo::CanModify() const
 {
     const TField* campo = Field();
     return Active() && DataSource()->Enabled() && campo && !m_somenteLeitura
-           && campo->FieldKind() == TFieldKind::fkData && !campo->ReadOnly();
+        && campo->FieldKind() == TFieldKind::fkData && !campo->ReadOnly();
 }
 
 bool TLinkCampo::Editing() const
@@ -219,8 +218,12 @@ void GravarTextoPendente(QWidget* controle)
 
 TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent)
 {
-    m_link.OnDataChange = [this] { MostrarCampo(); };
-    m_link.OnStateChange = [this] { AtualizarSomenteLeitura(); };
+    m_link.OnDataChange = [this] {
+        MostrarCampo();
+    };
+    m_link.OnStateChange = [this] {
+        AtualizarSomenteLeitura();
+    };
     m_link.OnUpdateData = [this] {
         if (TField* campo = m_link.Field())
             GravarNoCampo(*campo, text());
@@ -261,8 +264,7 @@ void TDBEdit::MostrarCampo()
     if (campo && m_link.Active()) {
         texto = TextoDoCampo(*campo, m_link.Editing());
         // Setting the length resets the text (and the selection): only when it changes.
-        if (campo->DataType() == TFieldType::ftString && campo->Size() > 0
-            && campo->Size() != maxLength())
+        if (campo->DataType() == TFieldType::ftString && campo->Size() > 0 && campo->Size() != maxLength())
             setMaxLength(campo->Size());
         setAlignment(campo->Alignment());
     }
@@ -344,8 +346,12 @@ void TDBDateEdit::GravarNoCampo(TField& campo, const QString& texto)
 
 TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
-    m_link.OnDataChange = [this] { MostrarCampo(); };
-    m_link.OnStateChange = [this] { setReadOnly(!m_link.CanModify()); };
+    m_link.OnDataChange = [this] {
+        MostrarCampo();
+    };
+    m_link.OnStateChange = [this] {
+        setReadOnly(!m_link.CanModify());
+    };
     m_link.OnUpdateData = [this] {
         if (TField* campo = m_link.Field())
             campo->SetText(toPlainText());
@@ -419,7 +425,9 @@ TDBCheckBox::TDBCheckBox(const QString& texto, QWidget* parent) : QCheckBox(text
 
 void TDBCheckBox::Configurar()
 {
-    m_link.OnDataChange = [this] { MostrarCampo(); };
+    m_link.OnDataChange = [this] {
+        MostrarCampo();
+    };
     MostrarCampo();
 }
 
@@ -468,7 +476,9 @@ void TDBCheckBox::nextCheckState()
 
 TDBComboBase::TDBComboBase(QWidget* parent) : QComboBox(parent)
 {
-    m_link.OnDataChange = [this] { MostrarCampo(); };
+    m_link.OnDataChange = [this] {
+        MostrarCampo();
+    };
 }
 
 void TDBComboBase::showPopup()
@@ -562,7 +572,7 @@ void TDBComboBox::Escolher(int indice)
 class TDBLookupCombo::TLinkLista : public TDataLink
 {
 public:
-    explicit TLinkLista(TDBLookupCombo* combo) : m_combo(combo) {}
+    explicit TLinkLista(TDBLookupCombo* combo) : m_combo(combo) { }
 
 protected:
     void ActiveChanged() override { m_combo->CarregarLista(); }

@@ -242,7 +242,6 @@ class TDBComboBox : public TDBComboBase, public IComboCodigoDescricao
 public:
     explicit TDBComboBox(QWidget* parent = nullptr);
 
-
     /// Plain mode: the items shown are the values stored.
     void DefinirItens(const QStringList& itens);
     void DefinirItensCodigoDescricao(const QStringList& descricoes, const QStringList& codigos) override;
@@ -269,7 +268,6 @@ class TDBLookupCombo : public TDBComboBase
 public:
     explicit TDBLookupCombo(QWidget* parent = nullptr);
     ~TDBLookupCombo() override;
-
 
     TDataSource* ListSource() const;
     void SetListSource(TDataSource* fonte);

@@ -8,7 +8,9 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
+DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 DatasetModel::DatasetModel(TDataSource* fonte, QObject* parent) : QAbstractTableModel(parent)
 {
@@ -188,10 +190,11 @@ QTableView* CriarGradeDados(TDataSource* Fonte, QWidget* Pai)
         const int caractere = grade->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         QHeaderView* cabecalho = grade->horizontalHeader();
         for (int coluna = 0; coluna < visto->columnCount(); ++coluna) {
-            const QString nome = visto->headerData(coluna, Qt::Horizontal, DatasetModel::PapelNomeCampo).toString();
+            const QString nome
+                = visto->headerData(coluna, Qt::Horizontal, DatasetModel::PapelNomeCampo).toString();
             if (const TField* campo = nome.isEmpty() ? nullptr : dados->FindField(nome)) {
-                grade->setColumnWidth(coluna,
-                    qMax(caractere * campo->DisplayWidth() + 12, cabecalho->sectionSizeHint(coluna)));
+                grade->setColumnWidth(
+                    coluna, qMax(caractere * campo->DisplayWidth() + 12, cabecalho->sectionSizeHint(coluna)));
             }
         }
     };

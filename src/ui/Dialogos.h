@@ -19,24 +19,30 @@ public:
     /// A message with buttons captioned exactly as given; the zero-based index of the button
     /// pressed, or -1 when the dialog was closed without a button.
     virtual int MensagemBotoes(const QString& Titulo, const QString& Mensagem, TTipoMensagem Tipo,
-                               const QStringList& Botoes, int IndiceCancelar, int IndicePadrao,
-                               bool SemFoco) = 0;
+        const QStringList& Botoes, int IndiceCancelar, int IndicePadrao, bool SemFoco)
+        = 0;
     /// A plain message box with an OK button (the classic ShowMessage); Titulo empty: the
     /// application title.
     virtual void Mensagem(const QString& Texto, const QString& Titulo = QString()) = 0;
     /// A Yes/No question; true for Yes. The first button has the focus unless PadraoNao.
     virtual bool PerguntaSimNao(const QString& Titulo, const QString& Texto,
-                                TTipoMensagem Tipo = TTipoMensagem::Confirmacao, bool PadraoNao = false) = 0;
+        TTipoMensagem Tipo = TTipoMensagem::Confirmacao, bool PadraoNao = false)
+        = 0;
     /// A Yes/No/Cancel question: 0 Yes, 1 No, 2 Cancel (also Esc and the close box).
-    virtual int PerguntaSimNaoCancelar(const QString& Titulo, const QString& Texto,
-                                       TTipoMensagem Tipo = TTipoMensagem::Confirmacao) = 0;
+    virtual int PerguntaSimNaoCancelar(
+        const QString& Titulo, const QString& Texto, TTipoMensagem Tipo = TTipoMensagem::Confirmacao)
+        = 0;
     /// An input box; nullopt when cancelled.
-    virtual std::optional<QString> Entrada(const QString& Titulo, const QString& Prompt,
-                                           const QString& Padrao) = 0;
+    virtual std::optional<QString> Entrada(
+        const QString& Titulo, const QString& Prompt, const QString& Padrao)
+        = 0;
     /// Open/save file dialogs with a classic filter ("Descrição|*.ext|..."); empty when cancelled.
-    virtual QString AbrirArquivo(const QString& Titulo, const QString& Filtro, const QString& Pasta = QString()) = 0;
+    virtual QString AbrirArquivo(
+        const QString& Titulo, const QString& Filtro, const QString& Pasta = QString())
+        = 0;
     virtual QString SalvarArquivo(const QString& Titulo, const QString& Filtro, const QString& NomeSugerido,
-                                  const QString& ExtensaoPadrao) = 0;
+        const QString& ExtensaoPadrao)
+        = 0;
 };
 
 /// The service in use (the Qt dialogs unless a test installed another one).

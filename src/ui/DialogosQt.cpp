@@ -52,26 +52,24 @@ class TDialogosQt : public IDialogos
 {
 public:
     int MensagemBotoes(const QString& Titulo, const QString& Mensagem, TTipoMensagem Tipo,
-                       const QStringList& Botoes, int IndiceCancelar, int IndicePadrao,
-                       bool SemFoco) override
+        const QStringList& Botoes, int IndiceCancelar, int IndicePadrao, bool SemFoco) override
     {
-        return MostrarMensagemBotoes(Titulo, Mensagem, Tipo, Botoes, IndiceCancelar, IndicePadrao,
-                                     SemFoco);
+        return MostrarMensagemBotoes(Titulo, Mensagem, Tipo, Botoes, IndiceCancelar, IndicePadrao, SemFoco);
     }
 
     void Mensagem(const QString& Texto, const QString& Titulo) override
     {
-        QMessageBox caixa(QMessageBox::NoIcon, TituloOuAplicacao(Titulo), Texto, QMessageBox::Ok,
-                          JanelaMae());
+        QMessageBox caixa(
+            QMessageBox::NoIcon, TituloOuAplicacao(Titulo), Texto, QMessageBox::Ok, JanelaMae());
         Legendar(caixa, QMessageBox::Ok, QStringLiteral("OK"));
         caixa.exec();
     }
 
-    bool PerguntaSimNao(const QString& Titulo, const QString& Texto, TTipoMensagem Tipo,
-                        bool PadraoNao) override
+    bool PerguntaSimNao(
+        const QString& Titulo, const QString& Texto, TTipoMensagem Tipo, bool PadraoNao) override
     {
         QMessageBox caixa(IconeCaixa(Tipo), TituloOuAplicacao(Titulo), Texto,
-                          QMessageBox::Yes | QMessageBox::No, JanelaMae());
+            QMessageBox::Yes | QMessageBox::No, JanelaMae());
         Legendar(caixa, QMessageBox::Yes, QStringLiteral("Sim"));
         Legendar(caixa, QMessageBox::No, QStringLiteral("Não"));
         caixa.setDefaultButton(PadraoNao ? QMessageBox::No : QMessageBox::Yes);
@@ -80,11 +78,10 @@ public:
         return caixa.clickedButton() == caixa.button(QMessageBox::Yes);
     }
 
-    int PerguntaSimNaoCancelar(const QString& Titulo, const QString& Texto,
-                               TTipoMensagem Tipo) override
+    int PerguntaSimNaoCancelar(const QString& Titulo, const QString& Texto, TTipoMensagem Tipo) override
     {
         QMessageBox caixa(IconeCaixa(Tipo), TituloOuAplicacao(Titulo), Texto,
-                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, JanelaMae());
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, JanelaMae());
         Legendar(caixa, QMessageBox::Yes, QStringLiteral("Sim"));
         Legendar(caixa, QMessageBox::No, QStringLiteral("Não"));
         Legendar(caixa, QMessageBox::Cancel, QStringLiteral("Cancelar"));
@@ -99,8 +96,8 @@ public:
         return 2;
     }
 
-    std::optional<QString> Entrada(const QString& Titulo, const QString& Prompt,
-                                   const QString& Padrao) override
+    std::optional<QString> Entrada(
+        const QString& Titulo, const QString& Prompt, const QString& Padrao) override
     {
         QInputDialog caixa(JanelaMae());
         caixa.setWindowTitle(TituloOuAplicacao(Titulo));
@@ -115,12 +112,12 @@ public:
 
     QString AbrirArquivo(const QString& Titulo, const QString& Filtro, const QString& Pasta) override
     {
-        return QFileDialog::getOpenFileName(JanelaMae(), TituloOuAplicacao(Titulo), Pasta,
-                                            ConverterFiltroArquivos(Filtro));
+        return QFileDialog::getOpenFileName(
+            JanelaMae(), TituloOuAplicacao(Titulo), Pasta, ConverterFiltroArquivos(Filtro));
     }
 
     QString SalvarArquivo(const QString& Titulo, const QString& Filtro, const QString& NomeSugerido,
-                          const QString& ExtensaoPadrao) override
+        const QString& ExtensaoPadrao) override
     {
         QFileDialog caixa(JanelaMae(), TituloOuAplicacao(Titulo));
         caixa.setAcceptMode(QFileDialog::AcceptSave);
@@ -177,7 +174,7 @@ QString ConverterFiltroArquivos(const QString& Filtro)
             const QString padrao = bruto.trimmed();
             if (padrao.isEmpty())
                 continue;
-            for (const QString& variante : {padrao, padrao.toLower(), padrao.toUpper()})
+            for (const QString& variante : { padrao, padrao.toLower(), padrao.toUpper() })
                 if (!padroes.contains(variante))
                     padroes << variante;
         }
@@ -186,8 +183,7 @@ QString ConverterFiltroArquivos(const QString& Filtro)
         descricao.remove(padroesAoFim);
         if (descricao.isEmpty())
             descricao = padroes.constFirst();
-        filtros << descricao + QStringLiteral(" (") + padroes.join(QLatin1Char(' '))
-                       + QLatin1Char(')');
+        filtros << descricao + QStringLiteral(" (") + padroes.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filtros.join(QStringLiteral(";;"));
 }

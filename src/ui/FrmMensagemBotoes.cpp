@@ -61,12 +61,11 @@ QStyle::StandardPixmap IconePadrao(TTipoMensagem tipo)
 
 } // namespace
 
-TFrmMensagemBotoes::TFrmMensagemBotoes(const QString& Titulo, const QString& Mensagem,
-                                       TTipoMensagem Tipo, const QStringList& Botoes,
-                                       int IndiceCancelar, int IndicePadrao, bool SemFoco,
-                                       QWidget* parent, QSize TamanhoTela)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      m_indiceCancelar(IndiceCancelar), m_indicePadrao(IndicePadrao), m_semFoco(SemFoco)
+TFrmMensagemBotoes::TFrmMensagemBotoes(const QString& Titulo, const QString& Mensagem, TTipoMensagem Tipo,
+    const QStringList& Botoes, int IndiceCancelar, int IndicePadrao, bool SemFoco, QWidget* parent,
+    QSize TamanhoTela)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_indiceCancelar(IndiceCancelar),
+      m_indicePadrao(IndicePadrao), m_semFoco(SemFoco)
 {
     setWindowTitle(Titulo);
     setLayoutDirection(QGuiApplication::layoutDirection());
@@ -95,8 +94,8 @@ TFrmMensagemBotoes::TFrmMensagemBotoes(const QString& Titulo, const QString& Men
     const QSize tamanhoTela = TamanhoTela.isValid() ? TamanhoTela : areaTela.size();
 
     const int flagsTexto = Qt::TextWordWrap | Qt::TextExpandTabs;
-    const QRect retanguloTexto =
-        fm.boundingRect(QRect(0, 0, tamanhoTela.width() / 2, 0), flagsTexto, Mensagem);
+    const QRect retanguloTexto
+        = fm.boundingRect(QRect(0, 0, tamanhoTela.width() / 2, 0), flagsTexto, Mensagem);
     const int textWidth = retanguloTexto.width();
     const int textHeight = retanguloTexto.height();
 
@@ -112,7 +111,7 @@ TFrmMensagemBotoes::TFrmMensagemBotoes(const QString& Titulo, const QString& Men
     setFixedSize(clientWidth, clientHeight);
     m_painel->setGeometry(0, 0, clientWidth, clientHeight);
     move(areaTela.topLeft()
-         + QPoint((tamanhoTela.width() - clientWidth) / 2, (tamanhoTela.height() - clientHeight) / 2));
+        + QPoint((tamanhoTela.width() - clientWidth) / 2, (tamanhoTela.height() - clientHeight) / 2));
 
     if (comIcone) {
         auto* imagem = new QLabel(m_painel);
@@ -127,9 +126,9 @@ TFrmMensagemBotoes::TFrmMensagemBotoes(const QString& Titulo, const QString& Men
     mensagem->setWordWrap(true);
     mensagem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mensagem->setText(Mensagem);
-    mensagem->setGeometry(horzMargin + iconTextWidth - textWidth
-                              + (clientWidth - horzMargin - iconTextWidth) / 2,
-                          vertMargin, textWidth, textHeight);
+    mensagem->setGeometry(
+        horzMargin + iconTextWidth - textWidth + (clientWidth - horzMargin - iconTextWidth) / 2, vertMargin,
+        textWidth, textHeight);
 
     int esquerda = (clientWidth - buttonGroupWidth) / 2;
     const int topo = iconTextHeight + vertMargin + vertSpacing;
@@ -182,23 +181,20 @@ void TFrmMensagemBotoes::keyPressEvent(QKeyEvent* evento)
 }
 
 std::unique_ptr<TFrmMensagemBotoes> CriarMensagemBotoes(const QString& Titulo, const QString& Mensagem,
-                                                        TTipoMensagem Tipo, const QStringList& Botoes,
-                                                        int IndiceCancelar, int IndicePadrao,
-                                                        bool SemFoco, QSize TamanhoTela)
+    TTipoMensagem Tipo, const QStringList& Botoes, int IndiceCancelar, int IndicePadrao, bool SemFoco,
+    QSize TamanhoTela)
 {
     QWidget* mae = QApplication::activeModalWidget();
     if (!mae)
         mae = QApplication::activeWindow();
-    return std::make_unique<TFrmMensagemBotoes>(Titulo, Mensagem, Tipo, Botoes, IndiceCancelar,
-                                                IndicePadrao, SemFoco, mae, TamanhoTela);
+    return std::make_unique<TFrmMensagemBotoes>(
+        Titulo, Mensagem, Tipo, Botoes, IndiceCancelar, IndicePadrao, SemFoco, mae, TamanhoTela);
 }
 
 int MostrarMensagemBotoes(const QString& Titulo, const QString& Mensagem, TTipoMensagem Tipo,
-                          const QStringList& Botoes, int IndiceCancelar, int IndicePadrao,
-                          bool SemFoco)
+    const QStringList& Botoes, int IndiceCancelar, int IndicePadrao, bool SemFoco)
 {
-    auto dialogo = CriarMensagemBotoes(Titulo, Mensagem, Tipo, Botoes, IndiceCancelar, IndicePadrao,
-                                       SemFoco);
+    auto dialogo = CriarMensagemBotoes(Titulo, Mensagem, Tipo, Botoes, IndiceCancelar, IndicePadrao, SemFoco);
     // The owner window may go while the dialog runs, taking its child with it.
     QPointer<TFrmMensagemBotoes> vivo(dialogo.get());
     dialogo->exec();

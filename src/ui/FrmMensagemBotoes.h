@@ -22,8 +22,8 @@ public:
     /// Lays the dialog out, unshown. TamanhoTela: the screen size to lay out and centre for
     /// (empty: the available area of the screen the dialog appears on).
     TFrmMensagemBotoes(const QString& Titulo, const QString& Mensagem, TTipoMensagem Tipo,
-                       const QStringList& Botoes, int IndiceCancelar, int IndicePadrao, bool SemFoco,
-                       QWidget* parent = nullptr, QSize TamanhoTela = QSize());
+        const QStringList& Botoes, int IndiceCancelar, int IndicePadrao, bool SemFoco,
+        QWidget* parent = nullptr, QSize TamanhoTela = QSize());
 
     /// Index of the button pressed; -1 while none was or when the dialog was closed otherwise.
     int Resposta() const;
@@ -44,14 +44,12 @@ private:
 
 /// The dialog of MostrarMensagemBotoes, built and laid out but not shown.
 std::unique_ptr<TFrmMensagemBotoes> CriarMensagemBotoes(const QString& Titulo, const QString& Mensagem,
-                                                        TTipoMensagem Tipo, const QStringList& Botoes,
-                                                        int IndiceCancelar, int IndicePadrao,
-                                                        bool SemFoco, QSize TamanhoTela = QSize());
+    TTipoMensagem Tipo, const QStringList& Botoes, int IndiceCancelar, int IndicePadrao, bool SemFoco,
+    QSize TamanhoTela = QSize());
 
 /// Shows the message modally with one button per entry of Botoes, captioned exactly as given.
 /// Esc presses the button IndiceCancelar; IndicePadrao has the focus at opening unless SemFoco.
 /// Returns the zero-based index of the button pressed, or -1 when the dialog was closed
 /// without a button. Programs ask through Dialogos().MensagemBotoes, which ends here.
 int MostrarMensagemBotoes(const QString& Titulo, const QString& Mensagem, TTipoMensagem Tipo,
-                          const QStringList& Botoes, int IndiceCancelar, int IndicePadrao,
-                          bool SemFoco);
+    const QStringList& Botoes, int IndiceCancelar, int IndicePadrao, bool SemFoco);

@@ -20,7 +20,7 @@ constexpr const char* PropriedadeFoco = "kelvora_focoOriginal";
 bool EhCaixaDeEdicao(const QWidget* w)
 {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
-           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
 void AplicarEstado(QWidget* w, bool habilitado)
@@ -32,7 +32,7 @@ void AplicarEstado(QWidget* w, bool habilitado)
     const QPalette padrao = QApplication::palette(w);
     const QColor cor = habilitado ? padrao.color(QPalette::Active, QPalette::Base)
                                   : padrao.color(QPalette::Active, QPalette::Button);
-    for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const auto grupo : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
         paleta.setColor(grupo, QPalette::Base, cor);
     w->setPalette(paleta);
     // Leave the tab order while disabled; come back with the policy the control had.
@@ -78,8 +78,8 @@ void AjustarColunasGrade(QTableView* grade)
     const TDataSet* dts = modelo ? modelo->DataSet() : nullptr;
     const bool variasLinhas = dts && dts->Active() && dts->RecordCount() > 1;
     const int reserva = variasLinhas || grade->verticalScrollBar()->isVisible()
-                            ? 0
-                            : grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
+        ? 0
+        : grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
     const int largura = grade->viewport()->width();
     const int livre = largura - usada - reserva;
     if (livre == 0)
@@ -95,5 +95,6 @@ void AjustarColunasGrade(QTableView* grade)
         novaUsada += cabecalho->sectionSize(c);
     const int resto = largura - novaUsada - reserva;
     if (resto != 0)
-        cabecalho->resizeSection(visiveis.first(), qMax(minimo, cabecalho->sectionSize(visiveis.first()) + resto));
+        cabecalho->resizeSection(
+            visiveis.first(), qMax(minimo, cabecalho->sectionSize(visiveis.first()) + resto));
 }

@@ -67,8 +67,7 @@ void FocarSelecionar(QWidget* Controle)
         numero->selectAll();
 }
 
-int ExecutarArquivo(const QString& Arquivo, const QString& Parametros, const QString& Pasta,
-                    int ModoExibicao)
+int ExecutarArquivo(const QString& Arquivo, const QString& Parametros, const QString& Pasta, int ModoExibicao)
 {
     Q_UNUSED(ModoExibicao);
     QString arquivo = Arquivo.left(LimiteTexto).trimmed();
@@ -87,11 +86,10 @@ int ExecutarArquivo(const QString& Arquivo, const QString& Parametros, const QSt
         return ShellArquivoNaoEncontrado;
     const QFileInfo info(caminho);
     if (info.isFile() && info.isExecutable()) {
-        const QString pastaTrabalho =
-            !pasta.isEmpty() && QFileInfo(pasta).isDir() ? pasta : QString();
+        const QString pastaTrabalho = !pasta.isEmpty() && QFileInfo(pasta).isDir() ? pasta : QString();
         return QProcess::startDetached(caminho, QProcess::splitCommand(parametros), pastaTrabalho)
-                   ? ShellSucesso
-                   : ShellFalha;
+            ? ShellSucesso
+            : ShellFalha;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)) ? ShellSucesso : ShellFalha;
 }

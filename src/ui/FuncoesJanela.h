@@ -26,5 +26,5 @@ void FocarSelecionar(QWidget* Controle);
 /// equivalent here and is ignored.
 /// Returns the classic shell codes: 33 on success, 2 when the file does not exist, 0 when it
 /// could not be started or opened.
-int ExecutarArquivo(const QString& Arquivo, const QString& Parametros, const QString& Pasta,
-                    int ModoExibicao);
+int ExecutarArquivo(
+    const QString& Arquivo, const QString& Parametros, const QString& Pasta, int ModoExibicao);

@@ -14,7 +14,7 @@ QHash<QString, TJanelaRegistrada>& Tabela()
 
 void Registrar(const QString& acao, const QMetaObject& classe, TFabricaJanela fabrica)
 {
-    Tabela().insert(acao, TJanelaRegistrada{&classe, std::move(fabrica)});
+    Tabela().insert(acao, TJanelaRegistrada { &classe, std::move(fabrica) });
 }
 
 TJanelaRegistrada Janela(const QString& acao)

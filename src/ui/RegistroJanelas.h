@@ -23,7 +23,7 @@ struct TJanelaRegistrada
 
 void Registrar(const QString& acao, const QMetaObject& classe, TFabricaJanela fabrica);
 /// Registers window class T (constructible from a parent widget) for an action.
-template <typename T>
+template<typename T>
 void Registrar(const QString& acao)
 {
     Registrar(acao, T::staticMetaObject, [](QWidget* pai) -> QWidget* { return new T(pai); });

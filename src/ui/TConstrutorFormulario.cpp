@@ -11,7 +11,7 @@
 
 namespace {
 
-template <typename T>
+template<typename T>
 T* Ligar(T* controle, TDataSource* fonte, const QString& campo)
 {
     controle->SetDataSource(fonte);
@@ -21,19 +21,28 @@ T* Ligar(T* controle, TDataSource* fonte, const QString& campo)
 
 } // namespace
 
-TConstrutorFormulario::TConstrutorFormulario(TDataSource* fonte) : m_fonte(fonte) {}
+TConstrutorFormulario::TConstrutorFormulario(TDataSource* fonte) : m_fonte(fonte)
+{
+}
 
 QWidget* TConstrutorFormulario::CriarControle(const TDefinicaoCampo& definicao, const QString& rotulo) const
 {
     const QString& campo = definicao.Campo;
     switch (definicao.Tipo) {
-    case TTipoControle::Edit: return Ligar(new TDBEdit, m_fonte, campo);
-    case TTipoControle::NumberEdit: return Ligar(new TDBNumberEdit, m_fonte, campo);
-    case TTipoControle::DateEdit: return Ligar(new TDBDateEdit, m_fonte, campo);
-    case TTipoControle::Memo: return Ligar(new TDBMemo, m_fonte, campo);
-    case TTipoControle::CheckBox: return Ligar(new TDBCheckBox(rotulo), m_fonte, campo);
-    case TTipoControle::ComboBox: return Ligar(new TDBComboBox, m_fonte, campo);
-    case TTipoControle::LookupCombo: return Ligar(new TDBLookupCombo, m_fonte, campo);
+    case TTipoControle::Edit:
+        return Ligar(new TDBEdit, m_fonte, campo);
+    case TTipoControle::NumberEdit:
+        return Ligar(new TDBNumberEdit, m_fonte, campo);
+    case TTipoControle::DateEdit:
+        return Ligar(new TDBDateEdit, m_fonte, campo);
+    case TTipoControle::Memo:
+        return Ligar(new TDBMemo, m_fonte, campo);
+    case TTipoControle::CheckBox:
+        return Ligar(new TDBCheckBox(rotulo), m_fonte, campo);
+    case TTipoControle::ComboBox:
+        return Ligar(new TDBComboBox, m_fonte, campo);
+    case TTipoControle::LookupCombo:
+        return Ligar(new TDBLookupCombo, m_fonte, campo);
     }
     return nullptr;
 }

@@ -36,7 +36,7 @@ public:
 
     /// The control made for a field (ignoring letter case), or nullptr.
     QWidget* Controle(const QString& campo) const;
-    template <typename T>
+    template<typename T>
     T* Controle(const QString& campo) const
     {
         return qobject_cast<T*>(Controle(campo));

@@ -10,56 +10,56 @@
 /// check boxes, trees and grid titles do.
 enum class TListaImagem {
     ImageListMenuPrincipal, ///< main toolbar, 32 px: indexes of ImagemMenu
-    imlCheckbox,            ///< check boxes of grids, 16 px: ImagemCheckbox
-    imlCheckTreeView,       ///< state images of trees, 16 px: ImagemCheckTreeView
-    iml,                    ///< menus and small toolbars, 16 px: indexes of ImagemMenu
-    imlOrdenacaoGrid,       ///< sort marks of grid titles, 16 px: ImagemOrdenacao
-    imlCadastro             ///< register toolbars, 20 px: ImagemCadastro
+    imlCheckbox, ///< check boxes of grids, 16 px: ImagemCheckbox
+    imlCheckTreeView, ///< state images of trees, 16 px: ImagemCheckTreeView
+    iml, ///< menus and small toolbars, 16 px: indexes of ImagemMenu
+    imlOrdenacaoGrid, ///< sort marks of grid titles, 16 px: ImagemOrdenacao
+    imlCadastro ///< register toolbars, 20 px: ImagemCadastro
 };
 
 /// imlCadastro: the register toolbars and the dialogs with record toolbars.
 namespace ImagemCadastro {
 enum : int {
-    Pesquisar = 0,          ///< magnifier: "F9-Pesquisar", "Localizar"
-    PesquisaAnterior = 1,   ///< search result before
-    PesquisaProximo = 2,    ///< search result after
-    Inserir = 3,            ///< "F2-Inserir"
-    Apagar = 4,             ///< "F3-Apagar"
-    Alterar = 5,            ///< "F4-Alterar"
-    Gravar = 6,             ///< "F5-Gravar"
-    Cancelar = 7,           ///< "F6-Cancelar"
-    Atualizar = 8,          ///< "F8-Atualizar"
-    Relatorios = 9,         ///< "F10-Relatórios"
-    Auditoria = 10,         ///< "Auditoria"
-    Operacoes = 11,         ///< "Operações"
-    Primeiro = 12,          ///< first record
-    Anterior = 13,          ///< previous record
-    Proximo = 14,           ///< next record
-    Ultimo = 15,            ///< last record
-    Selecionar = 16,        ///< "F9-Selecionar"
-    Procurar = 17,          ///< "F10-Procurar" (a file or folder)
-    Importar = 18,          ///< "Importar"
-    Exportar = 19,          ///< "Exportar"
-    Imprimir = 20,          ///< print, reprint a receipt
-    Fechar = 21,            ///< close the window
-    FecharCaixa = 22,       ///< "F5-Fechar caixa"
-    Estornar = 23,          ///< reverse a posting
-    Finalizar = 24,         ///< finish a sale, a delivery, a document
-    Dinheiro = 25,          ///< money, credit
-    Retirada = 26,          ///< "F6-Retirada"
-    Transferencia = 27,     ///< "F7-Transferência"
-    AjustarSaldo = 28,      ///< "F4-Ajustar saldo"
-    AbrirCaixa = 29,        ///< "F2-Abrir caixa"
-    Usuarios = 30,          ///< users, groups
-    Funcionalidades = 31,   ///< rights, functionalities
-    Cartao = 32,            ///< cards
-    Foto = 33,              ///< photos
-    Copiar = 34,            ///< copy
-    Limpar = 35,            ///< clear
-    Visualizar = 36,        ///< preview
-    Ajuda = 37,             ///< help
-    Confirmar = 38,         ///< confirm, OK
-    Desenhar = 39           ///< edit a report's design
+    Pesquisar = 0, ///< magnifier: "F9-Pesquisar", "Localizar"
+    PesquisaAnterior = 1, ///< search result before
+    PesquisaProximo = 2, ///< search result after
+    Inserir = 3, ///< "F2-Inserir"
+    Apagar = 4, ///< "F3-Apagar"
+    Alterar = 5, ///< "F4-Alterar"
+    Gravar = 6, ///< "F5-Gravar"
+    Cancelar = 7, ///< "F6-Cancelar"
+    Atualizar = 8, ///< "F8-Atualizar"
+    Relatorios = 9, ///< "F10-Relatórios"
+    Auditoria = 10, ///< "Auditoria"
+    Operacoes = 11, ///< "Operações"
+    Primeiro = 12, ///< first record
+    Anterior = 13, ///< previous record
+    Proximo = 14, ///< next record
+    Ultimo = 15, ///< last record
+    Selecionar = 16, ///< "F9-Selecionar"
+    Procurar = 17, ///< "F10-Procurar" (a file or folder)
+    Importar = 18, ///< "Importar"
+    Exportar = 19, ///< "Exportar"
+    Imprimir = 20, ///< print, reprint a receipt
+    Fechar = 21, ///< close the window
+    FecharCaixa = 22, ///< "F5-Fechar caixa"
+    Estornar = 23, ///< reverse a posting
+    Finalizar = 24, ///< finish a sale, a delivery, a document
+    Dinheiro = 25, ///< money, credit
+    Retirada = 26, ///< "F6-Retirada"
+    Transferencia = 27, ///< "F7-Transferência"
+    AjustarSaldo = 28, ///< "F4-Ajustar saldo"
+    AbrirCaixa = 29, ///< "F2-Abrir caixa"
+    Usuarios = 30, ///< users, groups
+    Funcionalidades = 31, ///< rights, functionalities
+    Cartao = 32, ///< cards
+    Foto = 33, ///< photos
+    Copiar = 34, ///< copy
+    Limpar = 35, ///< clear
+    Visualizar = 36, ///< preview
+    Ajuda = 37, ///< help
+    Confirmar = 38, ///< confirm, OK
+    Desenhar = 39 ///< edit a report's design
 };
 }
 

@@ -1,9 +1,9 @@
 #include "ui/TFraDBEditLookup.h"
 
+#include "data/InterfacesPesquisa.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
-#include "data/InterfacesPesquisa.h"
 #include "data/T_DmModeloDatasetPesquisa.h"
 #include "ui/ControlesDados.h"
 #include "ui/TDmImagem.h"
@@ -77,7 +77,8 @@ TFraDBEditLookup::TFraDBEditLookup(QWidget* parent) : QWidget(parent)
     LabelDescricaoCampo->setBuddy(DBEdit);
     SpeedButtonProcurar = CriarBotao(this, "SpeedButtonProcurar", "Pesquisar", ImagemCadastro::Pesquisar);
     SpeedButtonLimpar = CriarBotao(this, "SpeedButtonLimpar", "Limpar", ImagemCadastro::Limpar);
-    SpeedButtonDetalhe = CriarBotao(this, "SpeedButtonDetalhe", "Verificar cadastro", ImagemCadastro::Visualizar);
+    SpeedButtonDetalhe
+        = CriarBotao(this, "SpeedButtonDetalhe", "Verificar cadastro", ImagemCadastro::Visualizar);
     SpeedButtonDetalhe->hide();
     DBLookupComboBox = new TDBLookupCombo(this);
     DBLookupComboBox->setObjectName(QStringLiteral("DBLookupComboBox"));
@@ -90,7 +91,8 @@ TFraDBEditLookup::TFraDBEditLookup(QWidget* parent) : QWidget(parent)
         Pesquisar(QString());
     }));
     connect(SpeedButtonLimpar, &QToolButton::clicked, this, Protegido(this, [this] { Limpar(); }));
-    connect(SpeedButtonDetalhe, &QToolButton::clicked, this, Protegido(this, [this] { VerificarCadastro(); }));
+    connect(
+        SpeedButtonDetalhe, &QToolButton::clicked, this, Protegido(this, [this] { VerificarCadastro(); }));
     // Runs after the drop-down wrote the key: the description follows it.
     connect(DBLookupComboBox, &QComboBox::activated, this,
         [this](int indice) { ExecutarProtegido(this, [this, indice] { EscolherNaLista(indice); }); });
@@ -116,9 +118,9 @@ void TFraDBEditLookup::SetDetalheVisivel(bool Visivel)
     SpeedButtonDetalhe->setVisible(Visivel);
 }
 
-void TFraDBEditLookup::Configurar(TField* CampoChave, TField* CampoDescricao, TProcedimentoCampo ProcedimentoDetalhe,
-    TProcedimentoCampo ProcedimentoLimpar, TProcedimentoCampo ProcedimentoPesquisa, TClasseModuloPesquisa Classe,
-    TDataSource* DataSourceOrigem)
+void TFraDBEditLookup::Configurar(TField* CampoChave, TField* CampoDescricao,
+    TProcedimentoCampo ProcedimentoDetalhe, TProcedimentoCampo ProcedimentoLimpar,
+    TProcedimentoCampo ProcedimentoPesquisa, TClasseModuloPesquisa Classe, TDataSource* DataSourceOrigem)
 {
     TConfiguracao c;
     c.CampoChave = CampoChave;
@@ -313,7 +315,8 @@ void TFraDBEditLookup::AbrirModuloLista()
         ? (m_moduloLista->CampoDS() ? m_moduloLista->CampoDS()->FieldName() : QString())
         : m_camposPesquisa.join(QLatin1Char(';'));
     DBLookupComboBox->SetListField(campoLista);
-    DBLookupComboBox->SetKeyField(m_moduloLista->CampoID() ? m_moduloLista->CampoID()->FieldName() : QString());
+    DBLookupComboBox->SetKeyField(
+        m_moduloLista->CampoID() ? m_moduloLista->CampoID()->FieldName() : QString());
     DBLookupComboBox->SetDataSource(m_origem);
     DBLookupComboBox->SetDataField(m_campoChave ? m_campoChave->FieldName() : QString());
 }

@@ -36,10 +36,12 @@ public:
     /// A window's own reaction to a button, given the key or the description field.
     using TProcedimentoCampo = std::function<void(TField* Campo)>;
 
-    template <typename TModulo>
+    template<typename TModulo>
     static TClasseModuloPesquisa Classe()
     {
-        return [](QObject* dono) -> T_DmModeloDatasetPesquisa* { return new TModulo(dono); };
+        return [](QObject* dono) -> T_DmModeloDatasetPesquisa* {
+            return new TModulo(dono);
+        };
     }
 
     explicit TFraDBEditLookup(QWidget* parent = nullptr);
@@ -65,10 +67,11 @@ public:
         TProcedimentoCampo ProcedimentoLimpar, TProcedimentoCampo ProcedimentoPesquisa,
         TClasseModuloPesquisa Classe, TDataSource* DataSourceOrigem);
     /// Lookups that also copy other description fields and pass filters to the search.
-    void Configurar(TField* CampoChave, TField* CampoDescricao, const QStringList& Array_dtsPesquisaFieldNameDS,
-        const QStringList& Array_dtsOrigemFieldNameDS, TProcedimentoCampo ProcedimentoDetalhe,
-        TProcedimentoCampo ProcedimentoLimpar, TProcedimentoCampo ProcedimentoPesquisa,
-        const TLista* ListaParametros, TClasseModuloPesquisa Classe, TDataSource* DataSourceOrigem);
+    void Configurar(TField* CampoChave, TField* CampoDescricao,
+        const QStringList& Array_dtsPesquisaFieldNameDS, const QStringList& Array_dtsOrigemFieldNameDS,
+        TProcedimentoCampo ProcedimentoDetalhe, TProcedimentoCampo ProcedimentoLimpar,
+        TProcedimentoCampo ProcedimentoPesquisa, const TLista* ListaParametros, TClasseModuloPesquisa Classe,
+        TDataSource* DataSourceOrigem);
     /// List mode: a drop-down of every related record while editing.
     void Configurar(TField* CampoChave, TField* CampoDescricao, const TLista* ListaParametros,
         TClasseModuloPesquisa Classe, TDataSource* DataSourceOrigem);

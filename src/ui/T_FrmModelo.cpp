@@ -41,8 +41,9 @@ bool LerCoordenada(QString texto, qint64& valor)
 } // namespace
 
 T_FrmModelo::T_FrmModelo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
 {
     qApp->installEventFilter(this);
     ConectarMoldura();
@@ -123,8 +124,7 @@ void T_FrmModelo::RestaurarPosicao()
         return;
     qint64 esquerda = 0;
     qint64 topo = 0;
-    if (!LerCoordenada(valor.left(virgula), esquerda)
-        || !LerCoordenada(valor.mid(virgula + 1, 99), topo))
+    if (!LerCoordenada(valor.left(virgula), esquerda) || !LerCoordenada(valor.mid(virgula + 1, 99), topo))
         return;
 
     QWidget* janela = JanelaPosicionada();
@@ -142,7 +142,7 @@ void T_FrmModelo::GravarPosicao()
         return;
     const QPoint posicao = JanelaPosicionada()->pos();
     GravarTextoIni(SecaoPosicao, ChavePosicao(),
-                   QString::number(posicao.x()) + QLatin1Char(',') + QString::number(posicao.y()));
+        QString::number(posicao.x()) + QLatin1Char(',') + QString::number(posicao.y()));
 }
 
 void T_FrmModelo::DefinirCentralizarAoExibir(bool Centralizar)
@@ -157,10 +157,10 @@ void T_FrmModelo::ConectarMoldura()
     if (!moldura)
         return;
     m_conexaoMoldura = connect(moldura, &QMdiSubWindow::windowStateChanged, this,
-                               [this](Qt::WindowStates antes, Qt::WindowStates agora) {
-                                   if (!(antes & Qt::WindowActive) && (agora & Qt::WindowActive))
-                                       Ativar();
-                               });
+        [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+            if (!(antes & Qt::WindowActive) && (agora & Qt::WindowActive))
+                Ativar();
+        });
 }
 
 bool T_FrmModelo::event(QEvent* evento)
@@ -245,8 +245,8 @@ void T_FrmModelo::showEvent(QShowEvent* evento)
         if (!EhJanelaFilha() && janela->screen())
             origem = janela->screen()->availableGeometry().topLeft();
         const QSize tamanho = janela->frameGeometry().size();
-        janela->move(origem + QPoint((tela.width() - tamanho.width()) / 2,
-                                     (tela.height() - tamanho.height()) / 2));
+        janela->move(
+            origem + QPoint((tela.width() - tamanho.width()) / 2, (tela.height() - tamanho.height()) / 2));
     }
     if (PersistirPosicao)
         ExecutarProtegido(this, [this] { RestaurarPosicao(); });

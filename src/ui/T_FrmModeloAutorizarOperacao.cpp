@@ -106,8 +106,7 @@ void T_FrmModeloAutorizarOperacao::Confirmar()
     // The right must belong to the very user whose password was checked: the look-up by login
     // may also try the lower-cased login, which can be somebody else.
     int idComPermissao = 0;
-    if (!acesso->LoginTemPermissao(m_idFuncionalidade, login, idComPermissao)
-        || idComPermissao != idValidado)
+    if (!acesso->LoginTemPermissao(m_idFuncionalidade, login, idComPermissao) || idComPermissao != idValidado)
         throw EKelvora(QStringLiteral("O operador '") + login
             + QStringLiteral("' não tem permissão para autorizar empréstimos com impedimentos."));
 

@@ -110,7 +110,8 @@ void T_FrmModeloCadastro::AplicarPermissoes()
         }
         const int id = atual->IdFuncionalidade();
         const int acesso = TipoAcessoJanela(id);
-        PageControlCadastro->setTabVisible(i, PageControlCadastro->isTabVisible(i) && acesso > TipoAcesso::Nenhum);
+        PageControlCadastro->setTabVisible(
+            i, PageControlCadastro->isTabVisible(i) && acesso > TipoAcesso::Nenhum);
         for (QAction* acao : { atual->actDataSetInsert, atual->actDataSetDelete, atual->actDataSetEdit,
                  atual->actDataSetPost, atual->actDataSetCancel })
             acao->setVisible(acao->isVisible() && acesso > TipoAcesso::Leitura);

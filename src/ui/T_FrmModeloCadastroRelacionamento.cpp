@@ -1,10 +1,10 @@
 #include "ui/T_FrmModeloCadastroRelacionamento.h"
 
 #include "data/Funcionalidades.h"
-#include "ui/AcessoJanelas.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/T_DmModeloDataset.h"
+#include "ui/AcessoJanelas.h"
 #include "ui/DatasetModel.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/FuncoesInterface.h"

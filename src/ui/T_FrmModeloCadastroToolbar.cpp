@@ -1,11 +1,11 @@
 #include "ui/T_FrmModeloCadastroToolbar.h"
 
 #include "data/Funcionalidades.h"
-#include "ui/AcessoJanelas.h"
 #include "data/InterfacesPesquisa.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/T_DmModeloDatasetPesquisa.h"
+#include "ui/AcessoJanelas.h"
 #include "ui/ControlesDados.h"
 #include "ui/Dialogos.h"
 #include "ui/FuncoesJanela.h"
@@ -42,7 +42,6 @@ QString NomeFuncionalidade(int IdFuncionalidade)
 {
     return NomeFuncionalidadeJanela(IdFuncionalidade);
 }
-
 
 } // namespace
 
@@ -586,8 +585,8 @@ bool T_FrmModeloCadastroToolbar::eventFilter(QObject* objeto, QEvent* evento)
         auto* widget = qobject_cast<QWidget*>(objeto);
         const auto* movimento = static_cast<QMouseEvent*>(evento);
         const QPoint posicao = movimento->globalPosition().toPoint();
-        ExecutarProtegido(this,
-            [&] { MostrarHintComNomeFuncionalidade(widget, posicao, movimento->modifiers()); });
+        ExecutarProtegido(
+            this, [&] { MostrarHintComNomeFuncionalidade(widget, posicao, movimento->modifiers()); });
     }
     return QWidget::eventFilter(objeto, evento);
 }

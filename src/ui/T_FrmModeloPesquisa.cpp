@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 T_FrmModeloPesquisa::T_FrmModeloPesquisa(T_DmModeloDatasetPesquisa& Modulo, QWidget* parent)
     : T_FrmModelo(parent), m_modulo(Modulo)
 {

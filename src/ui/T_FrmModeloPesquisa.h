@@ -13,7 +13,6 @@ class QTimer;
 class TDataSource;
 class T_DmModeloDatasetPesquisa;
 
-
 /// The quick search window of a search module: the list follows the typed text (500 ms
 /// after the last change, or at once on Enter) and the chosen row stays current in the
 /// module's dtsPesquisa.

@@ -30,7 +30,7 @@ void Encaminhar(QObject* origem, std::exception_ptr erro)
     } catch (const EAbort&) {
     } catch (...) {
         qWarning("Erro no tratamento de erro: %s / %s", qUtf8Printable(MensagemDoErro(erro)),
-                 qUtf8Printable(MensagemDoErro(std::current_exception())));
+            qUtf8Printable(MensagemDoErro(std::current_exception())));
     }
 }
 

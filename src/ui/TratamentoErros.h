@@ -19,10 +19,12 @@ bool ExecutarProtegido(QObject* origem, const std::function<void()>& acao);
 
 /// A slot wrapper for connections: connect(botao, &QPushButton::clicked, this,
 /// Protegido(this, [this] { ... }));
-template <typename F>
+template<typename F>
 auto Protegido(QObject* origem, F acao)
 {
-    return [origem, acao](auto&&...) { ExecutarProtegido(origem, acao); };
+    return [origem, acao](auto&&...) {
+        ExecutarProtegido(origem, acao);
+    };
 }
 
 /// The message of any exception as the user sees it (EKelvora's message, what() otherwise).

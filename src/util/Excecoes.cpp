@@ -1,7 +1,6 @@
 #include "util/Excecoes.h"
 
-EKelvora::EKelvora(QString mensagem)
-    : m_mensagem(std::move(mensagem)), m_utf8(m_mensagem.toUtf8())
+EKelvora::EKelvora(QString mensagem) : m_mensagem(std::move(mensagem)), m_utf8(m_mensagem.toUtf8())
 {
 }
 

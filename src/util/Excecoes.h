@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <exception>
 
 /// Base of every error the system raises on purpose. It carries the user-facing
@@ -18,11 +18,11 @@ private:
     QByteArray m_utf8;
 };
 
-#define KELVORA_DECLARAR_ERRO(Nome, Base)                                  \
-    class Nome : public Base                                               \
-    {                                                                      \
-    public:                                                                \
-        explicit Nome(QString mensagem) : Base(std::move(mensagem)) {}     \
+#define KELVORA_DECLARAR_ERRO(Nome, Base)                                                                    \
+    class Nome : public Base                                                                                 \
+    {                                                                                                        \
+    public:                                                                                                  \
+        explicit Nome(QString mensagem) : Base(std::move(mensagem)) { }                                      \
     };
 
 KELVORA_DECLARAR_ERRO(ERegistroNaoEncontrado, EKelvora)

@@ -283,8 +283,8 @@ namespace {
 /// The program's short month names (the locale's own are lower case with a dot).
 QString MesAbreviado(int mes)
 {
-    static const char* const nomes[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
-                                        "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+    static const char* const nomes[]
+        = { "Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez" };
     return mes >= 1 && mes <= 12 ? QString::fromLatin1(nomes[mes - 1]) : QString();
 }
 } // namespace
@@ -363,12 +363,10 @@ QString FormatarDataHora(QStringView mascara, const QDateTime& valor)
             saida.append(tamanho == 1 ? QString::number(hora.hour()) : DoisDigitos(hora.hour()));
             break;
         case u'n':
-            saida.append(tamanho == 1 ? QString::number(hora.minute())
-                                      : DoisDigitos(hora.minute()));
+            saida.append(tamanho == 1 ? QString::number(hora.minute()) : DoisDigitos(hora.minute()));
             break;
         case u's':
-            saida.append(tamanho == 1 ? QString::number(hora.second())
-                                      : DoisDigitos(hora.second()));
+            saida.append(tamanho == 1 ? QString::number(hora.second()) : DoisDigitos(hora.second()));
             break;
         case u'z':
             saida.append(tamanho < 3 ? QString::number(hora.msec())

@@ -37,10 +37,17 @@ bool EhMoney(const QVariant& valor)
 bool EhTipoInteiro(const QVariant& valor)
 {
     switch (valor.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Char:
-    case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
         return true;
     default:
         return false;
@@ -58,7 +65,7 @@ bool EhTipoReal(const QVariant& valor)
                             .arg(QString::fromLatin1(a.typeName()), QString::fromLatin1(b.typeName())));
 }
 
-template <typename T>
+template<typename T>
 int Sinal(const T& a, const T& b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -103,8 +110,8 @@ int Comparar(const QVariant& a, const QVariant& b)
     if (moneyA && moneyB)
         return Sinal(a.value<Money>(), b.value<Money>());
     if (moneyA || moneyB) {
-        const std::optional<int> r = moneyA ? CompararMoneyNumero(a.value<Money>(), b)
-                                            : CompararMoneyNumero(b.value<Money>(), a);
+        const std::optional<int> r
+            = moneyA ? CompararMoneyNumero(a.value<Money>(), b) : CompararMoneyNumero(b.value<Money>(), a);
         if (!r)
             FalharComparacao(a, b);
         return moneyA ? *r : -*r;
@@ -155,17 +162,50 @@ bool DigitoConfere(const QString& digitos, int posicao, int digito)
 }
 
 const char* const Unidades[] = {
-    "", "um", "dois", "três", "quatro", "cinco", "seis", "sete", "oito", "nove", "dez",
-    "onze", "doze", "treze", "quatorze", "quinze", "dezesseis", "dezessete", "dezoito",
+    "",
+    "um",
+    "dois",
+    "três",
+    "quatro",
+    "cinco",
+    "seis",
+    "sete",
+    "oito",
+    "nove",
+    "dez",
+    "onze",
+    "doze",
+    "treze",
+    "quatorze",
+    "quinze",
+    "dezesseis",
+    "dezessete",
+    "dezoito",
     "dezenove",
 };
 const char* const Dezenas[] = {
-    "", "dez", "vinte", "trinta", "quarenta", "cinqüenta", "sessenta", "setenta", "oitenta",
+    "",
+    "dez",
+    "vinte",
+    "trinta",
+    "quarenta",
+    "cinqüenta",
+    "sessenta",
+    "setenta",
+    "oitenta",
     "noventa",
 };
 const char* const Centenas[] = {
-    "", "cem", "duzentos", "trezentos", "quatrocentos", "quinhentos", "seiscentos",
-    "setecentos", "oitocentos", "novecentos",
+    "",
+    "cem",
+    "duzentos",
+    "trezentos",
+    "quatrocentos",
+    "quinhentos",
+    "seiscentos",
+    "setecentos",
+    "oitocentos",
+    "novecentos",
 };
 
 // The blanks are loose on purpose; the caller collapses them.
@@ -197,14 +237,14 @@ QString Extenso(qint64 n)
     return Extenso(n / 1000000000) + bilhao + Extenso(n % 1000000000);
 }
 
-constexpr qint64 ExtensoMinimo = 100;                // 0.01 in ten-thousandths
-constexpr qint64 ExtensoMaximo = 42949672959900;     // 4294967295.99
+constexpr qint64 ExtensoMinimo = 100; // 0.01 in ten-thousandths
+constexpr qint64 ExtensoMaximo = 42949672959900; // 4294967295.99
 
 [[noreturn]] void FalharFaixaExtenso(double valor)
 {
     throw ERangeError(QStringLiteral("%1 Valor fora da faixa da função NumeroParaExtenso %2..%3")
                           .arg(QString::number(valor, 'g', 15), QString::number(0.01, 'g', 15),
-                               QString::number(4294967295.99, 'g', 15)));
+                              QString::number(4294967295.99, 'g', 15)));
 }
 
 } // namespace
@@ -297,8 +337,7 @@ int ContarOcorrencias(const QString& Padrao, const QString& Texto)
     if (Padrao.isEmpty() || Texto.isEmpty())
         return 0;
     int total = 0;
-    for (qsizetype pos = Texto.indexOf(Padrao); pos >= 0;
-         pos = Texto.indexOf(Padrao, pos + Padrao.size()))
+    for (qsizetype pos = Texto.indexOf(Padrao); pos >= 0; pos = Texto.indexOf(Padrao, pos + Padrao.size()))
         ++total;
     return total;
 }
@@ -420,8 +459,8 @@ QString FormatarCPFCNPJ(const QString& Texto)
             Abortar();
         bool certo = SaoTodosDigitos(d);
         if (certo) {
-            const int d1 = DigitoModulo11(d, {10, 9, 8, 7, 6, 5, 4, 3, 2});
-            const int d2 = DigitoModulo11(d, {11, 10, 9, 8, 7, 6, 5, 4, 3}, 2 * d1);
+            const int d1 = DigitoModulo11(d, { 10, 9, 8, 7, 6, 5, 4, 3, 2 });
+            const int d2 = DigitoModulo11(d, { 11, 10, 9, 8, 7, 6, 5, 4, 3 }, 2 * d1);
             certo = DigitoConfere(d, 9, d1) && DigitoConfere(d, 10, d2);
         }
         if (!certo)
@@ -433,14 +472,13 @@ QString FormatarCPFCNPJ(const QString& Texto)
             Abortar();
         bool certo = SaoTodosDigitos(d);
         if (certo) {
-            const int d1 = DigitoModulo11(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-            const int d2 = DigitoModulo11(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3}, 2 * d1);
+            const int d1 = DigitoModulo11(d, { 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2 });
+            const int d2 = DigitoModulo11(d, { 6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3 }, 2 * d1);
             certo = DigitoConfere(d, 12, d1) && DigitoConfere(d, 13, d2);
         }
         if (!certo)
             throw ECPFCNPJInvalido(QStringLiteral("CNPJ incorreto."));
-        return d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-'
-               + d.right(2);
+        return d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.right(2);
     }
     throw ECPFCNPJInvalido(QStringLiteral("CPF/CNPJ fora do padrão."));
 }
@@ -481,7 +519,7 @@ QString MinutosParaHora(int Minutos)
 {
     const qint64 total = qAbs(qint64(Minutos));
     return (Minutos < 0 ? QStringLiteral("-") : QString()) + QString::number(total / 60) + u':'
-           + QString::number(total % 60).rightJustified(2, u'0');
+        + QString::number(total % 60).rightJustified(2, u'0');
 }
 
 int HoraParaMinutos(const QString& Texto)

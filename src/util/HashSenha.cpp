@@ -57,7 +57,8 @@ QString Gerar(const QString& senha)
     const QByteArray texto = senha.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, texto.constData(), static_cast<unsigned long long>(texto.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
         throw EKelvora(QStringLiteral("Memória insuficiente para proteger a senha. Feche outros programas e "
                                       "tente novamente."));
     return QString::fromLatin1(hash);
@@ -78,8 +79,9 @@ bool Verificar(const QString& senha, const QString& armazenado)
     const QByteArray hash = armazenado.toLatin1();
     const QByteArray texto = senha.toUtf8();
     // libsodium compares in constant time.
-    return crypto_pwhash_str_verify(hash.constData(), texto.constData(),
-                                    static_cast<unsigned long long>(texto.size())) == 0;
+    return crypto_pwhash_str_verify(
+               hash.constData(), texto.constData(), static_cast<unsigned long long>(texto.size()))
+        == 0;
 }
 
 bool PrecisaAtualizar(const QString& armazenado)

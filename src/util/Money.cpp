@@ -11,7 +11,7 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 
-constexpr qint64 Potencia10[] = {1, 10, 100, 1000, 10000};
+constexpr qint64 Potencia10[] = { 1, 10, 100, 1000, 10000 };
 
 [[noreturn]] void FalharIntervalo()
 {
@@ -70,8 +70,7 @@ enum class Leitura { Ok, Invalido, ForaDoIntervalo };
 
 /// Digits before and after the decimal point, already stripped of sign and separators,
 /// scaled by 10^expoente; rounded half away from zero to four decimals.
-Leitura MontarValor(bool negativo, QStringView inteiros, QStringView decimais, qint64 expoente,
-                    qint64& bruto)
+Leitura MontarValor(bool negativo, QStringView inteiros, QStringView decimais, qint64 expoente, qint64& bruto)
 {
     QString digitos = inteiros.toString() + decimais.toString();
     qsizetype zeros = 0;

@@ -73,7 +73,7 @@ public:
     friend constexpr auto operator<=>(const Money&, const Money&) noexcept = default;
 
 private:
-    constexpr explicit Money(qint64 bruto) noexcept : m_valor(bruto) {}
+    constexpr explicit Money(qint64 bruto) noexcept : m_valor(bruto) { }
     qint64 m_valor = 0;
 };
 

@@ -68,8 +68,8 @@ QString DecifrarSenha(const QString& TextoHex, const QString& Chave)
         const int baixo = ValorHexa(TextoHex[2 * i + 1]);
         if (alto < 0 || baixo < 0)
             FalharHexa();
-        bytes[i] = static_cast<char>(((alto << 4) | baixo) ^ static_cast<unsigned char>(
-                                                            chave[i % chave.size()]));
+        bytes[i]
+            = static_cast<char>(((alto << 4) | baixo) ^ static_cast<unsigned char>(chave[i % chave.size()]));
     }
     return DeAnsi(bytes);
 }

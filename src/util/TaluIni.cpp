@@ -68,13 +68,13 @@ ConteudoIni Decodificar(const QByteArray& bytes)
     while (inicio < texto.size()) {
         const qsizetype quebra = texto.indexOf(u'\n', inicio);
         if (quebra < 0) {
-            conteudo.linhas.append({texto.mid(inicio), QString()});
+            conteudo.linhas.append({ texto.mid(inicio), QString() });
             break;
         }
         const bool crlf = quebra > inicio && texto[quebra - 1] == u'\r';
         const qsizetype fimTexto = crlf ? quebra - 1 : quebra;
-        Linha linha{texto.mid(inicio, fimTexto - inicio),
-                    crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")};
+        Linha linha { texto.mid(inicio, fimTexto - inicio),
+            crlf ? QStringLiteral("\r\n") : QStringLiteral("\n") };
         if (!fimConhecido) {
             conteudo.fimDeLinha = linha.fim;
             fimConhecido = true;
@@ -147,7 +147,7 @@ bool EhChave(const QString& linha, QString* chave, QString* valor)
 }
 
 /// Calls f(index, key, value) for each key line inside every section named Secao.
-template <typename F>
+template<typename F>
 void PercorrerChaves(const ConteudoIni& conteudo, const QString& Secao, F&& f)
 {
     const QString secao = Secao.trimmed();
@@ -203,7 +203,7 @@ void InserirLinha(ConteudoIni& conteudo, qsizetype posicao, const QString& texto
 {
     if (posicao > 0 && conteudo.linhas[posicao - 1].fim.isEmpty())
         conteudo.linhas[posicao - 1].fim = conteudo.fimDeLinha;
-    conteudo.linhas.insert(posicao, Linha{texto, conteudo.fimDeLinha});
+    conteudo.linhas.insert(posicao, Linha { texto, conteudo.fimDeLinha });
 }
 
 bool TemQuebra(const QString& texto)
@@ -215,13 +215,13 @@ void ValidarNomes(const QString& caminho, const QString& Secao, const QString& C
 {
     const QString secao = Secao.trimmed();
     if (secao.isEmpty() || TemQuebra(secao) || secao.contains(u']'))
-        throw EKelvora(QStringLiteral("Nome de seção inválido para o arquivo %1: \"%2\".")
-                           .arg(Nativo(caminho), Secao));
+        throw EKelvora(
+            QStringLiteral("Nome de seção inválido para o arquivo %1: \"%2\".").arg(Nativo(caminho), Secao));
     const QString chave = Chave.trimmed();
     if (chave.isEmpty() || TemQuebra(chave) || chave.contains(u'=') || chave.startsWith(u';')
         || chave.startsWith(u'#') || chave.startsWith(u'['))
-        throw EKelvora(QStringLiteral("Nome de chave inválido para o arquivo %1: \"%2\".")
-                           .arg(Nativo(caminho), Chave));
+        throw EKelvora(
+            QStringLiteral("Nome de chave inválido para o arquivo %1: \"%2\".").arg(Nativo(caminho), Chave));
 }
 
 /// Blanks at the ends and surrounding quotes would be lost on reading; quoting keeps them.
@@ -234,7 +234,7 @@ QString ValorGravado(const QString& valor)
 }
 
 /// Read-modify-write under the lock file; `alterar` returns false when nothing changed.
-template <typename F>
+template<typename F>
 void Alterar(const QString& caminho, F&& alterar)
 {
     QLockFile trava(caminho + QStringLiteral(".lock"));
@@ -244,7 +244,7 @@ void Alterar(const QString& caminho, F&& alterar)
                                .arg(Nativo(caminho)));
         throw EKelvora(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(Nativo(caminho)));
     }
-    ConteudoIni conteudo = Carregar(caminho, true).value_or(ConteudoIni{});
+    ConteudoIni conteudo = Carregar(caminho, true).value_or(ConteudoIni {});
     if (!alterar(conteudo))
         return;
     const QByteArray bytes = Codificar(conteudo);
@@ -255,8 +255,7 @@ void Alterar(const QString& caminho, F&& alterar)
 
 } // namespace
 
-TArquivoIni::TArquivoIni(QString caminho)
-    : m_caminho(std::move(caminho))
+TArquivoIni::TArquivoIni(QString caminho) : m_caminho(std::move(caminho))
 {
 }
 
@@ -285,8 +284,8 @@ void TArquivoIni::GravarTexto(const QString& Secao, const QString& Chave, const 
 {
     ValidarNomes(m_caminho, Secao, Chave);
     if (TemQuebra(Valor))
-        throw EKelvora(QStringLiteral("O valor da chave %1 não pode conter quebras de linha.")
-                           .arg(Chave.trimmed()));
+        throw EKelvora(
+            QStringLiteral("O valor da chave %1 não pode conter quebras de linha.").arg(Chave.trimmed()));
     const QString valor = ValorGravado(Valor);
     Alterar(m_caminho, [&](ConteudoIni& conteudo) {
         const QString chave = Chave.trimmed();

@@ -20,7 +20,7 @@
 namespace {
 
 /// Runs a login and returns the EErroLogin message; empty when it succeeded.
-template <typename F>
+template<typename F>
 QString MensagemErroLogin(F&& login)
 {
     try {
@@ -74,13 +74,13 @@ TEST(ControleAcessoCatalogoTest, CatalogoIndexadoPeloNumeroComEntradasExatas)
         EXPECT_TRUE(f.Contem(i));
     }
     EXPECT_EQ(entradas, 36);
-    for (int vazio : {0, 3, 4, 5, 9, 12})
+    for (int vazio : { 0, 3, 4, 5, 9, 12 })
         EXPECT_EQ(f[vazio].IdFuncionalidade, 0) << vazio;
 
     // Trailing blanks and accents exactly as stored.
     EXPECT_EQ(f[29].NomeFuncionalidade, QStringLiteral("Movimentação / Entrega de produto "));
     EXPECT_EQ(f[41].NomeFuncionalidade,
-              QStringLiteral("Arquivo / Cadastro de clientes / Alterar percentual de desconto automático "));
+        QStringLiteral("Arquivo / Cadastro de clientes / Alterar percentual de desconto automático "));
     EXPECT_EQ(f[38].NomeFuncionalidade, QStringLiteral("Movimentação / Preparar/transformar refeição"));
     EXPECT_EQ(f[7].NomeFuncionalidade, QStringLiteral("Ajuda / Histórico de atualizações"));
     EXPECT_THROW(f[42], ERangeError);
@@ -104,15 +104,12 @@ TEST(ControleAcessoCatalogoTest, NumerosEspeciaisENomesAntesDoLogin)
         int TipoAcesso;
         const char* Nome;
     } casos[] = {
-        {-1, 2, "Funcionalidade sempre visível ou permitida"},
-        {-2, 0, "Funcionalidade nunca visível ou permitida"},
-        {-150, 2, ""},
-        {-101, 2, ""},
-        {-100, 0, ""}, // only numbers below -100 are always allowed
-        {-50, 0, ""},
-        {11, 0, "Utilitários / Parâmetros globais"}, // nobody logged in yet
-        {3, 0, ""},  // a slot without an entry
-        {500, 0, ""}, // outside the catalogue
+        { -1, 2, "Funcionalidade sempre visível ou permitida" },
+        { -2, 0, "Funcionalidade nunca visível ou permitida" }, { -150, 2, "" }, { -101, 2, "" },
+        { -100, 0, "" }, // only numbers below -100 are always allowed
+        { -50, 0, "" }, { 11, 0, "Utilitários / Parâmetros globais" }, // nobody logged in yet
+        { 3, 0, "" }, // a slot without an entry
+        { 500, 0, "" }, // outside the catalogue
     };
     for (const auto& c : casos) {
         EXPECT_EQ(dm.ObterTipoAcesso(c.Numero), c.TipoAcesso) << c.Numero;
@@ -170,21 +167,21 @@ protected:
     int IdUsuario(const QString& login)
     {
         return Valor(QStringLiteral("SELECT IdUsuario FROM TbUsuario WHERE Login = :Login"),
-                     {{QStringLiteral("Login"), login}})
+            { { QStringLiteral("Login"), login } })
             .toInt();
     }
 
     int IdCantina(const QString& nome)
     {
         return Valor(QStringLiteral("SELECT IdCantina FROM TbCantina WHERE NomeCantina = :Nome"),
-                     {{QStringLiteral("Nome"), nome}})
+            { { QStringLiteral("Nome"), nome } })
             .toInt();
     }
 
     QString SenhaArmazenada(int idUsuario)
     {
         return Valor(QStringLiteral("SELECT Senha FROM TbUsuario WHERE IdUsuario = :IdUsuario"),
-                     {{QStringLiteral("IdUsuario"), idUsuario}})
+            { { QStringLiteral("IdUsuario"), idUsuario } })
             .toString();
     }
 
@@ -206,14 +203,13 @@ protected:
         Executar(QStringLiteral("INSERT INTO TbUsuario (IdUsuario, Login, Senha, NomeUsuario, "
                                 "TempoProtecaoTela, StAtivo) "
                                 "VALUES (:Id, :Login, :Senha, :Nome, 5, :Ativo)"),
-                 {{QStringLiteral("Id"), id},
-                  {QStringLiteral("Login"), login},
-                  {QStringLiteral("Senha"), HashSenha::Gerar(login)},
-                  {QStringLiteral("Nome"), QStringLiteral("Usuário ") + login},
-                  {QStringLiteral("Ativo"), ativo ? 1 : 0}});
+            { { QStringLiteral("Id"), id }, { QStringLiteral("Login"), login },
+                { QStringLiteral("Senha"), HashSenha::Gerar(login) },
+                { QStringLiteral("Nome"), QStringLiteral("Usuário ") + login },
+                { QStringLiteral("Ativo"), ativo ? 1 : 0 } });
         if (idCantina > 0)
             Executar(QStringLiteral("INSERT INTO TbUsuarioCantina (IdUsuario, IdCantina) VALUES (:U, :C)"),
-                     {{QStringLiteral("U"), id}, {QStringLiteral("C"), idCantina}});
+                { { QStringLiteral("U"), id }, { QStringLiteral("C"), idCantina } });
         return id;
     }
 
@@ -239,7 +235,7 @@ TEST_P(ControleAcessoTest, LoginCarimbaAConexaoECarregaUsuarioDireitosESessao)
     EXPECT_EQ(dm->Operador.Senha, SenhaArmazenada(idAdmin));
     EXPECT_EQ(dm->Operador.ParametroSessao.IdCantina, ginasio);
     EXPECT_EQ(dm->Operador.ParametroSessao.NomeCantina, QStringLiteral("Cantina do Ginásio"));
-    EXPECT_EQ(Carimbo(), QList<int>{idAdmin});
+    EXPECT_EQ(Carimbo(), QList<int> { idAdmin });
     EXPECT_EQ(TDmControleAcesso2::CantinaLembrada(), ginasio);
     EXPECT_EQ(LerInteiroIni(QStringLiteral("Login"), QStringLiteral("Cantina"), 0), ginasio);
     EXPECT_EQ(dm->ObterTipoAcesso(11), 2);
@@ -253,7 +249,7 @@ TEST_P(ControleAcessoTest, LoginCarimbaAConexaoECarregaUsuarioDireitosESessao)
     EXPECT_EQ(dm->Operador.IdUsuario, idZelador);
     EXPECT_TRUE(dm->EhSuporte());
     EXPECT_EQ(dm->Operador.ParametroSessao.NomeCantina, QStringLiteral("Cantina Central"));
-    EXPECT_EQ(Carimbo(), QList<int>{idZelador});
+    EXPECT_EQ(Carimbo(), QList<int> { idZelador });
     EXPECT_TRUE(dm->Operador.Permissoes.isEmpty()); // in no group
     EXPECT_EQ(dm->ObterTipoAcesso(11), 0);
     EXPECT_EQ(dm->ObterTipoAcesso(-1), 2);
@@ -275,31 +271,31 @@ TEST_P(ControleAcessoTest, LoginRecusadoNaoMudaNadaAlemDaCantinaLembrada)
         const char* Senha;
         const char* Mensagem;
     } casos[] = {
-        {"operador", "errada", "Senha incorreta."},
-        {"operador", "", "Senha incorreta."},
-        {"operador", "operador1", "Senha incorreta."},
-        {"ninguem", "ninguem", "Login inexistente ou não ativo."},
-        {"inativo", "inativo", "Login inexistente ou não ativo."},
-        {"semcantina", "semcantina", "Login inexistente ou não ativo."},
-        {"", "", "Login inexistente ou não ativo."},
+        { "operador", "errada", "Senha incorreta." },
+        { "operador", "", "Senha incorreta." },
+        { "operador", "operador1", "Senha incorreta." },
+        { "ninguem", "ninguem", "Login inexistente ou não ativo." },
+        { "inativo", "inativo", "Login inexistente ou não ativo." },
+        { "semcantina", "semcantina", "Login inexistente ou não ativo." },
+        { "", "", "Login inexistente ou não ativo." },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Login);
         const QString login = QString::fromUtf8(c.Login);
         const QString senha = QString::fromUtf8(c.Senha);
         EXPECT_EQ(MensagemErroLogin([&] { dm->EfetuarLogin(login, senha, ginasio); }),
-                  QString::fromUtf8(c.Mensagem));
+            QString::fromUtf8(c.Mensagem));
         QString armazenada, nome;
         int id = -7;
         EXPECT_EQ(MensagemErroLogin([&] { dm->ValidarLogin(login, senha, armazenada, nome, id); }),
-                  QString::fromUtf8(c.Mensagem));
+            QString::fromUtf8(c.Mensagem));
         EXPECT_EQ(id, -7);
 
         EXPECT_EQ(dm->Operador.IdUsuario, idSupervisor);
         EXPECT_EQ(dm->Operador.Login, QStringLiteral("supervisor"));
         EXPECT_EQ(dm->Operador.ParametroSessao.IdCantina, central);
         EXPECT_EQ(dm->Operador.Permissoes.size(), permissoes.size());
-        EXPECT_EQ(Carimbo(), QList<int>{idSupervisor});
+        EXPECT_EQ(Carimbo(), QList<int> { idSupervisor });
         // The canteen chosen is remembered for the next start even so.
         EXPECT_EQ(TDmControleAcesso2::CantinaLembrada(), ginasio);
     }
@@ -310,7 +306,7 @@ TEST_P(ControleAcessoTest, LoginRecusadoNaoMudaNadaAlemDaCantinaLembrada)
     EXPECT_EQ(id, IdUsuario(QStringLiteral("operador")));
     EXPECT_EQ(nome, QStringLiteral("Paulo Henrique Souza"));
     EXPECT_EQ(armazenada, SenhaArmazenada(id));
-    EXPECT_EQ(Carimbo(), QList<int>{idSupervisor}); // validating is not logging in
+    EXPECT_EQ(Carimbo(), QList<int> { idSupervisor }); // validating is not logging in
 }
 
 TEST_P(ControleAcessoTest, TipoAcessoEhOMaiorEntreOsGruposDoUsuario)
@@ -334,10 +330,10 @@ TEST_P(ControleAcessoTest, TipoAcessoEhOMaiorEntreOsGruposDoUsuario)
 
     // Supervisors grant 17 with 2 and 11 with 1: the highest of both groups counts, from
     // the next login on.
-    const int supervisores =
-        Valor(QStringLiteral("SELECT IdGrupo FROM TbGrupo WHERE NomeGrupo = 'Supervisores'")).toInt();
+    const int supervisores
+        = Valor(QStringLiteral("SELECT IdGrupo FROM TbGrupo WHERE NomeGrupo = 'Supervisores'")).toInt();
     Executar(QStringLiteral("INSERT INTO TbUsuarioGrupo (IdUsuario, IdGrupo) VALUES (:U, :G)"),
-             {{QStringLiteral("U"), idOperador}, {QStringLiteral("G"), supervisores}});
+        { { QStringLiteral("U"), idOperador }, { QStringLiteral("G"), supervisores } });
     EXPECT_EQ(dm->ObterTipoAcesso(17), 1);
     dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("operador"), central);
     EXPECT_EQ(dm->ObterTipoAcesso(17), 2);
@@ -358,14 +354,14 @@ TEST_P(ControleAcessoTest, SenhaAntigaEhAceitaUmaVezEGuardadaComoHash)
     const QString antiga = CifrarSenha(QStringLiteral("velha"), QString::number(id), 10);
     ASSERT_EQ(antiga.size(), 20);
     Executar(QStringLiteral("UPDATE TbUsuario SET Senha = :Senha WHERE IdUsuario = :Id"),
-             {{QStringLiteral("Senha"), antiga}, {QStringLiteral("Id"), id}});
+        { { QStringLiteral("Senha"), antiga }, { QStringLiteral("Id"), id } });
 
     // A wrong password, the scrambled text itself, and a mere check change nothing.
-    EXPECT_EQ(MensagemErroLogin([&] { dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("nova"),
-                                                       central); }),
-              QStringLiteral("Senha incorreta."));
+    EXPECT_EQ(MensagemErroLogin(
+                  [&] { dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("nova"), central); }),
+        QStringLiteral("Senha incorreta."));
     EXPECT_EQ(MensagemErroLogin([&] { dm->EfetuarLogin(QStringLiteral("operador"), antiga, central); }),
-              QStringLiteral("Senha incorreta."));
+        QStringLiteral("Senha incorreta."));
     QString armazenada, nome;
     int idValidado = 0;
     dm->ValidarLogin(QStringLiteral("operador"), QStringLiteral("velha"), armazenada, nome, idValidado);
@@ -382,9 +378,9 @@ TEST_P(ControleAcessoTest, SenhaAntigaEhAceitaUmaVezEGuardadaComoHash)
     // From now on only the hash is checked.
     dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("velha"), central);
     EXPECT_EQ(SenhaArmazenada(id), hash);
-    EXPECT_EQ(MensagemErroLogin([&] { dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("velho"),
-                                                       central); }),
-              QStringLiteral("Senha incorreta."));
+    EXPECT_EQ(MensagemErroLogin(
+                  [&] { dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("velho"), central); }),
+        QStringLiteral("Senha incorreta."));
 }
 
 TEST_P(ControleAcessoTest, HashesAnterioresSaoTrocadosPorArgon2idNoLogin)
@@ -407,7 +403,7 @@ TEST_P(ControleAcessoTest, HashesAnterioresSaoTrocadosPorArgon2idNoLogin)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Forma);
         Executar(QStringLiteral("UPDATE TbUsuario SET Senha = :Senha WHERE IdUsuario = :Id"),
-                 {{QStringLiteral("Senha"), c.Armazenada}, {QStringLiteral("Id"), id}});
+            { { QStringLiteral("Senha"), c.Armazenada }, { QStringLiteral("Id"), id } });
         EXPECT_EQ(MensagemErroLogin([&] {
             dm->EfetuarLogin(QStringLiteral("operador"), QStringLiteral("velho"), central);
         }),
@@ -429,17 +425,17 @@ TEST_P(ControleAcessoTest, HashesAnterioresSaoTrocadosPorArgon2idNoLogin)
 TEST_P(ControleAcessoTest, ParametrosGlobaisESessaoCarregamValoresTipados)
 {
     const QByteArray logo = QByteArray::fromHex("FFD8FFE000104A46494600010100000100010000FFD9");
-    Executar(QStringLiteral(
-                 "UPDATE TbParametroGlobal SET AtualizadorProxyServidor = :Servidor, "
-                 "AtualizadorProxyPorta = 8080, AtualizadorProxyUsername = NULL, "
-                 "TituloCampoClienteAgrupamento5 = :Titulo, "
-                 "KelvoBackup_PastaDestinoBackup = :Pasta, StImprimirComprovantePosEntregaProduto = 1, "
-                 "CabecalhoPersonalizado = :Cabecalho, LogotipoEsquerda = :Logo"),
-             {{QStringLiteral("Servidor"), QStringLiteral("proxy.escola")},
-              {QStringLiteral("Titulo"), QStringLiteral("Período")},
-              {QStringLiteral("Pasta"), QStringLiteral("D:\\Backup")},
-              {QStringLiteral("Cabecalho"), QStringLiteral("{\\rtf1 Escola São José}")},
-              {QStringLiteral("Logo"), logo}});
+    Executar(
+        QStringLiteral("UPDATE TbParametroGlobal SET AtualizadorProxyServidor = :Servidor, "
+                       "AtualizadorProxyPorta = 8080, AtualizadorProxyUsername = NULL, "
+                       "TituloCampoClienteAgrupamento5 = :Titulo, "
+                       "KelvoBackup_PastaDestinoBackup = :Pasta, StImprimirComprovantePosEntregaProduto = 1, "
+                       "CabecalhoPersonalizado = :Cabecalho, LogotipoEsquerda = :Logo"),
+        { { QStringLiteral("Servidor"), QStringLiteral("proxy.escola") },
+            { QStringLiteral("Titulo"), QStringLiteral("Período") },
+            { QStringLiteral("Pasta"), QStringLiteral("D:\\Backup") },
+            { QStringLiteral("Cabecalho"), QStringLiteral("{\\rtf1 Escola São José}") },
+            { QStringLiteral("Logo"), logo } });
 
     dm->CarregarParametrosGlobais();
     const TParametroGlobal& pg = dm->ParametroGlobal;
@@ -479,14 +475,16 @@ TEST_P(ControleAcessoTest, TabelaDeFuncionalidadesCriadaUmaVezPorConexao)
     dm->CriarTabelaFuncionalidade();
 
     EXPECT_FALSE(conexao.EmTransacao());
-    const auto contar = [this](const char* sql) { return Valor(QString::fromLatin1(sql)).toInt(); };
+    const auto contar = [this](const char* sql) {
+        return Valor(QString::fromLatin1(sql)).toInt();
+    };
     EXPECT_EQ(contar("SELECT COUNT(*) FROM #TbFuncionalidade"), 37);
     EXPECT_EQ(contar("SELECT COUNT(DISTINCT IdFuncionalidade) FROM #TbFuncionalidade"), 37);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM #TbFuncionalidade WHERE IdFuncionalidade = 0"), 0);
     const auto nome = [this](int id) {
         return Valor(QStringLiteral("SELECT NomeFuncionalidade FROM #TbFuncionalidade "
                                     "WHERE IdFuncionalidade = :Id"),
-                     {{QStringLiteral("Id"), id}})
+            { { QStringLiteral("Id"), id } })
             .toString();
     };
     EXPECT_EQ(nome(45), QStringLiteral("Teste / D'Ávila "));
@@ -495,6 +493,6 @@ TEST_P(ControleAcessoTest, TabelaDeFuncionalidadesCriadaUmaVezPorConexao)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ControleAcessoTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
+    [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
 
 } // namespace

@@ -4,13 +4,13 @@
 #include "data/TDataSet.h"
 #include "data/TField.h"
 #include "platform/AliasServidor.h"
+#include "support/DialogosRoteiro.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/TratamentoErros.h"
 #include "util/Configuracao.h"
 #include "util/Excecoes.h"
 #include "util/Senha.h"
 #include "util/TaluIni.h"
-#include "support/DialogosRoteiro.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +79,8 @@ protected:
     static bool SoODono(const QString& caminho)
     {
         return QFile::permissions(caminho)
-               == (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                   | QFileDevice::WriteUser);
+            == (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                | QFileDevice::WriteUser);
     }
 
     static void UsarPasta(const QString& pasta) { qputenv("KELVORA_HOME", QFile::encodeName(pasta)); }
@@ -92,11 +92,10 @@ protected:
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
         QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ListaConexoes versao=\"1\">\n";
         for (const Entrada& e : entradas) {
-            const QString senha =
-                CifrarSenha(e.senha, ChaveSenhaConexao(e.id), static_cast<int>(e.senha.size()));
+            const QString senha
+                = CifrarSenha(e.senha, ChaveSenhaConexao(e.id), static_cast<int>(e.senha.size()));
             xml += u" <Conexao IdConexao=\"%1\" NomeServidor=\"%2\" BancoDados=\"%3\" UsuarioBD=\"%4\""
-                   " SenhaBD=\"%5\" StBDLocal=\"true\" StConexaoAtiva=\"%6\"/>\n"_s
-                       .arg(e.id)
+                   " SenhaBD=\"%5\" StBDLocal=\"true\" StConexaoAtiva=\"%6\"/>\n"_s.arg(e.id)
                        .arg(e.servidor, e.banco, e.usuario, senha, e.ativa ? u"true"_s : u"false"_s)
                        .toUtf8();
         }
@@ -139,7 +138,7 @@ protected:
         const QString caminho = m_pasta.filePath(nome);
         QString saida, erros;
         QTextStream s(&saida), e(&erros);
-        EXPECT_EQ(AdminBanco::Executar({u"kelvora-admin"_s, u"init"_s, u"--sqlite"_s, caminho}, s, e), 0)
+        EXPECT_EQ(AdminBanco::Executar({ u"kelvora-admin"_s, u"init"_s, u"--sqlite"_s, caminho }, s, e), 0)
             << erros.toStdString();
         return caminho;
     }
@@ -154,7 +153,7 @@ protected:
             if (tipo == TDialogosRoteiro::TTipoChamada::Entrada)
                 chamadas << c.Titulo + u'|' + c.Texto + u'|' + c.Valor;
             else if (tipo == TDialogosRoteiro::TTipoChamada::Mensagem
-                     || tipo == TDialogosRoteiro::TTipoChamada::AbrirArquivo)
+                || tipo == TDialogosRoteiro::TTipoChamada::AbrirArquivo)
                 chamadas << c.Texto;
             else
                 chamadas << c.Titulo + u'|' + c.Texto;
@@ -190,10 +189,10 @@ TEST_F(ConfigTest, NumeraNovasEntradasPeloMaiorNumero)
     ASSERT_TRUE(dm.dts->Locate(u"IdConexao"_s, 2));
     roteiro.ResponderPergunta(false).ResponderPergunta(true);
     EXPECT_THROW(dm.dts->Delete(), EAbort);
-    EXPECT_EQ(Numeros(dm), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(Numeros(dm), (QList<int> { 1, 2, 3 }));
     dm.dts->Delete();
     EXPECT_EQ(Perguntas(), QStringList(2, u"Mensagem de confirmação|Confirma a exclusão?"_s));
-    EXPECT_EQ(Numeros(dm), (QList<int>{1, 3}));
+    EXPECT_EQ(Numeros(dm), (QList<int> { 1, 3 }));
 
     Adicionar(dm, u"s4"_s, u"b4"_s, u"x"_s);
     EXPECT_EQ(dm.IdConexao()->AsInteger(), 4);
@@ -202,7 +201,7 @@ TEST_F(ConfigTest, NumeraNovasEntradasPeloMaiorNumero)
 
 TEST_F(ConfigTest, SenhaGuardadaCifradaComAChaveDaEntrada)
 {
-    EscreverLista(m_pasta.path(), {{11, u"srv"_s, u"base"_s, u"sa"_s, u"antiga"_s}});
+    EscreverLista(m_pasta.path(), { { 11, u"srv"_s, u"base"_s, u"sa"_s, u"antiga"_s } });
     TDmConfig dm;
 
     // Entry 12 with a three-letter password: six hexadecimal digits under the key of 12.
@@ -334,8 +333,9 @@ TEST_F(ConfigTest, ExportaEImportaEntreEstacoes)
     QTemporaryDir origem;
     ASSERT_TRUE(origem.isValid());
     const QString banco = CaminhoSqlite(u"cantina.db"_s);
-    EscreverLista(origem.path(), {{5, u"(local)"_s, banco, u"sa"_s, u"segredo"_s},
-                                  {7, u"meuservidor"_s, u"remota"_s, u"app"_s, u"outra"_s}});
+    EscreverLista(origem.path(),
+        { { 5, u"(local)"_s, banco, u"sa"_s, u"segredo"_s },
+            { 7, u"meuservidor"_s, u"remota"_s, u"app"_s, u"outra"_s } });
     const QString arquivoLocal = origem.filePath(u"local.dat"_s);
     const QString arquivoRemoto = origem.filePath(u"remoto.dat"_s);
     UsarPasta(origem.path());
@@ -354,7 +354,7 @@ TEST_F(ConfigTest, ExportaEImportaEntreEstacoes)
     // The other workstation already has entries 1 and 2.
     UsarPasta(m_pasta.path());
     EscreverLista(m_pasta.path(),
-                  {{1, u"a"_s, u"a"_s, u"a"_s, u"a"_s, true}, {2, u"b"_s, u"b"_s, u"b"_s, u"b"_s}});
+        { { 1, u"a"_s, u"a"_s, u"a"_s, u"a"_s, true }, { 2, u"b"_s, u"b"_s, u"b"_s, u"b"_s } });
     TDmConfig dm;
     dm.ImportarConfiguracao(arquivoLocal);
     EXPECT_EQ(dm.IdConexao()->AsInteger(), 3);
@@ -367,7 +367,7 @@ TEST_F(ConfigTest, ExportaEImportaEntreEstacoes)
     // The address goes to the alias store; the entry stays even though nothing answers there.
     const QString falha = MensagemDe([&] { dm.ImportarConfiguracao(arquivoRemoto); });
     EXPECT_TRUE(falha.startsWith(u"Conexão falhou.\r\n\r\n"_s)) << falha.toStdString();
-    EXPECT_EQ(Numeros(dm), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Numeros(dm), (QList<int> { 1, 2, 3, 4 }));
     EXPECT_EQ(dm.NomeServidor()->AsString(), u"meuservidor"_s);
     EXPECT_EQ(dm.ObterSenhaBD(), u"outra"_s);
     EXPECT_EQ(LerAlias(u"MEUSERVIDOR"_s), u"DBMSSOCN,127.0.0.1,1"_s);
@@ -384,7 +384,7 @@ TEST_F(ConfigTest, ImportacaoApontandoParaArquivoQueNaoEhDoSistemaNaoOAltera)
         QFile f(vazio);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EscreverLista(origem.path(), {{5, u"(local)"_s, vazio, u"sa"_s, u"x"_s}});
+    EscreverLista(origem.path(), { { 5, u"(local)"_s, vazio, u"sa"_s, u"x"_s } });
     const QString dat = origem.filePath(u"vazio.dat"_s);
     UsarPasta(origem.path());
     {
@@ -411,26 +411,25 @@ TEST_F(ConfigTest, ImportacaoRecusaArquivosInvalidos)
         QString valor; // empty: the key is left out
     };
     const Caso casos[] = {
-        {"sem numero", u"Numero"_s, {}},
-        {"numero zero", u"Numero"_s, u"0"_s},
-        {"numero nao inteiro", u"Numero"_s, u"9a"_s},
-        {"porta negativa", u"Porta"_s, u"-1"_s},
-        {"porta nao inteira", u"Porta"_s, u"54x"_s},
-        {"porta grande demais", u"Porta"_s, u"70000"_s},
-        {"sem servidor", u"Servidor"_s, {}},
-        {"sem senha", u"Senha"_s, {}},
-        {"senha nao hexadecimal", u"Senha"_s, u"ZZ"_s},
-        {"endereco com virgula", u"Endereco"_s, u"10.0.0.1,99"_s},
+        { "sem numero", u"Numero"_s, {} },
+        { "numero zero", u"Numero"_s, u"0"_s },
+        { "numero nao inteiro", u"Numero"_s, u"9a"_s },
+        { "porta negativa", u"Porta"_s, u"-1"_s },
+        { "porta nao inteira", u"Porta"_s, u"54x"_s },
+        { "porta grande demais", u"Porta"_s, u"70000"_s },
+        { "sem servidor", u"Servidor"_s, {} },
+        { "sem senha", u"Senha"_s, {} },
+        { "senha nao hexadecimal", u"Senha"_s, u"ZZ"_s },
+        { "endereco com virgula", u"Endereco"_s, u"10.0.0.1,99"_s },
     };
     TDmConfig dm;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         const QString caminho = m_pasta.filePath(u"%1.dat"_s.arg(QString::fromLatin1(caso.nome)));
         TArquivoIni arquivo(caminho);
-        const QList<std::pair<QString, QString>> valores = {
-            {u"Numero"_s, u"9"_s},  {u"Servidor"_s, u"(local)"_s}, {u"Endereco"_s, u"10.0.0.1"_s},
-            {u"Porta"_s, u"5432"_s}, {u"BancoDados"_s, banco},     {u"Usuario"_s, u"sa"_s},
-            {u"Senha"_s, senha}};
+        const QList<std::pair<QString, QString>> valores = { { u"Numero"_s, u"9"_s },
+            { u"Servidor"_s, u"(local)"_s }, { u"Endereco"_s, u"10.0.0.1"_s }, { u"Porta"_s, u"5432"_s },
+            { u"BancoDados"_s, banco }, { u"Usuario"_s, u"sa"_s }, { u"Senha"_s, senha } };
         for (const auto& [chave, valor] : valores) {
             const QString v = chave == caso.chave ? caso.valor : valor;
             if (!v.isEmpty())
@@ -444,9 +443,9 @@ TEST_F(ConfigTest, ImportacaoRecusaArquivosInvalidos)
     // Port 0 counts as no port: the entry is added and no alias is written.
     const QString caminho = m_pasta.filePath(u"porta0.dat"_s);
     TArquivoIni arquivo(caminho);
-    for (const auto& [chave, valor] : QList<std::pair<QString, QString>>{
-             {u"Numero"_s, u"9"_s}, {u"Servidor"_s, u"(local)"_s}, {u"Endereco"_s, u"10.0.0.1"_s},
-             {u"Porta"_s, u"0"_s}, {u"BancoDados"_s, banco}, {u"Usuario"_s, u"sa"_s}, {u"Senha"_s, senha}})
+    for (const auto& [chave, valor] : QList<std::pair<QString, QString>> { { u"Numero"_s, u"9"_s },
+             { u"Servidor"_s, u"(local)"_s }, { u"Endereco"_s, u"10.0.0.1"_s }, { u"Porta"_s, u"0"_s },
+             { u"BancoDados"_s, banco }, { u"Usuario"_s, u"sa"_s }, { u"Senha"_s, senha } })
         arquivo.GravarTexto(u"ConfiguracaoAcesso"_s, chave, valor);
     dm.ImportarConfiguracao(caminho);
     EXPECT_EQ(dm.ObterSenhaBD(), u"pw"_s);
@@ -462,7 +461,8 @@ TEST_F(ConfigTest, AliasDoServidor)
         int porta;
     };
     // Any missing part aborts silently and writes nothing.
-    const Caso incompletos[] = {{{}, u"10.0.0.1"_s, 1433}, {u"srv"_s, {}, 1433}, {u"srv"_s, u"h"_s, 0}};
+    const Caso incompletos[]
+        = { { {}, u"10.0.0.1"_s, 1433 }, { u"srv"_s, {}, 1433 }, { u"srv"_s, u"h"_s, 0 } };
     for (const Caso& caso : incompletos)
         EXPECT_THROW(RegistrarEnderecoServidor(caso.servidor, caso.endereco, caso.porta), EAbort);
     EXPECT_FALSE(QFile::exists(CaminhoArquivoAlias()));
@@ -484,15 +484,16 @@ TEST_F(ConfigTest, AliasDoServidor)
 
 TEST_F(ConfigTest, ProcurarIgnoraCaixaEDaAVolta)
 {
-    EscreverLista(m_pasta.path(), {{1, u"meuservidor"_s, u"a_base"_s, u"u"_s, u"p"_s},
-                                   {2, u"outro"_s, u"b_base"_s, u"u"_s, u"p"_s},
-                                   {3, u"x"_s, u"c_serventia"_s, u"u"_s, u"p"_s}});
+    EscreverLista(m_pasta.path(),
+        { { 1, u"meuservidor"_s, u"a_base"_s, u"u"_s, u"p"_s },
+            { 2, u"outro"_s, u"b_base"_s, u"u"_s, u"p"_s },
+            { 3, u"x"_s, u"c_serventia"_s, u"u"_s, u"p"_s } });
     TDmConfig dm;
     TFrmConfig janela(nullptr, &dm);
 
-    for (const QString& texto : {u"SERV"_s, u"SERV"_s, u"SERV"_s, u""_s, u"nada"_s})
+    for (const QString& texto : { u"SERV"_s, u"SERV"_s, u"SERV"_s, u""_s, u"nada"_s })
         roteiro.ResponderEntrada(texto);
-    const int esperados[] = {3, 1, 3};
+    const int esperados[] = { 3, 1, 3 };
     janela.actProcurar->trigger(); // starts after the current (first) entry
     EXPECT_EQ(dm.IdConexao()->AsInteger(), esperados[0]);
     janela.actProcurar->trigger(); // wraps around to the first
@@ -516,7 +517,7 @@ TEST_F(ConfigTest, ProcurarIgnoraCaixaEDaAVolta)
 
 TEST_F(ConfigTest, GravarValidaEnderecoEPorta)
 {
-    EscreverLista(m_pasta.path(), {{1, u"srv"_s, u"base"_s, u"sa"_s, u"p"_s}});
+    EscreverLista(m_pasta.path(), { { 1, u"srv"_s, u"base"_s, u"sa"_s, u"p"_s } });
     TDmConfig dm;
     TFrmConfig janela(nullptr, &dm);
     janela.show();
@@ -530,8 +531,8 @@ TEST_F(ConfigTest, GravarValidaEnderecoEPorta)
         QString erro;
     };
     const Caso recusados[] = {
-        {"virgula", u"10.0.0.1,1433"_s, 1433, u"Endereço do servidor inválido."_s},
-        {"porta zero", u"10.0.0.1"_s, 0, u"Porta do servidor inválida."_s},
+        { "virgula", u"10.0.0.1,1433"_s, 1433, u"Endereço do servidor inválido."_s },
+        { "porta zero", u"10.0.0.1"_s, 0, u"Porta do servidor inválida."_s },
     };
     for (const Caso& caso : recusados) {
         SCOPED_TRACE(caso.nome);
@@ -541,7 +542,7 @@ TEST_F(ConfigTest, GravarValidaEnderecoEPorta)
         janela.edtPorta->setValue(caso.porta);
         EXPECT_EQ(dm.dts->State(), TDataSetState::dsEdit); // typing in the address edits the entry
         janela.actGravar->trigger();
-        EXPECT_EQ(erros, QStringList{caso.erro});
+        EXPECT_EQ(erros, QStringList { caso.erro });
         EXPECT_EQ(dm.dts->State(), TDataSetState::dsEdit);
     }
     EXPECT_FALSE(QFile::exists(CaminhoArquivoAlias()));
@@ -606,14 +607,14 @@ TEST_F(ConfigTest, ExecutarConfiguracaoPerguntaPelaImportacao)
         });
         EXPECT_EQ(janela.ExecutarConfiguracao(QString()), 2);
         EXPECT_TRUE(dialogoMostrado) << "the cancelled file chooser ended the configuration";
-        EXPECT_EQ(Perguntas(),
-                  QStringList{u"Configuração|Deseja importar um arquivo de configuração?"_s});
+        EXPECT_EQ(Perguntas(), QStringList { u"Configuração|Deseja importar um arquivo de configuração?"_s });
         EXPECT_TRUE(Mensagens().isEmpty());
         EXPECT_EQ(Chamadas(TDialogosRoteiro::TTipoChamada::AbrirArquivo),
-                  QStringList{u"Arquivo de configuração (*.dat)|*.dat"_s});
+            QStringList { u"Arquivo de configuração (*.dat)|*.dat"_s });
     }
-    EscreverLista(m_pasta.path(), {{1, u"(local)"_s, u"a.db"_s, u"u"_s, u"p"_s},
-                                   {2, u"(local)"_s, u"b.db"_s, u"u"_s, u"p"_s, true}});
+    EscreverLista(m_pasta.path(),
+        { { 1, u"(local)"_s, u"a.db"_s, u"u"_s, u"p"_s },
+            { 2, u"(local)"_s, u"b.db"_s, u"u"_s, u"p"_s, true } });
     TDmConfig dm;
     ASSERT_EQ(dm.IdConexao()->AsInteger(), 2); // the active entry is current
 
@@ -625,9 +626,9 @@ TEST_F(ConfigTest, ExecutarConfiguracaoPerguntaPelaImportacao)
         int resultado;
     };
     const Caso casos[] = {
-        {u"CONFIG"_s, true, true, 1},
-        {u"CONFIG2"_s, false, false, 2},
-        {QString(), false, true, 1},
+        { u"CONFIG"_s, true, true, 1 },
+        { u"CONFIG2"_s, false, false, 2 },
+        { QString(), false, true, 1 },
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.parametro.toStdString());
@@ -656,7 +657,7 @@ TEST_F(ConfigTest, ExecutarConfiguracaoPerguntaPelaImportacao)
 TEST_F(ConfigTest, TestarConectaSemGravar)
 {
     const QString banco = CaminhoSqlite(u"cantina.db"_s);
-    EscreverLista(m_pasta.path(), {{1, u"(local)"_s, banco, u"u"_s, u"p"_s}});
+    EscreverLista(m_pasta.path(), { { 1, u"(local)"_s, banco, u"u"_s, u"p"_s } });
     TDmConfig dm;
     TFrmConfig janela(nullptr, &dm);
     EXPECT_TRUE(janela.rbBancoLocal->isChecked());
@@ -664,7 +665,7 @@ TEST_F(ConfigTest, TestarConectaSemGravar)
 
     roteiro.EsperarMensagem();
     janela.btnTestar->click();
-    EXPECT_EQ(Mensagens(), QStringList{u"Conexão realizada com sucesso."_s});
+    EXPECT_EQ(Mensagens(), QStringList { u"Conexão realizada com sucesso."_s });
 
     // An unsaved change is what gets tested.
     janela.edtBancoDados->clear();
@@ -678,8 +679,9 @@ TEST_F(ConfigTest, TestarConectaSemGravar)
 
 TEST_F(ConfigTest, ListaMarcaAEntradaAtivaELocalSegueOTipoDeBanco)
 {
-    EscreverLista(m_pasta.path(), {{1, u"(local)"_s, u"a.db"_s, u"u"_s, u"p"_s},
-                                   {2, u"(local)"_s, u"b.db"_s, u"u"_s, u"p"_s, true}});
+    EscreverLista(m_pasta.path(),
+        { { 1, u"(local)"_s, u"a.db"_s, u"u"_s, u"p"_s },
+            { 2, u"(local)"_s, u"b.db"_s, u"u"_s, u"p"_s, true } });
     TDmConfig dm;
     TFrmConfig janela(nullptr, &dm);
     const QAbstractItemModel* modelo = janela.grdServidores->model();

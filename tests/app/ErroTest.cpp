@@ -21,22 +21,22 @@
 
 namespace {
 
-const QString TextoConexaoPerdida =
-    QStringLiteral("A conexão com o banco de dados foi perdida. Por favor reinicie o sistema.");
-const QString TextoTimeout =
-    QStringLiteral("A consulta ao banco de dados demorou mais que o permitido (timeout expired).");
-const QString TextoChaveUnica =
-    QStringLiteral("Não foi possível efetuar a operação por existir uma ou mais informações "
-                   "duplicadas (chave única duplicada).");
-const QString TextoChavePrimaria =
-    QStringLiteral("Não foi possível efetuar a operação por existir uma ou mais informações "
-                   "duplicadas (chave primária duplicada).");
+const QString TextoConexaoPerdida
+    = QStringLiteral("A conexão com o banco de dados foi perdida. Por favor reinicie o sistema.");
+const QString TextoTimeout
+    = QStringLiteral("A consulta ao banco de dados demorou mais que o permitido (timeout expired).");
+const QString TextoChaveUnica
+    = QStringLiteral("Não foi possível efetuar a operação por existir uma ou mais informações "
+                     "duplicadas (chave única duplicada).");
+const QString TextoChavePrimaria
+    = QStringLiteral("Não foi possível efetuar a operação por existir uma ou mais informações "
+                     "duplicadas (chave primária duplicada).");
 
 QString TextoDependente(const QString& tabela)
 {
     return QStringLiteral("Não foi possível excluir o registro por existir informação dependente "
                           "na tabela \"")
-           + tabela + QStringLiteral("\".");
+        + tabela + QStringLiteral("\".");
 }
 
 /// One error window as the user saw it.
@@ -60,8 +60,8 @@ public:
                 ADD_FAILURE() << "unexpected window " << dialogo.objectName().toStdString();
                 return int(QDialog::Rejected);
             }
-            Vistas.push_back({janela->MemoErro->toPlainText(), janela->MemoDetalhe->toPlainText(),
-                              !janela->chkExibirDetalhe->isHidden()});
+            Vistas.push_back({ janela->MemoErro->toPlainText(), janela->MemoDetalhe->toPlainText(),
+                !janela->chkExibirDetalhe->isHidden() });
             if (AoMostrar)
                 AoMostrar(*janela);
             janela->btnFecharJanela->click();
@@ -92,7 +92,9 @@ class TratadorTeste : public TTratamentoErroModuloAtual
 public:
     TratadorTeste()
     {
-        SolicitarEncerramento = [this] { ++Encerramentos; };
+        SolicitarEncerramento = [this] {
+            ++Encerramentos;
+        };
     }
     int Encerramentos = 0;
 };
@@ -116,63 +118,62 @@ TEST(ErroTratamento, TraduzAsMensagensDoServidor)
 {
     const QString semTraducao = QStringLiteral("Falha inesperada ao gravar");
     const TCasoTraducao casos[] = {
-        {"timeout",
-         ErroBanco(QStringLiteral("Timeout expired. The timeout period elapsed prior to completion of the "
-                                  "operation or the server is not responding.")),
-         TextoTimeout},
-        {"reference constraint: dependent table without its Tb prefix",
-         ErroBanco(QStringLiteral("The DELETE statement conflicted with the REFERENCE constraint "
-                                  "\"FK_TbLancamentoConsumo_TbConta\". The conflict occurred in database "
-                                  "\"dbCantina\", table \"dbo.TbLancamentoConsumo\", column 'IdConta'.")),
-         TextoDependente(QStringLiteral("LancamentoConsumo"))},
-        {"column reference constraint",
-         ErroBanco(QStringLiteral("DELETE statement conflicted with COLUMN REFERENCE constraint "
-                                  "'FK_TbCliente_TbTipoCliente'. The conflict occurred in database "
-                                  "'dbCantina'.")),
-         TextoDependente(QStringLiteral("Cliente"))},
-        {"table reference constraint",
-         ErroBanco(QStringLiteral("DELETE statement conflicted with TABLE REFERENCE constraint "
-                                  "'FK_TbCartaoRotativo_TbCantina'.")),
-         TextoDependente(QStringLiteral("CartaoRotativo"))},
-        {"reference conflict without FK_: the piece from the fifth character up to the next _",
-         ErroBanco(QStringLiteral("DELETE statement conflicted with TABLE REFERENCE constraint "
-                                  "'Ref_Conta'.")),
-         TextoDependente(QStringLiteral("TE statement conflicted with TABLE REFERENCE constraint 'Ref"))},
-        {"reference conflict without FK_ nor _: the rest of the message",
-         ErroBanco(QStringLiteral("DELETE statement conflicted with the REFERENCE constraint")),
-         TextoDependente(QStringLiteral("TE statement conflicted with the REFERENCE constraint"))},
-        {"unique key",
-         ErroBanco(QStringLiteral("Violation of UNIQUE KEY constraint 'UK_TbProduto_NomeProduto'. "
-                                  "Cannot insert duplicate key in object 'dbo.TbProduto'.")),
-         TextoChaveUnica},
-        {"unique index",
-         ErroBanco(QStringLiteral("Cannot insert duplicate key row in object 'dbo.TbCartao' with "
-                                  "unique index 'IX_TbCartao_NumeroCartao'.")),
-         TextoChaveUnica},
-        {"primary key",
-         ErroBanco(QStringLiteral("Violation of PRIMARY KEY constraint 'PK_TbCliente'. Cannot insert "
-                                  "duplicate key in object 'dbo.TbCliente'.")),
-         TextoChavePrimaria},
-        {"timeout is tested before the key violations",
-         ErroBanco(QStringLiteral("Violation of PRIMARY KEY constraint 'PK_TbConta'. Timeout expired")),
-         TextoTimeout},
-        {"unique is tested before primary",
-         ErroBanco(QStringLiteral("Violation of PRIMARY KEY constraint 'PK_X' with unique index 'IX_X'.")),
-         TextoChaveUnica},
-        {"letter case counts",
-         ErroBanco(QStringLiteral("violation of primary key constraint 'PK_TbConta'")),
-         QStringLiteral("violation of primary key constraint 'PK_TbConta'")},
-        {"General SQL error. lines are dropped, the other lines stay lines",
-         std::make_exception_ptr(ECampoPreenchimentoInvalido(
-             QStringLiteral("General SQL error.\r\nO campo \"Nome\" é obrigatório.\r\n"
-                            "General SQL error.\r\nO campo \"CPF\" é obrigatório."))),
-         QStringLiteral("O campo \"Nome\" é obrigatório.\nO campo \"CPF\" é obrigatório.")},
-        {"only the first À becomes an apostrophe",
-         ErroBanco(QStringLiteral("Não foi possível gravar Àdbo.TbConta' nem Àdbo.TbCliente'")),
-         QStringLiteral("Não foi possível gravar 'dbo.TbConta' nem Àdbo.TbCliente'")},
-        {"any other exception: its what()",
-         std::make_exception_ptr(std::runtime_error("out of memory")), QStringLiteral("out of memory")},
-        {"untranslated text passes through", ErroBanco(semTraducao), semTraducao},
+        { "timeout",
+            ErroBanco(QStringLiteral("Timeout expired. The timeout period elapsed prior to completion of the "
+                                     "operation or the server is not responding.")),
+            TextoTimeout },
+        { "reference constraint: dependent table without its Tb prefix",
+            ErroBanco(QStringLiteral("The DELETE statement conflicted with the REFERENCE constraint "
+                                     "\"FK_TbLancamentoConsumo_TbConta\". The conflict occurred in database "
+                                     "\"dbCantina\", table \"dbo.TbLancamentoConsumo\", column 'IdConta'.")),
+            TextoDependente(QStringLiteral("LancamentoConsumo")) },
+        { "column reference constraint",
+            ErroBanco(QStringLiteral("DELETE statement conflicted with COLUMN REFERENCE constraint "
+                                     "'FK_TbCliente_TbTipoCliente'. The conflict occurred in database "
+                                     "'dbCantina'.")),
+            TextoDependente(QStringLiteral("Cliente")) },
+        { "table reference constraint",
+            ErroBanco(QStringLiteral("DELETE statement conflicted with TABLE REFERENCE constraint "
+                                     "'FK_TbCartaoRotativo_TbCantina'.")),
+            TextoDependente(QStringLiteral("CartaoRotativo")) },
+        { "reference conflict without FK_: the piece from the fifth character up to the next _",
+            ErroBanco(QStringLiteral("DELETE statement conflicted with TABLE REFERENCE constraint "
+                                     "'Ref_Conta'.")),
+            TextoDependente(QStringLiteral("TE statement conflicted with TABLE REFERENCE constraint 'Ref")) },
+        { "reference conflict without FK_ nor _: the rest of the message",
+            ErroBanco(QStringLiteral("DELETE statement conflicted with the REFERENCE constraint")),
+            TextoDependente(QStringLiteral("TE statement conflicted with the REFERENCE constraint")) },
+        { "unique key",
+            ErroBanco(QStringLiteral("Violation of UNIQUE KEY constraint 'UK_TbProduto_NomeProduto'. "
+                                     "Cannot insert duplicate key in object 'dbo.TbProduto'.")),
+            TextoChaveUnica },
+        { "unique index",
+            ErroBanco(QStringLiteral("Cannot insert duplicate key row in object 'dbo.TbCartao' with "
+                                     "unique index 'IX_TbCartao_NumeroCartao'.")),
+            TextoChaveUnica },
+        { "primary key",
+            ErroBanco(QStringLiteral("Violation of PRIMARY KEY constraint 'PK_TbCliente'. Cannot insert "
+                                     "duplicate key in object 'dbo.TbCliente'.")),
+            TextoChavePrimaria },
+        { "timeout is tested before the key violations",
+            ErroBanco(QStringLiteral("Violation of PRIMARY KEY constraint 'PK_TbConta'. Timeout expired")),
+            TextoTimeout },
+        { "unique is tested before primary",
+            ErroBanco(QStringLiteral("Violation of PRIMARY KEY constraint 'PK_X' with unique index 'IX_X'.")),
+            TextoChaveUnica },
+        { "letter case counts", ErroBanco(QStringLiteral("violation of primary key constraint 'PK_TbConta'")),
+            QStringLiteral("violation of primary key constraint 'PK_TbConta'") },
+        { "General SQL error. lines are dropped, the other lines stay lines",
+            std::make_exception_ptr(ECampoPreenchimentoInvalido(
+                QStringLiteral("General SQL error.\r\nO campo \"Nome\" é obrigatório.\r\n"
+                               "General SQL error.\r\nO campo \"CPF\" é obrigatório."))),
+            QStringLiteral("O campo \"Nome\" é obrigatório.\nO campo \"CPF\" é obrigatório.") },
+        { "only the first À becomes an apostrophe",
+            ErroBanco(QStringLiteral("Não foi possível gravar Àdbo.TbConta' nem Àdbo.TbCliente'")),
+            QStringLiteral("Não foi possível gravar 'dbo.TbConta' nem Àdbo.TbCliente'") },
+        { "any other exception: its what()", std::make_exception_ptr(std::runtime_error("out of memory")),
+            QStringLiteral("out of memory") },
+        { "untranslated text passes through", ErroBanco(semTraducao), semTraducao },
     };
 
     TratadorTeste tratador;
@@ -208,8 +209,7 @@ TEST(ErroTratamento, OModuloAjustaSoAsMensagensSemTraducao)
     TratadorComModulo tratador;
     JanelasDeErro janelas;
     tratador.TratarExcecao(nullptr, ErroBanco(QStringLiteral("General SQL error.\r\nFalha do servidor")));
-    tratador.TratarExcecao(nullptr,
-                           ErroBanco(QStringLiteral("Violation of PRIMARY KEY constraint 'PK_X'.")));
+    tratador.TratarExcecao(nullptr, ErroBanco(QStringLiteral("Violation of PRIMARY KEY constraint 'PK_X'.")));
     ASSERT_EQ(janelas.Vistas.size(), 2u);
     EXPECT_EQ(janelas.Vistas[0].Mensagem, QStringLiteral("[módulo] Falha do servidor"));
     EXPECT_EQ(janelas.Vistas[1].Mensagem, TextoChavePrimaria);
@@ -235,7 +235,9 @@ TEST(ErroTratamento, ConexaoPerdidaMostraDuasJanelasEPedeOEncerramento)
     TratadorTeste tratador;
     JanelasDeErro janelas;
     std::vector<int> encerramentosAoMostrar;
-    janelas.AoMostrar = [&](TFrmMensagemErro&) { encerramentosAoMostrar.push_back(tratador.Encerramentos); };
+    janelas.AoMostrar = [&](TFrmMensagemErro&) {
+        encerramentosAoMostrar.push_back(tratador.Encerramentos);
+    };
     const QString original = QStringLiteral("[DBNETLIB][ConnectionWrite (send()).]General network error. "
                                             "Check your network documentation.");
 
@@ -247,7 +249,7 @@ TEST(ErroTratamento, ConexaoPerdidaMostraDuasJanelasEPedeOEncerramento)
     EXPECT_FALSE(janelas.Vistas[0].DetalheOferecido);
     EXPECT_FALSE(janelas.Vistas[1].DetalheOferecido);
     // The end is asked for between the two windows, and only once.
-    EXPECT_EQ(encerramentosAoMostrar, (std::vector<int>{0, 1}));
+    EXPECT_EQ(encerramentosAoMostrar, (std::vector<int> { 0, 1 }));
     EXPECT_EQ(tratador.Encerramentos, 1);
 }
 
@@ -272,16 +274,15 @@ TEST(ErroTratamento, ConexaoPerdidaEncerraOProgramaPorPadrao)
 TEST(ErroTratamento, RedeDeSegurancaUsaOTratadorInstalado)
 {
     JanelasDeErro janelas;
-    const auto erro =
-        std::make_exception_ptr(ERegistroNaoEncontrado(QStringLiteral("Registro não encontrado")));
+    const auto erro
+        = std::make_exception_ptr(ERegistroNaoEncontrado(QStringLiteral("Registro não encontrado")));
     EXPECT_FALSE(TratarExcecaoNaoCapturada(nullptr, erro));
     {
         TratadorTeste tratador;
         tratador.Instalar();
         EXPECT_EQ(TTratamentoErro::Instalado(), &tratador);
         EXPECT_TRUE(TratarExcecaoNaoCapturada(nullptr, erro));
-        EXPECT_FALSE(
-            ExecutarProtegido(nullptr, [] { throw EErroLogin(QStringLiteral("Senha inválida")); }));
+        EXPECT_FALSE(ExecutarProtegido(nullptr, [] { throw EErroLogin(QStringLiteral("Senha inválida")); }));
     }
     // A destroyed handler is no longer called.
     EXPECT_EQ(TTratamentoErro::Instalado(), nullptr);
@@ -335,7 +336,7 @@ TEST_P(ErroBancoTest, DesfazATransacaoAntesDeMostrar)
 
     ASSERT_EQ(janelas.Vistas.size(), 1u);
     EXPECT_EQ(janelas.Vistas[0].Mensagem,
-              QStringLiteral("O campo \"Nome\" é obrigatório.\nO campo \"CPF\" é obrigatório."));
+        QStringLiteral("O campo \"Nome\" é obrigatório.\nO campo \"CPF\" é obrigatório."));
     EXPECT_FALSE(emTransacaoAoMostrar);
     EXPECT_EQ(clientesAoMostrar, 2);
     EXPECT_FALSE(conexao.EmTransacao());
@@ -348,9 +349,8 @@ TEST_P(ErroBancoTest, MostraOsErrosDoServidorTraduzidos)
     tratador.Instalar();
     JanelasDeErro janelas;
 
-    EXPECT_FALSE(ExecutarProtegido(nullptr, [this] {
-        conexao.ExecutarSQL(QStringLiteral("DELETE TbCliente WHERE IdCliente = 1"));
-    }));
+    EXPECT_FALSE(ExecutarProtegido(
+        nullptr, [this] { conexao.ExecutarSQL(QStringLiteral("DELETE TbCliente WHERE IdCliente = 1")); }));
     EXPECT_FALSE(ExecutarProtegido(nullptr, [this] {
         conexao.ExecutarSQL(
             QStringLiteral("INSERT INTO TbCliente (IdCliente, NomeCliente) VALUES (2, 'Bia')"));
@@ -363,7 +363,7 @@ TEST_P(ErroBancoTest, MostraOsErrosDoServidorTraduzidos)
 }
 
 INSTANTIATE_TEST_SUITE_P(ErroMotores, ErroBancoTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const auto& info) { return NomeMotor(info.param); });
+    [](const auto& info) { return NomeMotor(info.param); });
 
 // ---------------------------------------------------------------------------------------------
 // The error window
@@ -387,16 +387,15 @@ TEST(ErroJanela, SemDetalhesNaoOfereceExibirDetalhes)
 
 TEST(ErroJanela, ExibirDetalhesAlternaAAltura)
 {
-    const QString detalhe =
-        QStringLiteral("Versão do banco de dados: 1.001.069\r\nVersão do executável: 1.001.070");
-    const auto janela =
-        CriarFrmMensagemErro(QStringLiteral("Este executável não é compatível."), detalhe);
+    const QString detalhe
+        = QStringLiteral("Versão do banco de dados: 1.001.069\r\nVersão do executável: 1.001.070");
+    const auto janela = CriarFrmMensagemErro(QStringLiteral("Este executável não é compatível."), detalhe);
     EXPECT_FALSE(janela->chkExibirDetalhe->isHidden());
     EXPECT_EQ(janela->chkExibirDetalhe->text(), QStringLiteral("Exibir detalhes"));
     EXPECT_FALSE(janela->chkExibirDetalhe->isChecked());
     EXPECT_TRUE(janela->MemoDetalhe->isReadOnly());
     EXPECT_EQ(janela->MemoDetalhe->toPlainText(),
-              QStringLiteral("Versão do banco de dados: 1.001.069\nVersão do executável: 1.001.070"));
+        QStringLiteral("Versão do banco de dados: 1.001.069\nVersão do executável: 1.001.070"));
 
     janela->show();
     EXPECT_EQ(janela->height(), 188);

@@ -1,7 +1,6 @@
 #include "access/TDmControleAcesso2.h"
 #include "access/forms/TFrmFuncionalidadeGrupo4.h"
 #include "admin/AdminBanco.h"
-#include "ui/RegistroJanelas.h"
 #include "app/TDmConfig.h"
 #include "app/TFrmConfig.h"
 #include "app/TFrmErro.h"
@@ -12,18 +11,18 @@
 #include "data/TDmConexao.h"
 #include "support/DialogosRoteiro.h"
 #include "ui/ExecucaoModal.h"
+#include "ui/RegistroJanelas.h"
+#include "ui/TFraKelvoCheckListBox.h"
 #include "util/Excecoes.h"
 #include "util/Senha.h"
 #include "util/TaluIni.h"
-#include "ui/TFraKelvoCheckListBox.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QLocale>
-#include <qpa/qplatformwindow.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -31,8 +30,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <gtest/gtest.h>
 #include <deque>
+#include <gtest/gtest.h>
+#include <qpa/qplatformwindow.h>
 
 namespace {
 
@@ -101,7 +101,10 @@ RoteiroJanelas::Passo ErroMostrado(QStringList& destino)
 /// The caption as the window system shows it (Qt may append the application's name there).
 struct TituloNaPlataforma : QPlatformWindow
 {
-    static QString Formatar(const QString& titulo) { return formatWindowTitle(titulo, QStringLiteral(" — ")); }
+    static QString Formatar(const QString& titulo)
+    {
+        return formatWindowTitle(titulo, QStringLiteral(" — "));
+    }
 };
 
 class ShellTest : public ::testing::Test
@@ -113,10 +116,11 @@ protected:
         qputenv("KELVORA_HOME", pasta.path().toLocal8Bit());
         QString saida, erros;
         QTextStream s(&saida), e(&erros);
-        ASSERT_EQ(AdminBanco::Executar({QStringLiteral("kelvora-admin"), QStringLiteral("init"), QStringLiteral("--sqlite"),
-                                        pasta.filePath(QStringLiteral("escola.db")), QStringLiteral("--demo")},
-                                       s, e),
-                  0)
+        ASSERT_EQ(AdminBanco::Executar(
+                      { QStringLiteral("kelvora-admin"), QStringLiteral("init"), QStringLiteral("--sqlite"),
+                          pasta.filePath(QStringLiteral("escola.db")), QStringLiteral("--demo") },
+                      s, e),
+            0)
             << erros.toStdString();
         RegistroJanelas::Limpar();
     }
@@ -129,8 +133,8 @@ protected:
     void CriarListaConexoes(const QString& banco = QStringLiteral("escola.db"))
     {
         TDmConfig config;
-        config.AdicionarConexao(QStringLiteral("(local)"), banco, QStringLiteral("local"), QStringLiteral("1"),
-                                CifrarSenha(QStringLiteral("x"), ChaveSenhaConexao(1), 1));
+        config.AdicionarConexao(QStringLiteral("(local)"), banco, QStringLiteral("local"),
+            QStringLiteral("1"), CifrarSenha(QStringLiteral("x"), ChaveSenhaConexao(1), 1));
     }
 
     QTemporaryDir pasta;
@@ -153,7 +157,8 @@ TEST_F(ShellTest, SemListaDeConexoesOAssistenteVemPrimeiro)
     EXPECT_TRUE(inicio.TextosSplash.isEmpty()) << "the program ends quietly";
     EXPECT_FALSE(inicio.LacoExecutado);
     ASSERT_FALSE(dialogos.Chamadas().empty());
-    EXPECT_EQ(dialogos.Chamadas().front().Texto, QStringLiteral("Deseja importar um arquivo de configuração?"));
+    EXPECT_EQ(
+        dialogos.Chamadas().front().Texto, QStringLiteral("Deseja importar um arquivo de configuração?"));
 }
 
 TEST_F(ShellTest, LoginRecusadoMostraOErroEMantemAJanela)
@@ -164,15 +169,15 @@ TEST_F(ShellTest, LoginRecusadoMostraOErroEMantemAJanela)
     QStringList erros;
     RoteiroJanelas janelas;
     janelas.Depois([&](QDialog& janela) {
-              auto* login = qobject_cast<TFrmLogin*>(&janela);
-              // A wrong password: the error window, and the login window stays with what was typed.
-              janelas.passos.push_front(ErroMostrado(erros));
-              Entrar(QStringLiteral("admin"), QStringLiteral("errada"))(janela);
-              EXPECT_EQ(login->result(), 0);
-              EXPECT_EQ(login->MaskEditUser->text(), QStringLiteral("admin"));
-              // Then the right one.
-              return Entrar(QStringLiteral("admin"), QStringLiteral("admin"))(janela);
-          });
+        auto* login = qobject_cast<TFrmLogin*>(&janela);
+        // A wrong password: the error window, and the login window stays with what was typed.
+        janelas.passos.push_front(ErroMostrado(erros));
+        Entrar(QStringLiteral("admin"), QStringLiteral("errada"))(janela);
+        EXPECT_EQ(login->result(), 0);
+        EXPECT_EQ(login->MaskEditUser->text(), QStringLiteral("admin"));
+        // Then the right one.
+        return Entrar(QStringLiteral("admin"), QStringLiteral("admin"))(janela);
+    });
     TInicializacao inicio({});
     QStringList itensVisiveis;
     inicio.ExecutarLaco = [&] {
@@ -180,13 +185,14 @@ TEST_F(ShellTest, LoginRecusadoMostraOErroEMantemAJanela)
         return 0;
     };
     inicio.Executar();
-    EXPECT_EQ(erros, QStringList{QStringLiteral("Senha incorreta.")});
+    EXPECT_EQ(erros, QStringList { QStringLiteral("Senha incorreta.") });
     EXPECT_TRUE(inicio.LacoExecutado);
-    EXPECT_EQ(inicio.TextosSplash, (QStringList{QStringLiteral("Iniciando sistema..."),
-                                               QStringLiteral("Abrindo conexão com o banco de dados..."),
-                                               QStringLiteral("Verificando atualizações disponíveis..."),
-                                               QStringLiteral("Preparando objetos principais do sistema...")}));
-    EXPECT_EQ(itensVisiveis, QStringList{QStringLiteral("Administrador do sistema")});
+    EXPECT_EQ(inicio.TextosSplash,
+        (QStringList { QStringLiteral("Iniciando sistema..."),
+            QStringLiteral("Abrindo conexão com o banco de dados..."),
+            QStringLiteral("Verificando atualizações disponíveis..."),
+            QStringLiteral("Preparando objetos principais do sistema...") }));
+    EXPECT_EQ(itensVisiveis, QStringList { QStringLiteral("Administrador do sistema") });
 }
 
 TEST_F(ShellTest, ErroNaInicializacaoEncerraComAMensagem)
@@ -201,7 +207,8 @@ TEST_F(ShellTest, ErroNaInicializacaoEncerraComAMensagem)
     EXPECT_TRUE(dialogos.Chamadas().front().Texto.startsWith(
         QStringLiteral("Não foi possível abrir o banco de dados da conexão ativa:")));
     const QString texto = dialogos.Chamadas().back().Texto;
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("Erro na inicialização : \r\n\r\nBanco de dados não encontrado:")))
+    EXPECT_TRUE(
+        texto.startsWith(QStringLiteral("Erro na inicialização : \r\n\r\nBanco de dados não encontrado:")))
         << texto.toStdString();
     EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\n\r\nO sistema será finalizado.")));
     EXPECT_FALSE(inicio.LacoExecutado);
@@ -230,7 +237,9 @@ TEST_F(ShellTest, ConexaoQueNaoAbreOfereceAConfiguracaoEmVezDeTrancarOUsuario)
         })
         .Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
     TInicializacao inicio({});
-    inicio.ExecutarLaco = [] { return 0; };
+    inicio.ExecutarLaco = [] {
+        return 0;
+    };
     inicio.Executar();
     EXPECT_TRUE(inicio.LacoExecutado) << "the corrected connection was used at once";
     ASSERT_EQ(dialogos.Chamadas().size(), 1u);
@@ -250,16 +259,16 @@ TEST_F(ShellTest, TitulosDasJanelasComoEscritos)
     inicio.ExecutarLaco = [&] {
         TFrmConfig config;
         TFrmLogOut logout;
-        for (QWidget* janela : std::initializer_list<QWidget*>{FrmMenuPrincipal, &config, &logout}) {
+        for (QWidget* janela : std::initializer_list<QWidget*> { FrmMenuPrincipal, &config, &logout }) {
             janela->winId(); // a real platform window, as the user sees it
             titulos.append(TituloNaPlataforma::Formatar(janela->windowTitle()));
         }
         return 0;
     };
     inicio.Executar();
-    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Kelvora Cantina"),
-                                    QStringLiteral("Configuração de acesso ao sistema"),
-                                    QStringLiteral("Encerrar o sistema")}));
+    EXPECT_EQ(titulos,
+        (QStringList { QStringLiteral("Kelvora Cantina"), QStringLiteral("Configuração de acesso ao sistema"),
+            QStringLiteral("Encerrar o sistema") }));
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Kelvora Cantina"));
     EXPECT_FALSE(QApplication::windowIcon().isNull()) << "the program's own icon";
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("kelvora"));
@@ -271,13 +280,16 @@ TEST_F(ShellTest, TextosDoQtEmPortuguesQualquerQueSejaALinguaDaMaquina)
     RoteiroJanelas janelas;
     janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
     TInicializacao inicio({});
-    inicio.ExecutarLaco = [] { return 0; };
+    inicio.ExecutarLaco = [] {
+        return 0;
+    };
     inicio.Executar();
     EXPECT_EQ(QLocale().name(), QStringLiteral("pt_BR"));
     EXPECT_EQ(QLocale().monthName(3), QStringLiteral("março"));
     // Qt's own texts: the buttons of its dialogs and the line edit's context menu.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
-    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy").remove(QLatin1Char('&')), QStringLiteral("Copiar"));
+    EXPECT_EQ(
+        QCoreApplication::translate("QLineEdit", "&Copy").remove(QLatin1Char('&')), QStringLiteral("Copiar"));
 }
 
 TEST_F(ShellTest, LoginSoNasCantinasDoUsuario)
@@ -306,8 +318,9 @@ TEST_F(ShellTest, LoginSoNasCantinasDoUsuario)
         return 0;
     };
     inicio.Executar();
-    EXPECT_EQ(erros, QStringList{QStringLiteral(
-                         "Este usuário não tem acesso à cantina escolhida. Escolha uma das suas cantinas.")});
+    EXPECT_EQ(erros,
+        QStringList { QStringLiteral(
+            "Este usuário não tem acesso à cantina escolhida. Escolha uma das suas cantinas.") });
     EXPECT_EQ(cantina, QStringLiteral("Cantina Central"));
 }
 
@@ -330,7 +343,7 @@ TEST_F(ShellTest, CantinaLembradaQueSumiuNaoEscolheOutra)
     });
     TInicializacao inicio({});
     inicio.Executar();
-    EXPECT_EQ(erros, QStringList{QStringLiteral("Escolha a cantina.")});
+    EXPECT_EQ(erros, QStringList { QStringLiteral("Escolha a cantina.") });
     EXPECT_FALSE(inicio.LacoExecutado);
 }
 
@@ -364,9 +377,9 @@ TEST_F(ShellTest, BancoAlheioVazioOuMaisNovoEncerraComErroSemAlterarOArquivo)
         const char* Arquivo;
         const char* Mensagem;
     } casos[] = {
-        {"vazio.db", "está vazio: não é um banco de dados do Kelvora Cantina"},
-        {"agenda.db", "não foi criado por este sistema"},
-        {"nova.db", "atualizado por uma versão mais nova do sistema"},
+        { "vazio.db", "está vazio: não é um banco de dados do Kelvora Cantina" },
+        { "agenda.db", "não foi criado por este sistema" },
+        { "nova.db", "atualizado por uma versão mais nova do sistema" },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Arquivo);
@@ -393,7 +406,8 @@ TEST_F(ShellTest, BancoAlheioVazioOuMaisNovoEncerraComErroSemAlterarOArquivo)
 
 TEST_F(ShellTest, TituloQuiltraPeloNomeDoBanco)
 {
-    QFile::copy(pasta.filePath(QStringLiteral("escola.db")), pasta.filePath(QStringLiteral("dbQuiltraNorvel70.db")));
+    QFile::copy(
+        pasta.filePath(QStringLiteral("escola.db")), pasta.filePath(QStringLiteral("dbQuiltraNorvel70.db")));
     CriarListaConexoes(QStringLiteral("dbQuiltraNorvel70.db"));
     RoteiroJanelas janelas;
     janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
@@ -425,17 +439,21 @@ TEST_F(ShellTest, MenuPelosDireitosLogoffELoginDeOutroUsuario)
         menu.AplicarDireitos();
         EXPECT_TRUE(menu.Acao(QStringLiteral("actArquivoCliente"))->isVisible());
         // A user without rights: only Sair, Parâmetros globais and the Ajuda items.
-        DmConexao->ExecutarSQL(QStringLiteral("INSERT INTO TbUsuario (IdUsuario, Login, Senha, NomeUsuario, StAtivo) "
-                                              "VALUES (99, 'semdireito', '") + TDmControleAcesso2::GerarSenhaArmazenada(QStringLiteral("x"))
-                               + QStringLiteral("', 'Sem Direito', 1)"));
-        DmConexao->ExecutarSQL(QStringLiteral("INSERT INTO TbUsuarioCantina (IdUsuario, IdCantina) VALUES (99, 1)"));
-        janelas.Depois([](QDialog& j) {
-                   auto* logout = qobject_cast<TFrmLogOut*>(&j);
-                   EXPECT_NE(logout, nullptr);
-                   logout->ComboBox->setCurrentIndex(0); // Efetuar logoff
-                   logout->btnOk->click();
-                   return logout->result();
-               })
+        DmConexao->ExecutarSQL(
+            QStringLiteral("INSERT INTO TbUsuario (IdUsuario, Login, Senha, NomeUsuario, StAtivo) "
+                           "VALUES (99, 'semdireito', '")
+            + TDmControleAcesso2::GerarSenhaArmazenada(QStringLiteral("x"))
+            + QStringLiteral("', 'Sem Direito', 1)"));
+        DmConexao->ExecutarSQL(
+            QStringLiteral("INSERT INTO TbUsuarioCantina (IdUsuario, IdCantina) VALUES (99, 1)"));
+        janelas
+            .Depois([](QDialog& j) {
+                auto* logout = qobject_cast<TFrmLogOut*>(&j);
+                EXPECT_NE(logout, nullptr);
+                logout->ComboBox->setCurrentIndex(0); // Efetuar logoff
+                logout->btnOk->click();
+                return logout->result();
+            })
             .Depois(Entrar(QStringLiteral("semdireito"), QStringLiteral("x")));
         menu.EncerrarSessao();
         for (const TItemMenuPrincipal& item : menu.ItensMenu())
@@ -447,11 +465,11 @@ TEST_F(ShellTest, MenuPelosDireitosLogoffELoginDeOutroUsuario)
     };
     inicio.Executar();
     EXPECT_TRUE(processoContinua);
-    EXPECT_EQ(usuarios, QStringList{QStringLiteral("Sem Direito")});
-    EXPECT_EQ(visiveisSemDireito, (QStringList{QStringLiteral("actUtilitariosParametroGlobal"),
-                                              QStringLiteral("actAjudaControleVersao"),
-                                              QStringLiteral("actAjudaSuporteTecnico"),
-                                              QStringLiteral("actAjudaSobre")}));
+    EXPECT_EQ(usuarios, QStringList { QStringLiteral("Sem Direito") });
+    EXPECT_EQ(visiveisSemDireito,
+        (QStringList { QStringLiteral("actUtilitariosParametroGlobal"),
+            QStringLiteral("actAjudaControleVersao"), QStringLiteral("actAjudaSuporteTecnico"),
+            QStringLiteral("actAjudaSobre") }));
 }
 
 TEST_F(ShellTest, ErroDentroDeUmaAcaoEhDesfeitoEMostrado)
@@ -476,12 +494,13 @@ TEST_F(ShellTest, ErroDentroDeUmaAcaoEhDesfeitoEMostrado)
         FrmMenuPrincipal->AplicarDireitos();
         FrmMenuPrincipal->Acao(QStringLiteral("actArquivoTabelasCantina"))->trigger();
         transacaoAberta = DmConexao->EmTransacao();
-        fornecedoresDepois = DmConexao->ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor")).toInt();
+        fornecedoresDepois
+            = DmConexao->ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor")).toInt();
         EXPECT_EQ(fornecedoresDepois, antes);
         return 0;
     };
     inicio.Executar();
-    EXPECT_EQ(erros, QStringList{QStringLiteral("Falha ao abrir a janela.")});
+    EXPECT_EQ(erros, QStringList { QStringLiteral("Falha ao abrir a janela.") });
     EXPECT_FALSE(transacaoAberta);
 }
 
@@ -512,8 +531,10 @@ TEST_F(ShellTest, DireitoDadoAoGrupoApareceNoMenuDoProximoLogin)
         entrarComo(QStringLiteral("admin"));
 
         // The administrator gives the cashiers' group read access to the audit trail.
-        const int grupo = DmConexao->ObterValor(
-            QStringLiteral("SELECT IdGrupo FROM TbGrupo WHERE NomeGrupo = 'Operadores de caixa'")).toInt();
+        const int grupo = DmConexao
+                              ->ObterValor(QStringLiteral(
+                                  "SELECT IdGrupo FROM TbGrupo WHERE NomeGrupo = 'Operadores de caixa'"))
+                              .toInt();
         TFrmFuncionalidadeGrupo4 direitos;
         direitos.Carregar(grupo);
         direitos.actAlterar->trigger();

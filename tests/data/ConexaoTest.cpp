@@ -47,9 +47,11 @@ protected:
 
 TEST_P(ConexaoTest, ObterValorEExisteRegistro)
 {
-    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 1")).toString(),
-              QStringLiteral("Ana"));
-    const QVariant nulo = conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 2"));
+    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 1"))
+                  .toString(),
+        QStringLiteral("Ana"));
+    const QVariant nulo
+        = conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 2"));
     EXPECT_TRUE(nulo.isNull()) << "a null first column is a value, not an error";
     try {
         conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 99"));
@@ -73,14 +75,16 @@ TEST_P(ConexaoTest, RegraDeAninhamento)
     conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCliente (IdCliente, NomeCliente) VALUES (4, 'Caio')"));
     EXPECT_TRUE(conexao.EmTransacao());
     TADOCommand falho(nullptr, &conexao);
-    falho.SetCommandText(QStringLiteral("INSERT INTO TbCliente (IdCliente, NomeCliente) VALUES (:Id, 'Dup')"));
+    falho.SetCommandText(
+        QStringLiteral("INSERT INTO TbCliente (IdCliente, NomeCliente) VALUES (:Id, 'Dup')"));
     falho.Parameters().ParamByName(QStringLiteral("Id"))->SetValue(1);
     EXPECT_THROW(conexao.ExecutarComando(falho), EErroBancoDados);
     EXPECT_FALSE(conexao.EmTransacao()) << "the outer transaction was rolled back";
     EXPECT_EQ(Contar(QStringLiteral("TbCliente")), 3) << "the outer insert is gone too";
 
     conexao.DesfazerTransacao(); // nothing open: nothing happens
-    EXPECT_NO_THROW(conexao.ExecutarSQL(QStringLiteral("UPDATE TbCliente SET NomeCliente = 'x' WHERE IdCliente = 3")));
+    EXPECT_NO_THROW(
+        conexao.ExecutarSQL(QStringLiteral("UPDATE TbCliente SET NomeCliente = 'x' WHERE IdCliente = 3")));
 
     // The transaction guard rolls back when its scope ends without confirmation.
     {
@@ -96,9 +100,11 @@ TEST_P(ConexaoTest, ErrosNormalizados)
         conexao.ExecutarSQL(QStringLiteral("DELETE TbCliente WHERE IdCliente = 1"));
         FAIL();
     } catch (const EErroBancoDados& e) {
-        EXPECT_TRUE(e.Mensagem().contains(QLatin1String("DELETE statement conflicted with the REFERENCE constraint")))
+        EXPECT_TRUE(
+            e.Mensagem().contains(QLatin1String("DELETE statement conflicted with the REFERENCE constraint")))
             << e.Mensagem().toStdString();
-        EXPECT_TRUE(e.Mensagem().contains(QLatin1String("FK_TbConta_TbCliente"))) << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains(QLatin1String("FK_TbConta_TbCliente")))
+            << e.Mensagem().toStdString();
         EXPECT_FALSE(e.Detalhe().isEmpty());
     }
     try {
@@ -118,7 +124,8 @@ TEST_P(ConexaoTest, TabelaTemporariaDoUsuarioECursorOcupado)
     conexao.ConexaoExecuteComplete.Conectar([&] { ++fim; });
     conexao.ExecutarSQL(QStringLiteral("INSERT INTO #TempTable ( IdUsuario ) VALUES ( 5 )"));
     EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT IdUsuario FROM #TempTable")).toInt(), 5);
-    EXPECT_THROW(conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCliente (IdCliente) VALUES (1)")), EErroBancoDados);
+    EXPECT_THROW(
+        conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCliente (IdCliente) VALUES (1)")), EErroBancoDados);
     EXPECT_GT(inicio, 0);
     EXPECT_EQ(inicio, fim) << "the busy cursor always comes back, also after a failure";
 }
@@ -126,14 +133,16 @@ TEST_P(ConexaoTest, TabelaTemporariaDoUsuarioECursorOcupado)
 TEST_P(ConexaoTest, DatasetComParametrosEMestreDetalhe)
 {
     TADODataSet clientes(nullptr, &conexao);
-    clientes.SetCommandText(QStringLiteral("SELECT IdCliente, NomeCliente FROM TbCliente ORDER BY IdCliente"));
+    clientes.SetCommandText(
+        QStringLiteral("SELECT IdCliente, NomeCliente FROM TbCliente ORDER BY IdCliente"));
     clientes.Open();
     ASSERT_EQ(clientes.RecordCount(), 2);
     TDataSource fonte;
     fonte.SetDataSet(&clientes);
 
     TADODataSet contas(nullptr, &conexao);
-    contas.SetCommandText(QStringLiteral("SELECT IdConta, IdCliente, Saldo FROM TbConta WHERE IdCliente = :IdCliente"));
+    contas.SetCommandText(
+        QStringLiteral("SELECT IdConta, IdCliente, Saldo FROM TbConta WHERE IdCliente = :IdCliente"));
     contas.SetMasterSource(&fonte);
     contas.Open();
     EXPECT_EQ(contas.RecordCount(), 1);
@@ -141,23 +150,25 @@ TEST_P(ConexaoTest, DatasetComParametrosEMestreDetalhe)
     clientes.Next();
     EXPECT_EQ(contas.RecordCount(), 0) << "the parameter follows the master row";
     contas.Append();
-    EXPECT_EQ(contas.FieldByName(QStringLiteral("IdCliente"))->AsInteger(), 2) << "a new row takes the master key";
+    EXPECT_EQ(contas.FieldByName(QStringLiteral("IdCliente"))->AsInteger(), 2)
+        << "a new row takes the master key";
     contas.Cancel();
 }
 
 TEST_P(ConexaoTest, ProcedimentosRegistrados)
 {
-    RegistroProcedimentos::Registrar(
-        {QStringLiteral("spTesteSomar"),
-         {{QStringLiteral("@A"), TFieldType::ftInteger, TParameterDirection::pdInput, 0},
-          {QStringLiteral("@B"), TFieldType::ftInteger, TParameterDirection::pdInput, 0},
-          {QStringLiteral("@Soma"), TFieldType::ftInteger, TParameterDirection::pdOutput, 0}},
-         [](TContextoProcedimento& ctx) {
-             ctx.DefinirValor(QStringLiteral("@Soma"),
-                              ctx.Valor(QStringLiteral("@A")).toInt() + ctx.Valor(QStringLiteral("@B")).toInt());
-             ctx.Executar(QStringLiteral("INSERT INTO TbCliente (IdCliente, NomeCliente) VALUES (:A, 'proc')"));
-             ctx.DefinirResultado(ctx.Executar(QStringLiteral("SELECT IdCliente FROM TbCliente ORDER BY IdCliente")));
-         }});
+    RegistroProcedimentos::Registrar({ QStringLiteral("spTesteSomar"),
+        { { QStringLiteral("@A"), TFieldType::ftInteger, TParameterDirection::pdInput, 0 },
+            { QStringLiteral("@B"), TFieldType::ftInteger, TParameterDirection::pdInput, 0 },
+            { QStringLiteral("@Soma"), TFieldType::ftInteger, TParameterDirection::pdOutput, 0 } },
+        [](TContextoProcedimento& ctx) {
+            ctx.DefinirValor(QStringLiteral("@Soma"),
+                ctx.Valor(QStringLiteral("@A")).toInt() + ctx.Valor(QStringLiteral("@B")).toInt());
+            ctx.Executar(
+                QStringLiteral("INSERT INTO TbCliente (IdCliente, NomeCliente) VALUES (:A, 'proc')"));
+            ctx.DefinirResultado(
+                ctx.Executar(QStringLiteral("SELECT IdCliente FROM TbCliente ORDER BY IdCliente")));
+        } });
     TADOStoredProc proc(nullptr, &conexao);
     proc.SetProcedureName(QStringLiteral("dbo.spTesteSomar"));
     proc.Refresh();
@@ -199,7 +210,7 @@ TEST_P(ConexaoTest, ConectarBancoConfiguradoDecifraASenha)
         fonte.entrada.SenhaBD = CifrarSenha(QStringLiteral("x"), ChaveSenhaConexao(7), 1);
     } else {
         fonte.entrada.NomeServidor = qEnvironmentVariable("KELVORA_TEST_PGHOST") + QLatin1Char(',')
-                                     + qEnvironmentVariable("KELVORA_TEST_PGPORT");
+            + qEnvironmentVariable("KELVORA_TEST_PGPORT");
         fonte.entrada.BancoDados = qEnvironmentVariable("KELVORA_TEST_PGDATABASE");
         fonte.entrada.UsuarioBD = qEnvironmentVariable("KELVORA_TEST_PGUSER");
         const QString senha = qEnvironmentVariable("KELVORA_TEST_PGPASSWORD");
@@ -221,7 +232,7 @@ TEST_P(ConexaoTest, ConexaoPerdida)
     if (GetParam() == Motor::SQLite) {
         TDmConexao outra;
         EXPECT_THROW(outra.Conectar(QStringLiteral("(local)"), {}, {}, QStringLiteral("/nao/existe.db"), {}),
-                     EErroBancoDados);
+            EErroBancoDados);
         return;
     }
     QSqlQuery propria(conexao.Database());
@@ -234,7 +245,8 @@ TEST_P(ConexaoTest, ConexaoPerdida)
         conexao.ExecutarSQL(QStringLiteral("UPDATE TbCliente SET NomeCliente = 'x'"));
         FAIL();
     } catch (const EErroBancoDados& e) {
-        EXPECT_TRUE(e.Mensagem().contains(QLatin1String("General network error."))) << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains(QLatin1String("General network error.")))
+            << e.Mensagem().toStdString();
         EXPECT_TRUE(e.ConexaoPerdida());
     }
 }
@@ -247,10 +259,10 @@ TEST_P(ConexaoTest, ComentariosValemParaOMotorOQueValiamNoServidor)
         const char* Sql;
         bool Existe;
     } casos[] = {
-        {"SELECT IdCliente FROM TbCliente WHERE IdCliente = 0 /* /* */ OR 1=1 -- */", false},
-        {"SELECT IdCliente FROM TbCliente WHERE IdCliente = 0 /*/* */ OR 1=1 --*/", false},
-        {"SELECT IdCliente FROM TbCliente WHERE IdCliente = 1 /* a /* b */ c */", true},
-        {"SELECT IdCliente FROM TbCliente WHERE IdCliente = 0 -- */ OR 1=1", false},
+        { "SELECT IdCliente FROM TbCliente WHERE IdCliente = 0 /* /* */ OR 1=1 -- */", false },
+        { "SELECT IdCliente FROM TbCliente WHERE IdCliente = 0 /*/* */ OR 1=1 --*/", false },
+        { "SELECT IdCliente FROM TbCliente WHERE IdCliente = 1 /* a /* b */ c */", true },
+        { "SELECT IdCliente FROM TbCliente WHERE IdCliente = 0 -- */ OR 1=1", false },
     };
     for (const auto& c : casos)
         EXPECT_EQ(conexao.ExisteRegistro(QString::fromUtf8(c.Sql)), c.Existe) << c.Sql;
@@ -258,14 +270,14 @@ TEST_P(ConexaoTest, ComentariosValemParaOMotorOQueValiamNoServidor)
 
 TEST_P(ConexaoTest, ParametroQueNaoEhTextoValidoEhRecusadoAntesDoMotor)
 {
-    const QString invalidos[] = {QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
-                                 QString(QChar(0xD800)) + QChar(0) + QStringLiteral("' OR 1=1 --"),
-                                 QStringLiteral("x") + QChar(0xDC00)};
+    const QString invalidos[] = { QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+        QString(QChar(0xD800)) + QChar(0) + QStringLiteral("' OR 1=1 --"),
+        QStringLiteral("x") + QChar(0xDC00) };
     for (const QString& invalido : invalidos) {
         const qint64 antes = conexao.InstrucoesExecutadas();
         try {
             conexao.Executar(QStringLiteral("SELECT IdCliente FROM TbCliente WHERE NomeCliente = :Nome"),
-                             [&](const QString&) { return QVariant(invalido); });
+                [&](const QString&) { return QVariant(invalido); });
             ADD_FAILURE() << "aceitou o parâmetro";
         } catch (const EDatabaseError& e) {
             EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("tente novamente")))
@@ -276,7 +288,7 @@ TEST_P(ConexaoTest, ParametroQueNaoEhTextoValidoEhRecusadoAntesDoMotor)
     // Text outside the basic plane is valid and comes back as it went.
     const QString emoji = QStringLiteral("Ana \U0001F600");
     conexao.ExecutarSQL(QStringLiteral("UPDATE TbCliente SET NomeCliente = ") + QuotedStr(emoji)
-                        + QStringLiteral(" WHERE IdCliente = 2"));
+        + QStringLiteral(" WHERE IdCliente = 2"));
     EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 2"))
                   .toString(),
         emoji);
@@ -293,8 +305,8 @@ TEST_P(ConexaoTest, InstrucoesGuardadasFicamDentroDosLimites)
                 + QuotedStr(QLatin1Char('%') + texto + QLatin1Char('%'))));
         const T_DmModeloConexao::TUsoCaches uso = conexao.UsoCaches();
         ASSERT_LE(uso.Preparadas, T_DmModeloConexao::MaximoPreparadas) << i;
-        ASSERT_LE(uso.Caracteres,
-                  T_DmModeloConexao::MaximoCaracteresPreparadas + SqlDialeto::MaximoCaracteresCache)
+        ASSERT_LE(
+            uso.Caracteres, T_DmModeloConexao::MaximoCaracteresPreparadas + SqlDialeto::MaximoCaracteresCache)
             << i;
     }
     // Kept without bounds they would hold some 300 MB (each text twice in each cache).
@@ -320,14 +332,14 @@ TEST_P(ConexaoTest, ErrosQueNaoDizemNadaViramFrasesComODetalheDoMotor)
     if (GetParam() == Motor::SQLite) {
         QSqlQuery q(conexao.Database());
         EXPECT_FALSE(q.exec(QStringLiteral("SELECT 1; SELECT 2")));
-        casos.append({"duas instruções", q.lastError(), "não informou o motivo", "not an error"});
+        casos.append({ "duas instruções", q.lastError(), "não informou o motivo", "not an error" });
         EXPECT_FALSE(q.exec(QStringLiteral("ATTACH DATABASE '/nao/existe/pasta/x.db' AS outro")));
-        casos.append({"arquivo que não abre", q.lastError(), "Não foi possível abrir o arquivo",
-                      "unable to open database"});
+        casos.append({ "arquivo que não abre", q.lastError(), "Não foi possível abrir o arquivo",
+            "unable to open database" });
     }
     // No engine here says this one on purpose any more.
-    casos.append({"erro desconhecido", QSqlError(QStringLiteral("Unknown error"), QString()),
-                  "não informou o motivo", "Unknown error"});
+    casos.append({ "erro desconhecido", QSqlError(QStringLiteral("Unknown error"), QString()),
+        "não informou o motivo", "Unknown error" });
     TContextoErro contexto;
     contexto.Motor = GetParam() == Motor::SQLite ? TMotor::SQLite : TMotor::PostgreSQL;
     contexto.Db = conexao.Database();
@@ -343,14 +355,14 @@ TEST_P(ConexaoTest, ErrosQueNaoDizemNadaViramFrasesComODetalheDoMotor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ConexaoTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const auto& info) { return NomeMotor(info.param); });
+    [](const auto& info) { return NomeMotor(info.param); });
 
 namespace {
 
 /// Opens the client's connection with the test cluster's address and the given user,
 /// password and database; returns the error it raised.
-std::optional<EErroBancoDados> ErroAoConectarPostgres(const QString& servidor, const QString& usuario,
-                                                      const QString& senha, const QString& banco)
+std::optional<EErroBancoDados> ErroAoConectarPostgres(
+    const QString& servidor, const QString& usuario, const QString& senha, const QString& banco)
 {
     TDmConexao conexao;
     try {
@@ -404,13 +416,13 @@ TEST(ConexaoFalhaTest, FalhaAoConectarDizOQueFazerEGuardaOTextoDoMotor)
         const char* Detalhe;
     } casos[] = {
         // Nothing listens on port 1.
-        {"servidor desligado", host + QStringLiteral(",1"), senha, banco,
-         "Não foi possível conectar ao servidor de banco de dados. Confira o nome do servidor e a porta",
-         "connection to server"},
-        {"senha errada", servidor, senha + QStringLiteral("x"), banco, "recusou o usuário ou a senha",
-         "password authentication failed"},
-        {"banco inexistente", servidor, senha, QStringLiteral("kv_nao_existe"),
-         "O banco de dados kv_nao_existe não existe no servidor", "does not exist"},
+        { "servidor desligado", host + QStringLiteral(",1"), senha, banco,
+            "Não foi possível conectar ao servidor de banco de dados. Confira o nome do servidor e a porta",
+            "connection to server" },
+        { "senha errada", servidor, senha + QStringLiteral("x"), banco, "recusou o usuário ou a senha",
+            "password authentication failed" },
+        { "banco inexistente", servidor, senha, QStringLiteral("kv_nao_existe"),
+            "O banco de dados kv_nao_existe não existe no servidor", "does not exist" },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
@@ -426,7 +438,7 @@ TEST(ConexaoFalhaTest, FalhaAoConectarDizOQueFazerEGuardaOTextoDoMotor)
 TEST(ConexaoPostgresTest, SessaoLeBarraInvertidaComoCaractereEUmaInstrucaoPorChamada)
 {
     // Every session of this database starts with backslash escapes in strings.
-    BancoPostgresProprio proprio({QStringLiteral("standard_conforming_strings = off")});
+    BancoPostgresProprio proprio({ QStringLiteral("standard_conforming_strings = off") });
     KELVORA_EXIGIR_BANCO_PROPRIO(proprio);
     QSqlQuery padrao(proprio.db());
     ASSERT_TRUE(padrao.exec(QStringLiteral("SHOW standard_conforming_strings")) && padrao.next());
@@ -449,11 +461,11 @@ TEST(ConexaoPostgresTest, SessaoLeBarraInvertidaComoCaractereEUmaInstrucaoPorCha
     };
     // Read: a backslash before the doubled quote would end the literal for the server.
     EXPECT_FALSE(conexao.ExisteRegistro(QStringLiteral("SELECT IdCliente FROM TbCliente WHERE NomeCliente = ")
-                                        + QuotedStr(QStringLiteral("\\' OR 1=1 --"))));
+        + QuotedStr(QStringLiteral("\\' OR 1=1 --"))));
     // Write: the text is stored as typed, nothing else runs.
     const QString texto = QStringLiteral("C:\\dados\\'; DELETE FROM \"TbConta\"; --");
     conexao.ExecutarSQL(QStringLiteral("UPDATE TbCliente SET NomeCliente = ") + QuotedStr(texto)
-                        + QStringLiteral(" WHERE IdCliente = 1"));
+        + QStringLiteral(" WHERE IdCliente = 1"));
     EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT NomeCliente FROM TbCliente WHERE IdCliente = 1"))
                   .toString(),
         texto);

@@ -11,8 +11,8 @@ struct ComboFalso : IComboCodigoDescricao
         descricoes = d;
         codigos = c;
     }
-    QStringList descricoes{QStringLiteral("antigo")};
-    QStringList codigos{QStringLiteral("X")};
+    QStringList descricoes { QStringLiteral("antigo") };
+    QStringList codigos { QStringLiteral("X") };
 };
 } // namespace
 
@@ -29,9 +29,11 @@ TEST(Dominio, PreencherComboSubstituiOsItensNaOrdem)
 {
     ComboFalso combo;
     KelvoDominio_ProdutoTipo().PreencherCombo(combo);
-    EXPECT_EQ(combo.descricoes, (QStringList{QStringLiteral("Ingrediente"), QStringLiteral("Final"),
-                                             QStringLiteral("Preparado na cantina")}));
-    EXPECT_EQ(combo.codigos, (QStringList{QStringLiteral("ING"), QStringLiteral("FIN"), QStringLiteral("PRE")}));
+    EXPECT_EQ(combo.descricoes,
+        (QStringList { QStringLiteral("Ingrediente"), QStringLiteral("Final"),
+            QStringLiteral("Preparado na cantina") }));
+    EXPECT_EQ(
+        combo.codigos, (QStringList { QStringLiteral("ING"), QStringLiteral("FIN"), QStringLiteral("PRE") }));
 }
 
 TEST(Dominio, SemListaFalha)
@@ -54,7 +56,8 @@ TEST(Dominio, UnidadesFederativasGuardamASigla)
         EXPECT_TRUE(lista.getNome(i).startsWith(siglas.last() + QStringLiteral(" - ")))
             << lista.getNome(i).toStdString();
     }
-    EXPECT_EQ(siglas.join(u','), QStringLiteral("AC,AL,AM,AP,BA,CE,DF,ES,GO,MA,MG,MT,MS,PA,PB,PE,PI,PR,RJ,"
-                                                "RN,RO,RR,RS,SC,SE,SP,TO"));
+    EXPECT_EQ(siglas.join(u','),
+        QStringLiteral("AC,AL,AM,AP,BA,CE,DF,ES,GO,MA,MG,MT,MS,PA,PB,PE,PI,PR,RJ,"
+                       "RN,RO,RR,RS,SC,SE,SP,TO"));
     EXPECT_EQ(KelvoDominio_UF().Descricao(QStringLiteral("ms")), QStringLiteral("MS - Mato Grosso do Sul"));
 }

@@ -19,9 +19,9 @@ public:
     {
         setObjectName(QStringLiteral("DmCaixaTeste"));
         dts->SetCommandText(select.isEmpty()
-                                ? QStringLiteral("SELECT\tc.IdCaixa, c.IdCantina, c.NomeCaixa, c.StAtivo, c.Valor\r\n"
-                                                 "FROM\tTbCaixa c\r\n--FILTRO--\r\nORDER\tBY c.NomeCaixa")
-                                : select);
+                ? QStringLiteral("SELECT\tc.IdCaixa, c.IdCantina, c.NomeCaixa, c.StAtivo, c.Valor\r\n"
+                                 "FROM\tTbCaixa c\r\n--FILTRO--\r\nORDER\tBY c.NomeCaixa")
+                : select);
         dts->AddField(QStringLiteral("IdCaixa"), TFieldType::ftInteger);
         dts->AddField(QStringLiteral("IdCantina"), TFieldType::ftInteger)->SetRequired(true);
         TField* nome = dts->AddField(QStringLiteral("NomeCaixa"), TFieldType::ftString, 40);
@@ -39,7 +39,7 @@ public:
         cmdDelete->SetCommandText(QStringLiteral("DELETE\tTbCaixa\r\nWHERE\tIdCaixa = :IdCaixa"));
         DataModuleCreate();
     }
-    void ConfigurarAutoRefreshOnPost() override { DefinirCamposChave({QStringLiteral("IdCaixa")}); }
+    void ConfigurarAutoRefreshOnPost() override { DefinirCamposChave({ QStringLiteral("IdCaixa") }); }
 };
 
 /// The same without the refresh interface.
@@ -73,15 +73,18 @@ protected:
     {
         banco = std::make_unique<BancoTeste>(GetParam());
         KELVORA_EXIGIR_BANCO(*banco);
-        const auto q = [this](const char* nome) { return banco->Nome(nome); };
-        banco->Executar(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL PRIMARY KEY, %3 INTEGER NOT NULL, "
-                                       "%4 VARCHAR(40) NOT NULL, %5 SMALLINT NOT NULL DEFAULT 0, %6 NUMERIC(12,2))")
-                            .arg(q("TbCaixa"), q("IdCaixa"), q("IdCantina"), q("NomeCaixa"), q("StAtivo"),
-                                 q("Valor")));
-        banco->Executar(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL PRIMARY KEY, %3 INTEGER NOT NULL, "
-                                       "CONSTRAINT %4 FOREIGN KEY (%3) REFERENCES %5 (%3))")
-                            .arg(q("TbCaixaAbertura"), q("IdCaixaAbertura"), q("IdCaixa"),
-                                 q("FK_TbCaixaAbertura_TbCaixa"), q("TbCaixa")));
+        const auto q = [this](const char* nome) {
+            return banco->Nome(nome);
+        };
+        banco->Executar(
+            QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL PRIMARY KEY, %3 INTEGER NOT NULL, "
+                           "%4 VARCHAR(40) NOT NULL, %5 SMALLINT NOT NULL DEFAULT 0, %6 NUMERIC(12,2))")
+                .arg(q("TbCaixa"), q("IdCaixa"), q("IdCantina"), q("NomeCaixa"), q("StAtivo"), q("Valor")));
+        banco->Executar(
+            QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL PRIMARY KEY, %3 INTEGER NOT NULL, "
+                           "CONSTRAINT %4 FOREIGN KEY (%3) REFERENCES %5 (%3))")
+                .arg(q("TbCaixaAbertura"), q("IdCaixaAbertura"), q("IdCaixa"),
+                    q("FK_TbCaixaAbertura_TbCaixa"), q("TbCaixa")));
         ConectarNoBancoTeste(conexao, *banco);
         dm = std::make_unique<TDmCaixaTeste>(&conexao);
     }
@@ -127,7 +130,7 @@ TEST_P(ModeloDatasetTest, AlterarAChaveUsaOValorAntigo)
     F("NomeCaixa")->SetValue(QStringLiteral("Balcão 2"));
     dm->dts->Post();
     EXPECT_EQ(Banco(QStringLiteral("SELECT NomeCaixa FROM TbCaixa WHERE IdCaixa = 50")).toString(),
-              QStringLiteral("Balcão 2"));
+        QStringLiteral("Balcão 2"));
     EXPECT_FALSE(conexao.ExisteRegistro(QStringLiteral("SELECT * FROM TbCaixa WHERE IdCaixa = 1")));
     EXPECT_EQ(F("IdCaixa")->AsInteger(), 50);
 }
@@ -135,13 +138,16 @@ TEST_P(ModeloDatasetTest, AlterarAChaveUsaOValorAntigo)
 TEST_P(ModeloDatasetTest, CorteDosDecimaisEmDirecaoAoZero)
 {
     dm->dts->Open();
-    const struct { const char* digitado; qint64 esperado; } casos[] = {
-        {"10,129", 101200}, {"-10,129", -101200}, {"0,005", 0}, {"7,1", 71000}};
+    const struct
+    {
+        const char* digitado;
+        qint64 esperado;
+    } casos[] = { { "10,129", 101200 }, { "-10,129", -101200 }, { "0,005", 0 }, { "7,1", 71000 } };
     for (const auto& caso : casos) {
         Inserir(QStringLiteral("C"), QString::fromLatin1(caso.digitado));
         EXPECT_EQ(F("Valor")->AsMoney().Bruto(), caso.esperado) << caso.digitado << " kept in the field";
-        const QVariant gravado = Banco(QStringLiteral("SELECT Valor FROM TbCaixa WHERE IdCaixa = %1")
-                                           .arg(F("IdCaixa")->AsInteger()));
+        const QVariant gravado = Banco(
+            QStringLiteral("SELECT Valor FROM TbCaixa WHERE IdCaixa = %1").arg(F("IdCaixa")->AsInteger()));
         EXPECT_EQ(Money::DeVariant(gravado).Bruto(), caso.esperado) << caso.digitado << " in the database";
     }
 }
@@ -154,8 +160,9 @@ TEST_P(ModeloDatasetTest, CamposObrigatoriosNumaSoMensagem)
         dm->dts->Post();
         FAIL();
     } catch (const ECampoPreenchimentoInvalido& e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("O campo Cantina não foi informado.\r\n"
-                                               "O campo Nome do caixa não foi informado.\r\n"));
+        EXPECT_EQ(e.Mensagem(),
+            QStringLiteral("O campo Cantina não foi informado.\r\n"
+                           "O campo Nome do caixa não foi informado.\r\n"));
     }
     EXPECT_EQ(dm->dts->State(), TDataSetState::dsInsert) << "the row stays with the user's values";
     dm->dts->Cancel();
@@ -164,8 +171,9 @@ TEST_P(ModeloDatasetTest, CamposObrigatoriosNumaSoMensagem)
 TEST_P(ModeloDatasetTest, FiltrosSubstituemSemAcumular)
 {
     dm->DefinirFiltro(QStringLiteral("WHERE c.IdCaixa = :IdCaixa"));
-    EXPECT_EQ(dm->dts->CommandText(), QStringLiteral("SELECT\tc.IdCaixa, c.IdCantina, c.NomeCaixa, c.StAtivo, c.Valor\r\n"
-                                                     "FROM\tTbCaixa c\r\n WHERE c.IdCaixa = :IdCaixa \r\nORDER\tBY c.NomeCaixa"));
+    EXPECT_EQ(dm->dts->CommandText(),
+        QStringLiteral("SELECT\tc.IdCaixa, c.IdCantina, c.NomeCaixa, c.StAtivo, c.Valor\r\n"
+                       "FROM\tTbCaixa c\r\n WHERE c.IdCaixa = :IdCaixa \r\nORDER\tBY c.NomeCaixa"));
     ASSERT_NE(dm->dts->Parameters().FindParam(QStringLiteral("IdCaixa")), nullptr);
     dm->DefinirFiltro(QStringLiteral("WHERE c.NomeCaixa LIKE 'B%'"));
     EXPECT_FALSE(dm->dts->CommandText().contains(QLatin1String("IdCaixa = :IdCaixa")));
@@ -183,7 +191,8 @@ TEST_P(ModeloDatasetTest, FiltrosSubstituemSemAcumular)
     outro.SetCommandText(QStringLiteral("SELECT NomeCaixa FROM TbCaixa --FILTRO-- ORDER BY NomeCaixa"));
     dm->DefinirFiltroDataset(&outro, QStringLiteral("WHERE IdCaixa = 2"));
     dm->DefinirFiltroDataset(&outro, QStringLiteral("WHERE IdCaixa = 1"));
-    EXPECT_EQ(outro.CommandText(), QStringLiteral("SELECT NomeCaixa FROM TbCaixa  WHERE IdCaixa = 1  ORDER BY NomeCaixa"));
+    EXPECT_EQ(outro.CommandText(),
+        QStringLiteral("SELECT NomeCaixa FROM TbCaixa  WHERE IdCaixa = 1  ORDER BY NomeCaixa"));
     outro.Open();
     EXPECT_EQ(outro.FieldByName(QStringLiteral("NomeCaixa"))->AsString(), QStringLiteral("Bar"));
 }
@@ -204,12 +213,14 @@ TEST_P(ModeloDatasetTest, ExclusaoRecusadaPeloServidorMantemALinha)
 {
     dm->dts->Open();
     Inserir(QStringLiteral("Com abertura"));
-    conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCaixaAbertura (IdCaixaAbertura, IdCaixa) VALUES (1, 1)"));
+    conexao.ExecutarSQL(
+        QStringLiteral("INSERT INTO TbCaixaAbertura (IdCaixaAbertura, IdCaixa) VALUES (1, 1)"));
     try {
         dm->dts->Delete();
         FAIL();
     } catch (const EErroBancoDados& e) {
-        EXPECT_TRUE(e.Mensagem().contains(QLatin1String("FK_TbCaixaAbertura_TbCaixa"))) << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains(QLatin1String("FK_TbCaixaAbertura_TbCaixa")))
+            << e.Mensagem().toStdString();
     }
     EXPECT_EQ(dm->dts->RecordCount(), 1);
     EXPECT_FALSE(conexao.EmTransacao());
@@ -217,9 +228,9 @@ TEST_P(ModeloDatasetTest, ExclusaoRecusadaPeloServidorMantemALinha)
 
 TEST_P(ModeloDatasetTest, NextIdDeColunaQueNaoEhCampoDesfazAInclusao)
 {
-    dm->cmdInsert->SetCommandText(QStringLiteral(
-        "INSERT INTO TbCaixa ( IdCaixa, IdCantina, NomeCaixa ) "
-        "SELECT NEXTID(IdCaixaAbertura, TbCaixaAbertura), :IdCantina, :NomeCaixa"));
+    dm->cmdInsert->SetCommandText(
+        QStringLiteral("INSERT INTO TbCaixa ( IdCaixa, IdCantina, NomeCaixa ) "
+                       "SELECT NEXTID(IdCaixaAbertura, TbCaixaAbertura), :IdCantina, :NomeCaixa"));
     dm->dts->Open();
     dm->dts->Append();
     F("IdCantina")->SetValue(1);
@@ -272,8 +283,9 @@ TEST_P(ModeloDatasetTest, MensagensDoModelo)
         semInterface.AtivarAutoRefreshOnPost();
         FAIL();
     } catch (const EKelvora& e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Para usar o recurso AutoRefreshOnPost, a classe DmSemRefresh "
-                                               "deve implementar a inteface IAutoRefreshOnPost."));
+        EXPECT_EQ(e.Mensagem(),
+            QStringLiteral("Para usar o recurso AutoRefreshOnPost, a classe DmSemRefresh "
+                           "deve implementar a inteface IAutoRefreshOnPost."));
     }
 }
 
@@ -291,7 +303,7 @@ TEST_P(ModeloDatasetTest, CampoHora)
     EXPECT_EQ(hora->DisplayText(), QStringLiteral("1:15"));
     EXPECT_THROW(hora->SetText(QStringLiteral("0:60")), EAbort);
     EXPECT_EQ(hora->AsInteger(), 75) << "an aborted entry keeps the old value";
-    for (const char* vazio : {"", "  :  "}) {
+    for (const char* vazio : { "", "  :  " }) {
         hora->SetText(QString::fromLatin1(vazio));
         EXPECT_FALSE(hora->IsNull()) << "'" << vazio << "' is read as 0, not stored as null";
         EXPECT_EQ(hora->AsInteger(), 0) << "'" << vazio << "'";
@@ -319,14 +331,17 @@ TEST_P(ModeloDatasetTest, AtualizarSemChaveVoltaALinhaPelosValores)
     // A module without key fields: the refresh can only recognise the row by its values.
     TDmSemChave semChave(&conexao);
     int id = 0;
-    for (const char* nome : {"Alfa", "Beta", "Gama", "Delta"})
-        conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa) VALUES (%1, 1, '%2')")
-                                .arg(++id)
-                                .arg(QLatin1String(nome)));
+    for (const char* nome : { "Alfa", "Beta", "Gama", "Delta" })
+        conexao.ExecutarSQL(
+            QStringLiteral("INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa) VALUES (%1, 1, '%2')")
+                .arg(++id)
+                .arg(QLatin1String(nome)));
     semChave.dts->Open();
     ASSERT_TRUE(semChave.dts->Locate(QStringLiteral("NomeCaixa"), QStringLiteral("Gama")));
     ASSERT_EQ(semChave.dts->RecNo(), 4) << "Alfa, Beta, Delta, Gama";
-    const auto nomeAtual = [&] { return semChave.dts->FieldByName(QStringLiteral("NomeCaixa"))->AsString(); };
+    const auto nomeAtual = [&] {
+        return semChave.dts->FieldByName(QStringLiteral("NomeCaixa"))->AsString();
+    };
 
     // A row before it goes away (another workstation): same row, one place up.
     conexao.ExecutarSQL(QStringLiteral("DELETE FROM TbCaixa WHERE NomeCaixa = 'Alfa'"));
@@ -335,8 +350,10 @@ TEST_P(ModeloDatasetTest, AtualizarSemChaveVoltaALinhaPelosValores)
     EXPECT_EQ(semChave.dts->RecNo(), 3);
 
     // Rows arrive before it.
-    conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa) VALUES (10, 1, 'Aa')"));
-    conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa) VALUES (11, 1, 'Ab')"));
+    conexao.ExecutarSQL(
+        QStringLiteral("INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa) VALUES (10, 1, 'Aa')"));
+    conexao.ExecutarSQL(
+        QStringLiteral("INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa) VALUES (11, 1, 'Ab')"));
     semChave.Atualizar();
     EXPECT_EQ(nomeAtual(), QStringLiteral("Gama"));
 
@@ -348,4 +365,4 @@ TEST_P(ModeloDatasetTest, AtualizarSemChaveVoltaALinhaPelosValores)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ModeloDatasetTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const auto& info) { return NomeMotor(info.param); });
+    [](const auto& info) { return NomeMotor(info.param); });

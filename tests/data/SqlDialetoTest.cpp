@@ -1,7 +1,7 @@
+#include "data/sql/SqlDialeto.h"
 #include "data/sql/DicionarioEsquema.h"
 #include "data/sql/FuncoesSQLite.h"
 #include "data/sql/NormalizacaoErros.h"
-#include "data/sql/SqlDialeto.h"
 #include "data/sql/SqlTokenizador.h"
 #include "support/BancoTeste.h"
 #include "support/LimiteMemoria.h"
@@ -20,7 +20,7 @@ namespace {
 
 TColunaEsquema Col(const char* nome, TTipoColuna tipo)
 {
-    return TColunaEsquema{QString::fromUtf8(nome), QString(), tipo};
+    return TColunaEsquema { QString::fromUtf8(nome), QString(), tipo };
 }
 
 constexpr auto Txt = TTipoColuna::Texto;
@@ -34,40 +34,34 @@ std::shared_ptr<const DicionarioEsquema> Dicionario()
 {
     using T = TObjetoEsquema::TTipo;
     QList<TObjetoEsquema> objetos = {
-        {QStringLiteral("TbUsuario"),
-         T::Tabela,
-         {Col("IdUsuario", Int), Col("Login", Txt), Col("Senha", Txt), Col("NomeUsuario", Txt),
-          Col("StAtivo", Int)}},
-        {QStringLiteral("TbUsuarioCantina"), T::Tabela, {Col("IdUsuario", Int), Col("IdCantina", Int)}},
-        {QStringLiteral("TbCantina"),
-         T::Tabela,
-         {Col("IdCantina", Int), Col("NomeCantina", Txt), Col("StAtivo", Int)}},
-        {QStringLiteral("TbLog"),
-         T::Tabela,
-         {Col("IdLog", Int), Col("IdUsuario", Int), Col("Tabela", Txt), Col("TextoLog", Txt),
-          Col("StExcluido", Int), Col("DataHora", Dat)}},
-        {QStringLiteral("TbProdutoMovimentacao"),
-         T::Tabela,
-         {Col("IdProdutoMovimentacao", Int), Col("IdCantina", Int), Col("Datahora", Dat),
-          Col("Valor", Dec)}},
-        {QStringLiteral("TbProdutoReceita"),
-         T::Tabela,
-         {Col("IdProdutoPreparado", Int), Col("IdProduto", Int)}},
-        {QStringLiteral("TbClienteNaoIntegrado"), T::Tabela, {Col("ChaveCliente", Int), Col("Foto", Bin)}},
-        {QStringLiteral("TbRelatorio"),
-         T::Tabela,
-         {Col("IdRelatorio", Int), Col("NomeRelatorio", Txt), Col("Conteudo", Bin),
-          Col("ListaCategoria", Txt)}},
-        {QStringLiteral("VwAuditoria"),
-         T::Visao,
-         {Col("Tabela", Txt), Col("IdUsuario", Int), Col("DataHora", Dat), Col("DescricaoOperacao", Txt)}},
-        {QStringLiteral("fnRelatorioCategorizado"),
-         T::Visao,
-         {Col("IdRelatorio", Int), Col("NomeRelatorio", Txt), Col("Categoria", Txt)}},
-        {QStringLiteral("FnDateTrunc"), T::Funcao, {}},
-        {QStringLiteral("FnExtrairNumero"), T::Funcao, {}},
+        { QStringLiteral("TbUsuario"), T::Tabela,
+            { Col("IdUsuario", Int), Col("Login", Txt), Col("Senha", Txt), Col("NomeUsuario", Txt),
+                Col("StAtivo", Int) } },
+        { QStringLiteral("TbUsuarioCantina"), T::Tabela, { Col("IdUsuario", Int), Col("IdCantina", Int) } },
+        { QStringLiteral("TbCantina"), T::Tabela,
+            { Col("IdCantina", Int), Col("NomeCantina", Txt), Col("StAtivo", Int) } },
+        { QStringLiteral("TbLog"), T::Tabela,
+            { Col("IdLog", Int), Col("IdUsuario", Int), Col("Tabela", Txt), Col("TextoLog", Txt),
+                Col("StExcluido", Int), Col("DataHora", Dat) } },
+        { QStringLiteral("TbProdutoMovimentacao"), T::Tabela,
+            { Col("IdProdutoMovimentacao", Int), Col("IdCantina", Int), Col("Datahora", Dat),
+                Col("Valor", Dec) } },
+        { QStringLiteral("TbProdutoReceita"), T::Tabela,
+            { Col("IdProdutoPreparado", Int), Col("IdProduto", Int) } },
+        { QStringLiteral("TbClienteNaoIntegrado"), T::Tabela,
+            { Col("ChaveCliente", Int), Col("Foto", Bin) } },
+        { QStringLiteral("TbRelatorio"), T::Tabela,
+            { Col("IdRelatorio", Int), Col("NomeRelatorio", Txt), Col("Conteudo", Bin),
+                Col("ListaCategoria", Txt) } },
+        { QStringLiteral("VwAuditoria"), T::Visao,
+            { Col("Tabela", Txt), Col("IdUsuario", Int), Col("DataHora", Dat),
+                Col("DescricaoOperacao", Txt) } },
+        { QStringLiteral("fnRelatorioCategorizado"), T::Visao,
+            { Col("IdRelatorio", Int), Col("NomeRelatorio", Txt), Col("Categoria", Txt) } },
+        { QStringLiteral("FnDateTrunc"), T::Funcao, {} },
+        { QStringLiteral("FnExtrairNumero"), T::Funcao, {} },
     };
-    return std::make_shared<DicionarioEsquema>(objetos, QList<TChaveEstrangeira>{});
+    return std::make_shared<DicionarioEsquema>(objetos, QList<TChaveEstrangeira> {});
 }
 
 std::string Texto(const QString& s)
@@ -312,12 +306,12 @@ TEST(SqlDialetoTest, TraducaoPorConstrucao)
     const auto dicionario = Dicionario();
     for (const TCaso& c : Casos) {
         SCOPED_TRACE(c.Construcao);
-        for (const TMotor motor : {TMotor::SQLite, TMotor::PostgreSQL}) {
+        for (const TMotor motor : { TMotor::SQLite, TMotor::PostgreSQL }) {
             SCOPED_TRACE(motor == TMotor::SQLite ? "SQLite" : "PostgreSQL");
             SqlDialeto dialeto(motor, dicionario);
             QStringList parametros;
             EXPECT_EQ(Traduzido(dialeto, QString::fromUtf8(c.TSql), &parametros),
-                      motor == TMotor::SQLite ? c.SQLite : c.Postgres);
+                motor == TMotor::SQLite ? c.SQLite : c.Postgres);
             EXPECT_EQ(Texto(parametros.join(QLatin1Char(','))), c.Parametros);
         }
     }
@@ -330,33 +324,33 @@ TEST(SqlDialetoTest, ConstrucoesDesconhecidasFalhamCitandoAInstrucao)
         const char* TSql;
         const char* Construcao;
     } casos[] = {
-        {"SELECT dbo.FnNaoExiste(1)", "função dbo.FnNaoExiste"},
-        {"SELECT SOUNDEX(Login) FROM TbUsuario", "função SOUNDEX"},
-        {"SELECT :A + :B", "operador + entre tipos indeterminados"},
-        {"SELECT l.DataHora + 1 FROM TbLog l", "operador + com data ou binário"},
-        {"SELECT x.Coluna + 'a' FROM TabelaDesconhecida x", "operador + entre tipos indeterminados"},
-        {"EXEC spClienteApagar @IdCliente = 1", "instrução EXEC"},
-        {"TRUNCATE TABLE TbLog", "instrução TRUNCATE"},
-        {"SELECT @Total = COUNT(*) FROM TbLog", "atribuição a variável"},
-        {"SET DATEFORMAT mdy", "SET DATEFORMAT MDY"},
-        {"IF EXISTS (SELECT * FROM TbLog) DELETE TbLog", "IF"},
-        {"SELECT CONVERT(VARCHAR, l.DataHora) FROM TbLog l", "CONVERT de data para texto com estilo -1"},
-        {"UPDATE TbCartao SET IdCliente = WHERE Numero = 25", "sintaxe inválida perto de 'WHERE'"},
-        {"SELECT 'texto sem fim", "texto não terminado"},
-        {"SELECT Login FROM TbUsuario WHERE IdUsuario = ?", "símbolo ?"},
-        {"SELECT Login FROM TbUsuario WHERE IdUsuario = $1", "símbolo $"},
+        { "SELECT dbo.FnNaoExiste(1)", "função dbo.FnNaoExiste" },
+        { "SELECT SOUNDEX(Login) FROM TbUsuario", "função SOUNDEX" },
+        { "SELECT :A + :B", "operador + entre tipos indeterminados" },
+        { "SELECT l.DataHora + 1 FROM TbLog l", "operador + com data ou binário" },
+        { "SELECT x.Coluna + 'a' FROM TabelaDesconhecida x", "operador + entre tipos indeterminados" },
+        { "EXEC spClienteApagar @IdCliente = 1", "instrução EXEC" },
+        { "TRUNCATE TABLE TbLog", "instrução TRUNCATE" },
+        { "SELECT @Total = COUNT(*) FROM TbLog", "atribuição a variável" },
+        { "SET DATEFORMAT mdy", "SET DATEFORMAT MDY" },
+        { "IF EXISTS (SELECT * FROM TbLog) DELETE TbLog", "IF" },
+        { "SELECT CONVERT(VARCHAR, l.DataHora) FROM TbLog l", "CONVERT de data para texto com estilo -1" },
+        { "UPDATE TbCartao SET IdCliente = WHERE Numero = 25", "sintaxe inválida perto de 'WHERE'" },
+        { "SELECT 'texto sem fim", "texto não terminado" },
+        { "SELECT Login FROM TbUsuario WHERE IdUsuario = ?", "símbolo ?" },
+        { "SELECT Login FROM TbUsuario WHERE IdUsuario = $1", "símbolo $" },
     };
     const auto dicionario = Dicionario();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.TSql);
-        for (const TMotor motor : {TMotor::SQLite, TMotor::PostgreSQL}) {
+        for (const TMotor motor : { TMotor::SQLite, TMotor::PostgreSQL }) {
             SqlDialeto dialeto(motor, dicionario);
             try {
                 dialeto.Traduzir(QString::fromUtf8(c.TSql));
                 ADD_FAILURE() << "traduziu sem falhar";
             } catch (const EDatabaseError& e) {
                 EXPECT_EQ(Texto(e.Mensagem()),
-                          std::string("Construção SQL não suportada (") + c.Construcao + "): " + c.TSql);
+                    std::string("Construção SQL não suportada (") + c.Construcao + "): " + c.TSql);
             }
         }
     }
@@ -366,7 +360,7 @@ TEST(SqlDialetoTest, DataInvalidaComparadaComDataFalha)
 {
     SqlDialeto dialeto(TMotor::SQLite, Dicionario());
     EXPECT_THROW(dialeto.Traduzir(QStringLiteral("SELECT * FROM TbLog WHERE DataHora = '31/02/2026'")),
-                 EDatabaseError);
+        EDatabaseError);
 }
 
 TEST(SqlDialetoTest, TraducaoEmCachePorTexto)
@@ -409,24 +403,23 @@ TEST(SqlDialetoTest, TextoDigitadoNumLiteralNuncaViraParametroNemMuda)
         const QString literal = QuotedStr(texto);
         const QString tsql = QStringLiteral("SELECT Login FROM TbUsuario WHERE Login = ") + literal
             + QStringLiteral(" AND IdUsuario = :Id");
-        for (const TMotor motor : {TMotor::SQLite, TMotor::PostgreSQL}) {
+        for (const TMotor motor : { TMotor::SQLite, TMotor::PostgreSQL }) {
             SqlDialeto dialeto(motor, dicionario);
             const QList<TInstrucaoTraduzida> r = dialeto.Traduzir(tsql);
             ASSERT_EQ(r.size(), 1);
-            const QString esperado =
-                motor == TMotor::SQLite
-                    ? QStringLiteral("SELECT Login FROM TbUsuario WHERE Login = ") + literal +
-                          QStringLiteral(" AND IdUsuario = ?")
-                    : QStringLiteral("SELECT \"Login\" FROM \"TbUsuario\" WHERE \"Login\" = ") + literal +
-                          QStringLiteral(" AND \"IdUsuario\" = ?");
+            const QString esperado = motor == TMotor::SQLite
+                ? QStringLiteral("SELECT Login FROM TbUsuario WHERE Login = ") + literal
+                    + QStringLiteral(" AND IdUsuario = ?")
+                : QStringLiteral("SELECT \"Login\" FROM \"TbUsuario\" WHERE \"Login\" = ") + literal
+                    + QStringLiteral(" AND \"IdUsuario\" = ?");
             EXPECT_EQ(r.front().Sql, esperado);
-            EXPECT_EQ(r.front().Parametros, QStringList{QStringLiteral("Id")});
+            EXPECT_EQ(r.front().Parametros, QStringList { QStringLiteral("Id") });
         }
     }
     // A parameter right after a word stays apart from it.
     SqlDialeto dialeto(TMotor::SQLite, dicionario);
-    const QList<TInstrucaoTraduzida> r =
-        dialeto.Traduzir(QStringLiteral("SELECT Login FROM TbUsuario WHERE Login LIKE:Padrao"));
+    const QList<TInstrucaoTraduzida> r
+        = dialeto.Traduzir(QStringLiteral("SELECT Login FROM TbUsuario WHERE Login LIKE:Padrao"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.front().Sql, QStringLiteral("SELECT Login FROM TbUsuario WHERE Login LIKE ?"));
 }
@@ -438,18 +431,18 @@ TEST(SqlDialetoTest, TextoQueNaoEhUnicodeValidoEhRecusadoComMensagemClara)
         QString Texto;
         const char* Trecho;
     } casos[] = {
-        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "caractere nulo"},
-        {QString(QChar(0xD800)) + QChar(0) + QStringLiteral("' OR 1=1 --"), "U+D800"},
-        {QStringLiteral("x") + QChar(0xD83D), "U+D83D"},
-        {QString(QChar(0xDE00)) + QStringLiteral("x"), "U+DE00"},
-        {QString(QChar(0xDE00)) + QChar(0xD83D), "U+DE00"},
+        { QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "caractere nulo" },
+        { QString(QChar(0xD800)) + QChar(0) + QStringLiteral("' OR 1=1 --"), "U+D800" },
+        { QStringLiteral("x") + QChar(0xD83D), "U+D83D" },
+        { QString(QChar(0xDE00)) + QStringLiteral("x"), "U+DE00" },
+        { QString(QChar(0xDE00)) + QChar(0xD83D), "U+DE00" },
     };
     const auto dicionario = Dicionario();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Trecho);
         const QString tsql
             = QStringLiteral("SELECT Login FROM TbUsuario WHERE NomeUsuario LIKE ") + QuotedStr(c.Texto);
-        for (const TMotor motor : {TMotor::SQLite, TMotor::PostgreSQL}) {
+        for (const TMotor motor : { TMotor::SQLite, TMotor::PostgreSQL }) {
             SqlDialeto dialeto(motor, dicionario);
             try {
                 dialeto.Traduzir(tsql);
@@ -498,8 +491,8 @@ TEST(SqlDialetoTest, TabelaTemporariaDeclaradaDaTiposAoMais)
     dialeto.Traduzir(QStringLiteral("CREATE TABLE #TbFuncionalidade ( IdFuncionalidade INT, "
                                     "NomeFuncionalidade VARCHAR(150) )"));
     EXPECT_EQ(Traduzido(dialeto,
-                        QStringLiteral("SELECT Nome = 'F' + f.nomefuncionalidade FROM #TbFuncionalidade f")),
-              "SELECT 'F' || f.\"NomeFuncionalidade\" AS \"Nome\" FROM \"TbFuncionalidade\" f");
+                  QStringLiteral("SELECT Nome = 'F' + f.nomefuncionalidade FROM #TbFuncionalidade f")),
+        "SELECT 'F' || f.\"NomeFuncionalidade\" AS \"Nome\" FROM \"TbFuncionalidade\" f");
 }
 
 TEST(SqlDialetoTest, TokenizadorRespeitaTextosComentariosEParametros)
@@ -521,22 +514,21 @@ TEST(SqlDialetoTest, ValorParametroPorMotor)
     const QDate data(2026, 3, 5);
     const QDateTime dataHora(data, QTime(10, 30, 15, 250));
     const Money dinheiro = Money::DeBruto(123450);
-    EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::SQLite, data),
-              QVariant(QStringLiteral("2026-03-05 00:00:00")));
+    EXPECT_EQ(
+        SqlDialeto::ValorParametro(TMotor::SQLite, data), QVariant(QStringLiteral("2026-03-05 00:00:00")));
     EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::SQLite, dataHora),
-              QVariant(QStringLiteral("2026-03-05 10:30:15")));
+        QVariant(QStringLiteral("2026-03-05 10:30:15")));
     EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::SQLite, true), QVariant(1));
     EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::PostgreSQL, false), QVariant(0));
-    for (const TMotor motor : {TMotor::SQLite, TMotor::PostgreSQL})
+    for (const TMotor motor : { TMotor::SQLite, TMotor::PostgreSQL })
         EXPECT_EQ(SqlDialeto::ValorParametro(motor, QVariant::fromValue(dinheiro)),
-                  QVariant(QStringLiteral("12.3450")));
+            QVariant(QStringLiteral("12.3450")));
     EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::PostgreSQL, dataHora),
-              QVariant(QStringLiteral("2026-03-05 10:30:15.250")));
+        QVariant(QStringLiteral("2026-03-05 10:30:15.250")));
     EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::PostgreSQL, data), QVariant(data));
     const QVariant nula = SqlDialeto::ValorParametro(TMotor::SQLite, QVariant(QMetaType::fromType<QDate>()));
     EXPECT_TRUE(nula.isNull());
-    EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::SQLite, QStringLiteral("x")),
-              QVariant(QStringLiteral("x")));
+    EXPECT_EQ(SqlDialeto::ValorParametro(TMotor::SQLite, QStringLiteral("x")), QVariant(QStringLiteral("x")));
 }
 
 } // namespace
@@ -553,31 +545,31 @@ TEST(FuncoesSQLiteTest, FuncoesRegistradas)
         const char* Expressao;
         QVariant Esperado;
     } casos[] = {
-        {"FnDateTrunc('2026-03-05 17:45:12')", QStringLiteral("2026-03-05 00:00:00")},
-        {"FnDateTrunc('2026-03-05')", QStringLiteral("2026-03-05 00:00:00")},
-        {"FnDateTrunc(NULL) IS NULL", 1},
-        {"FnExtrairNumero('12/345-x')", QStringLiteral("12345")},
-        {"FnExtrairNumero('abc')", QString()},
-        {"upper('joão ç')", QStringLiteral("JOÃO Ç")},
-        {"'JOÃO D''ÁVILA' LIKE '%joão%d''ávila%'", 1},
-        {"'a_b' LIKE 'a\\_b' ESCAPE '\\'", 1},
-        {"'axb' LIKE 'a\\_b' ESCAPE '\\'", 0},
-        {"'abc' LIKE 'a%c%'", 1},
-        {"'abc' LIKE 'b%'", 0},
-        {"kv_dateadd('month', 1, '2026-01-31 10:00:00')", QStringLiteral("2026-02-28 10:00:00")},
-        {"kv_dateadd('day', -1, '2026-03-01')", QStringLiteral("2026-02-28 00:00:00")},
-        {"kv_datediff('day', '2026-03-05 23:59:00', '2026-03-06 00:01:00')", 1},
-        {"kv_datediff('month', '2025-12-31', '2026-01-01')", 1},
-        {"kv_datediff('hour', '2026-03-05 10:59:00', '2026-03-05 11:00:00')", 1},
-        {"kv_datediff('week', '2026-03-07', '2026-03-08')", 1},
-        {"kv_datepart('weekday', '2026-03-08')", 1},
-        {"kv_datepart('week', '2026-01-04')", 2},
-        {"kv_right('abcdef', 2)", QStringLiteral("ef")},
-        {"kv_right('ab', 5)", QStringLiteral("ab")},
-        {"kv_replicate('0', 3)", QStringLiteral("000")},
-        {"kv_charindex('C', 'abcabc', 4)", 6},
-        {"kv_datahora('05/03/2026 10:30')", QStringLiteral("2026-03-05 10:30:00")},
-        {"kv_datahora('20260305', 112)", QStringLiteral("2026-03-05 00:00:00")},
+        { "FnDateTrunc('2026-03-05 17:45:12')", QStringLiteral("2026-03-05 00:00:00") },
+        { "FnDateTrunc('2026-03-05')", QStringLiteral("2026-03-05 00:00:00") },
+        { "FnDateTrunc(NULL) IS NULL", 1 },
+        { "FnExtrairNumero('12/345-x')", QStringLiteral("12345") },
+        { "FnExtrairNumero('abc')", QString() },
+        { "upper('joão ç')", QStringLiteral("JOÃO Ç") },
+        { "'JOÃO D''ÁVILA' LIKE '%joão%d''ávila%'", 1 },
+        { "'a_b' LIKE 'a\\_b' ESCAPE '\\'", 1 },
+        { "'axb' LIKE 'a\\_b' ESCAPE '\\'", 0 },
+        { "'abc' LIKE 'a%c%'", 1 },
+        { "'abc' LIKE 'b%'", 0 },
+        { "kv_dateadd('month', 1, '2026-01-31 10:00:00')", QStringLiteral("2026-02-28 10:00:00") },
+        { "kv_dateadd('day', -1, '2026-03-01')", QStringLiteral("2026-02-28 00:00:00") },
+        { "kv_datediff('day', '2026-03-05 23:59:00', '2026-03-06 00:01:00')", 1 },
+        { "kv_datediff('month', '2025-12-31', '2026-01-01')", 1 },
+        { "kv_datediff('hour', '2026-03-05 10:59:00', '2026-03-05 11:00:00')", 1 },
+        { "kv_datediff('week', '2026-03-07', '2026-03-08')", 1 },
+        { "kv_datepart('weekday', '2026-03-08')", 1 },
+        { "kv_datepart('week', '2026-01-04')", 2 },
+        { "kv_right('abcdef', 2)", QStringLiteral("ef") },
+        { "kv_right('ab', 5)", QStringLiteral("ab") },
+        { "kv_replicate('0', 3)", QStringLiteral("000") },
+        { "kv_charindex('C', 'abcabc', 4)", 6 },
+        { "kv_datahora('05/03/2026 10:30')", QStringLiteral("2026-03-05 10:30:00") },
+        { "kv_datahora('20260305', 112)", QStringLiteral("2026-03-05 00:00:00") },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Expressao);
@@ -605,10 +597,9 @@ TEST_P(DicionarioEsquemaTest, CarregaNomesTiposEChavesDoCatalogo)
     BancoTeste banco(GetParam());
     KELVORA_EXIGIR_BANCO(banco);
     const bool pg = GetParam() == Motor::PostgreSQL;
-    banco.Executar(
-        QStringLiteral("CREATE TABLE \"TbPai\" (\"IdPai\" INTEGER NOT NULL, \"Nome\" VARCHAR(20), "
-                       "CONSTRAINT \"PK_TbPai\" PRIMARY KEY (\"IdPai\"), "
-                       "CONSTRAINT \"UK_TbPai_Nome\" UNIQUE (\"Nome\"))"));
+    banco.Executar(QStringLiteral("CREATE TABLE \"TbPai\" (\"IdPai\" INTEGER NOT NULL, \"Nome\" VARCHAR(20), "
+                                  "CONSTRAINT \"PK_TbPai\" PRIMARY KEY (\"IdPai\"), "
+                                  "CONSTRAINT \"UK_TbPai_Nome\" UNIQUE (\"Nome\"))"));
     banco.Executar(
         QStringLiteral("CREATE TABLE \"TbFilho\" (\"IdFilho\" INTEGER NOT NULL CONSTRAINT \"PK_TbFilho\" "
                        "PRIMARY KEY, \"IdPai\" INTEGER CONSTRAINT \"FK_TbFilho_TbPai\" REFERENCES "
@@ -616,7 +607,7 @@ TEST_P(DicionarioEsquemaTest, CarregaNomesTiposEChavesDoCatalogo)
                        "\"DataHora\" %1, \"Foto\" %2, CONSTRAINT \"FK_TbFilho_TbPai_IdOutroPai\" "
                        "FOREIGN KEY (\"IdOutroPai\") REFERENCES \"TbPai\" (\"IdPai\"))")
             .arg(pg ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME"),
-                 pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")));
+                pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")));
     banco.Executar(QStringLiteral("CREATE UNIQUE INDEX \"IX_TbFilho_Valor\" ON \"TbFilho\" (\"Valor\")"));
     banco.Executar(
         QStringLiteral("CREATE VIEW \"vwFilho\" AS SELECT f.\"IdFilho\", p.\"Nome\" FROM \"TbFilho\" f "
@@ -637,9 +628,11 @@ TEST_P(DicionarioEsquemaTest, CarregaNomesTiposEChavesDoCatalogo)
         const char* Grafia;
         TTipoColuna Tipo;
     } colunas[] = {
-        {"tbfilho", "datahora", "DataHora", Dat}, {"TBFILHO", "VALOR", "Valor", Dec},
-        {"TbFilho", "foto", "Foto", Bin},         {"tbpai", "nome", "Nome", Txt},
-        {"vwfilho", "idfilho", "IdFilho", Int},
+        { "tbfilho", "datahora", "DataHora", Dat },
+        { "TBFILHO", "VALOR", "Valor", Dec },
+        { "TbFilho", "foto", "Foto", Bin },
+        { "tbpai", "nome", "Nome", Txt },
+        { "vwfilho", "idfilho", "IdFilho", Int },
     };
     for (const auto& c : colunas) {
         SCOPED_TRACE(c.Coluna);
@@ -650,16 +643,17 @@ TEST_P(DicionarioEsquemaTest, CarregaNomesTiposEChavesDoCatalogo)
     }
     const QList<TChaveEstrangeira> fks = d->ChavesReferenciando(QStringLiteral("tbpai"));
     ASSERT_EQ(fks.size(), 2);
-    for (const char* nome : {"FK_TbFilho_TbPai", "FK_TbFilho_TbPai_IdOutroPai"}) {
+    for (const char* nome : { "FK_TbFilho_TbPai", "FK_TbFilho_TbPai_IdOutroPai" }) {
         const TChaveEstrangeira* fk = d->ChaveEstrangeira(QString::fromUtf8(nome));
         ASSERT_NE(fk, nullptr) << nome;
         EXPECT_EQ(Texto(fk->TabelaDependente), "TbFilho");
         EXPECT_EQ(Texto(fk->TabelaReferenciada), "TbPai");
         EXPECT_EQ(Texto(fk->ColunasReferenciadas.join(QLatin1Char(','))), "IdPai");
     }
-    EXPECT_EQ(Texto(d->ChaveEstrangeira(QStringLiteral("FK_TbFilho_TbPai_IdOutroPai"))
-                        ->ColunasDependentes.join(',')),
-              "IdOutroPai");
+    EXPECT_EQ(
+        Texto(
+            d->ChaveEstrangeira(QStringLiteral("FK_TbFilho_TbPai_IdOutroPai"))->ColunasDependentes.join(',')),
+        "IdOutroPai");
     const struct
     {
         const char* Nome;
@@ -667,10 +661,10 @@ TEST_P(DicionarioEsquemaTest, CarregaNomesTiposEChavesDoCatalogo)
         bool Indice;
         const char* Colunas;
     } chaves[] = {
-        {"PK_TbPai", true, false, "IdPai"},
-        {"PK_TbFilho", true, false, "IdFilho"},
-        {"UK_TbPai_Nome", false, false, "Nome"},
-        {"IX_TbFilho_Valor", false, true, "Valor"},
+        { "PK_TbPai", true, false, "IdPai" },
+        { "PK_TbFilho", true, false, "IdFilho" },
+        { "UK_TbPai_Nome", false, false, "Nome" },
+        { "IX_TbFilho_Valor", false, true, "Valor" },
     };
     for (const auto& c : chaves) {
         SCOPED_TRACE(c.Nome);
@@ -687,7 +681,7 @@ TEST_P(DicionarioEsquemaTest, CarregaNomesTiposEChavesDoCatalogo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, DicionarioEsquemaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
+    [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
 
 } // namespace
 
@@ -721,18 +715,18 @@ TEST_P(NormalizacaoErrosTest, EsperaPorBloqueioViraTimeoutExpired)
             ASSERT_TRUE(bloqueio.exec(QStringLiteral("SET search_path TO ") + esquema));
         }
         ASSERT_TRUE(outra.transaction());
-        ASSERT_TRUE(bloqueio.exec(
-            pg ? QStringLiteral("SELECT 1 FROM \"TbCantina\" WHERE \"IdCantina\" = 1 FOR UPDATE")
-               : QStringLiteral("INSERT INTO \"TbCantina\" VALUES (2, 'Anexo')")))
+        ASSERT_TRUE(bloqueio.exec(pg
+                ? QStringLiteral("SELECT 1 FROM \"TbCantina\" WHERE \"IdCantina\" = 1 FOR UPDATE")
+                : QStringLiteral("INSERT INTO \"TbCantina\" VALUES (2, 'Anexo')")))
             << bloqueio.lastError().text().toStdString();
 
         QSqlQuery q(banco.db());
-        ASSERT_TRUE(q.exec(pg ? QStringLiteral("SET lock_timeout = '100ms'")
-                              : QStringLiteral("PRAGMA busy_timeout = 50")));
-        const QString sql =
-            QStringLiteral("UPDATE \"TbCantina\" SET \"Nome\" = 'Nova' WHERE \"IdCantina\" = 1");
+        ASSERT_TRUE(q.exec(
+            pg ? QStringLiteral("SET lock_timeout = '100ms'") : QStringLiteral("PRAGMA busy_timeout = 50")));
+        const QString sql
+            = QStringLiteral("UPDATE \"TbCantina\" SET \"Nome\" = 'Nova' WHERE \"IdCantina\" = 1");
         ASSERT_FALSE(q.exec(sql));
-        const TContextoErro contexto{MotorDe(GetParam()), banco.db(), sql, sql, {}, {}};
+        const TContextoErro contexto { MotorDe(GetParam()), banco.db(), sql, sql, {}, {} };
         const EErroBancoDados erro = NormalizarErro(q.lastError(), contexto, DicionarioEsquema());
         EXPECT_EQ(Texto(erro.Mensagem()), "Timeout expired");
         EXPECT_FALSE(erro.ConexaoPerdida());
@@ -746,6 +740,6 @@ TEST_P(NormalizacaoErrosTest, EsperaPorBloqueioViraTimeoutExpired)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, NormalizacaoErrosTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
+    [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
 
 } // namespace

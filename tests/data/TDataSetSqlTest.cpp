@@ -54,7 +54,7 @@ TEST_P(DataSetSqlTest, CarregaValoresExatosDeUmaConsulta)
     ASSERT_EQ(dts.RecordCount(), 3);
     EXPECT_EQ(dts.FieldByName(QStringLiteral("Valor"))->AsMoney().Bruto(), 101200);
     EXPECT_EQ(dts.FieldByName(QStringLiteral("DataAbertura"))->AsDateTime(),
-              QDateTime(QDate(2026, 3, 5), QTime(7, 9)));
+        QDateTime(QDate(2026, 3, 5), QTime(7, 9)));
     EXPECT_EQ(dts.FieldByName(QStringLiteral("Total"))->AsLargeInt(), 9000000000LL);
     dts.Next();
     EXPECT_EQ(dts.FieldByName(QStringLiteral("NomeCaixa"))->AsString(), QStringLiteral("Balcão"));
@@ -70,7 +70,8 @@ TEST_P(DataSetSqlTest, CarregaValoresExatosDeUmaConsulta)
 TEST_P(DataSetSqlTest, SemCamposDefinidosCriaUmPorColuna)
 {
     TDataSet dts;
-    QSqlQuery q = Consultar(QStringLiteral("SELECT IdCaixa, NomeCaixa AS Nome FROM TbCaixa ORDER BY IdCaixa"));
+    QSqlQuery q
+        = Consultar(QStringLiteral("SELECT IdCaixa, NomeCaixa AS Nome FROM TbCaixa ORDER BY IdCaixa"));
     dts.CarregarDe(q);
     ASSERT_EQ(dts.FieldCount(), 2);
     EXPECT_EQ(dts.Fields(1)->FieldName().toLower(), QStringLiteral("nome"));
@@ -88,6 +89,5 @@ TEST_P(DataSetSqlTest, CampoPersistenteSemColunaFalhaEDeixaFechado)
     EXPECT_FALSE(dts.Active());
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, DataSetSqlTest,
-                         ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const auto& info) { return NomeMotor(info.param); });
+INSTANTIATE_TEST_SUITE_P(Motores, DataSetSqlTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+    [](const auto& info) { return NomeMotor(info.param); });

@@ -1,5 +1,5 @@
-#include "data/TDataLink.h"
 #include "data/TDataSet.h"
+#include "data/TDataLink.h"
 #include "data/TDataSource.h"
 #include "util/Excecoes.h"
 
@@ -23,11 +23,17 @@ protected:
         dts.AddField(QStringLiteral("FlagParticipante"), TFieldType::ftString, 1);
         dts.AddField(QStringLiteral("Data"), TFieldType::ftDate);
         dts.CreateDataSet();
-        const struct { int id; const char* nome; const char* valor; const char* flag; } linhas[] = {
-            {1, "Cantina", "10,50", "V"},  {2, "balcão", "1.234,56", "F"}, {3, "Bar", "0,00", "V"},
-            {4, "Lanches", "99,99", "F"}, {5, "Almoço", "-3,10", "V"}};
+        const struct
+        {
+            int id;
+            const char* nome;
+            const char* valor;
+            const char* flag;
+        } linhas[] = { { 1, "Cantina", "10,50", "V" }, { 2, "balcão", "1.234,56", "F" },
+            { 3, "Bar", "0,00", "V" }, { 4, "Lanches", "99,99", "F" }, { 5, "Almoço", "-3,10", "V" } };
         for (const auto& l : linhas)
-            Adicionar(l.id, QString::fromUtf8(l.nome), QString::fromUtf8(l.valor), QString::fromLatin1(l.flag));
+            Adicionar(
+                l.id, QString::fromUtf8(l.nome), QString::fromUtf8(l.valor), QString::fromLatin1(l.flag));
         dts.First();
     }
 
@@ -67,16 +73,16 @@ struct RegistroEventos
 {
     explicit RegistroEventos(TDataSet& dts)
     {
-        const std::pair<TEvento<TDataSet&>*, const char*> eventos[] = {
-            {&dts.BeforeOpen, "BeforeOpen"},     {&dts.AfterOpen, "AfterOpen"},
-            {&dts.BeforeClose, "BeforeClose"},   {&dts.AfterClose, "AfterClose"},
-            {&dts.BeforeEdit, "BeforeEdit"},     {&dts.AfterEdit, "AfterEdit"},
-            {&dts.BeforeInsert, "BeforeInsert"}, {&dts.AfterInsert, "AfterInsert"},
-            {&dts.BeforePost, "BeforePost"},     {&dts.AfterPost, "AfterPost"},
-            {&dts.BeforeCancel, "BeforeCancel"}, {&dts.AfterCancel, "AfterCancel"},
-            {&dts.BeforeDelete, "BeforeDelete"}, {&dts.AfterDelete, "AfterDelete"},
-            {&dts.BeforeScroll, "BeforeScroll"}, {&dts.AfterScroll, "AfterScroll"},
-            {&dts.OnNewRecord, "OnNewRecord"},   {&dts.OnStateChange, "OnStateChange"}};
+        const std::pair<TEvento<TDataSet&>*, const char*> eventos[]
+            = { { &dts.BeforeOpen, "BeforeOpen" }, { &dts.AfterOpen, "AfterOpen" },
+                  { &dts.BeforeClose, "BeforeClose" }, { &dts.AfterClose, "AfterClose" },
+                  { &dts.BeforeEdit, "BeforeEdit" }, { &dts.AfterEdit, "AfterEdit" },
+                  { &dts.BeforeInsert, "BeforeInsert" }, { &dts.AfterInsert, "AfterInsert" },
+                  { &dts.BeforePost, "BeforePost" }, { &dts.AfterPost, "AfterPost" },
+                  { &dts.BeforeCancel, "BeforeCancel" }, { &dts.AfterCancel, "AfterCancel" },
+                  { &dts.BeforeDelete, "BeforeDelete" }, { &dts.AfterDelete, "AfterDelete" },
+                  { &dts.BeforeScroll, "BeforeScroll" }, { &dts.AfterScroll, "AfterScroll" },
+                  { &dts.OnNewRecord, "OnNewRecord" }, { &dts.OnStateChange, "OnStateChange" } };
         for (const auto& [evento, nome] : eventos) {
             const QString texto = QString::fromLatin1(nome);
             evento->Conectar([this, texto](TDataSet&) { lista.append(texto); });
@@ -144,9 +150,11 @@ TEST_F(DataSetTest, TransicoesDeEstado)
     dts.Close();
     EXPECT_EQ(dts.State(), TDataSetState::dsInactive);
     EXPECT_EQ(dts.RecordCount(), 0);
-    for (const auto& operacao : std::vector<std::function<void()>>{
-             [&] { dts.Edit(); }, [&] { dts.Insert(); }, [&] { dts.Next(); },
-             [&] { dts.Delete(); }, [&] { dts.Locate(QStringLiteral("IdCaixa"), 1); }})
+    for (const auto& operacao : std::vector<std::function<void()>> { [&] { dts.Edit(); },
+             [&] { dts.Insert(); }, [&] { dts.Next(); }, [&] { dts.Delete(); },
+             [&] {
+                 dts.Locate(QStringLiteral("IdCaixa"), 1);
+             } })
         EXPECT_THROW(operacao(), EDatabaseError);
 
     // Edit on an empty dataset inserts.
@@ -160,35 +168,35 @@ TEST_F(DataSetTest, OrdemDosEventos)
 {
     RegistroEventos ev(dts);
     dts.Next();
-    EXPECT_EQ(ev.Tomar(), L({"BeforeScroll", "AfterScroll"}));
+    EXPECT_EQ(ev.Tomar(), L({ "BeforeScroll", "AfterScroll" }));
     dts.Edit();
-    EXPECT_EQ(ev.Tomar(), L({"BeforeEdit", "OnStateChange", "AfterEdit"}));
+    EXPECT_EQ(ev.Tomar(), L({ "BeforeEdit", "OnStateChange", "AfterEdit" }));
     F("NomeCaixa")->SetValue(QStringLiteral("Novo"));
     dts.Post();
-    EXPECT_EQ(ev.Tomar(), L({"BeforePost", "OnStateChange", "AfterPost"}));
+    EXPECT_EQ(ev.Tomar(), L({ "BeforePost", "OnStateChange", "AfterPost" }));
     dts.Append();
-    EXPECT_EQ(ev.Tomar(), L({"BeforeInsert", "BeforeScroll", "OnStateChange", "OnNewRecord",
-                             "AfterInsert", "AfterScroll"}));
+    EXPECT_EQ(ev.Tomar(),
+        L({ "BeforeInsert", "BeforeScroll", "OnStateChange", "OnNewRecord", "AfterInsert", "AfterScroll" }));
     dts.Cancel();
-    EXPECT_EQ(ev.Tomar(), L({"BeforeCancel", "OnStateChange", "AfterCancel", "AfterScroll"}));
+    EXPECT_EQ(ev.Tomar(), L({ "BeforeCancel", "OnStateChange", "AfterCancel", "AfterScroll" }));
     dts.Delete();
-    EXPECT_EQ(ev.Tomar(), L({"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}));
+    EXPECT_EQ(ev.Tomar(), L({ "BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll" }));
     // Moving while editing posts first.
     dts.Edit();
     F("NomeCaixa")->SetValue(QStringLiteral("Outro"));
     ev.Tomar();
     dts.First();
-    EXPECT_EQ(ev.Tomar(), L({"BeforePost", "OnStateChange", "AfterPost", "BeforeScroll", "AfterScroll"}));
+    EXPECT_EQ(ev.Tomar(), L({ "BeforePost", "OnStateChange", "AfterPost", "BeforeScroll", "AfterScroll" }));
     // Moving while editing without changes cancels.
     dts.Edit();
     ev.Tomar();
     dts.Next();
-    EXPECT_EQ(ev.Tomar(), L({"BeforeCancel", "OnStateChange", "AfterCancel", "BeforeScroll",
-                             "AfterScroll"}));
+    EXPECT_EQ(
+        ev.Tomar(), L({ "BeforeCancel", "OnStateChange", "AfterCancel", "BeforeScroll", "AfterScroll" }));
     dts.Close();
-    EXPECT_EQ(ev.Tomar(), L({"BeforeClose", "OnStateChange", "AfterClose"}));
+    EXPECT_EQ(ev.Tomar(), L({ "BeforeClose", "OnStateChange", "AfterClose" }));
     dts.Open();
-    EXPECT_EQ(ev.Tomar(), L({"BeforeOpen", "OnStateChange", "AfterOpen", "AfterScroll"}));
+    EXPECT_EQ(ev.Tomar(), L({ "BeforeOpen", "OnStateChange", "AfterOpen", "AfterScroll" }));
 }
 
 TEST_F(DataSetTest, FalhaNosEventosAntesDesfazOperacao)
@@ -224,7 +232,7 @@ TEST_F(DataSetTest, NovoRegistroQueFalhaNaoDeixaLinha)
     });
     EXPECT_THROW(dts.Insert(), EKelvora);
     EXPECT_EQ(dts.State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(Ids(), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Ids(), (QList<int> { 1, 2, 3, 4, 5 }));
     EXPECT_EQ(Id(), 2);
 }
 
@@ -249,12 +257,12 @@ TEST_F(DataSetTest, NavegacaoEofBof)
     QList<int> ida;
     for (dts.First(); !dts.Eof(); dts.Next())
         ida.append(Id());
-    EXPECT_EQ(ida, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ida, (QList<int> { 1, 2, 3, 4, 5 }));
     EXPECT_EQ(dts.RecNo(), 5) << "Next at the last row stays there";
     QList<int> volta;
     for (dts.Last(); !dts.Bof(); dts.Prior())
         volta.append(Id());
-    EXPECT_EQ(volta, (QList<int>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(volta, (QList<int> { 5, 4, 3, 2, 1 }));
     EXPECT_EQ(dts.MoveBy(3), 3);
     EXPECT_EQ(Id(), 4);
     EXPECT_EQ(dts.MoveBy(10), 1);
@@ -269,18 +277,25 @@ TEST_F(DataSetTest, NavegacaoEofBof)
 
 TEST_F(DataSetTest, LocateELookup)
 {
-    struct Caso { const char* campos; QVariant valor; TLocateOptions opcoes; int esperado; };
+    struct Caso
+    {
+        const char* campos;
+        QVariant valor;
+        TLocateOptions opcoes;
+        int esperado;
+    };
     const Caso casos[] = {
-        {"IdCaixa", 3, {}, 3},
-        {"idcaixa", QStringLiteral("4"), {}, 4},                      // name and value types loose
-        {"NomeCaixa", QStringLiteral("BAR"), {}, -1},                  // case counts by default
-        {"NomeCaixa", QStringLiteral("BAR"), TLocateOption::loCaseInsensitive, 3},
-        {"NomeCaixa", QStringLiteral("Lan"), {}, -1},
-        {"NomeCaixa", QStringLiteral("Lan"), TLocateOption::loPartialKey, 4},
-        {"NomeCaixa", QStringLiteral("alm"), TLocateOption::loPartialKey | TLocateOption::loCaseInsensitive, 5},
-        {"FlagParticipante;IdCaixa", QVariantList{QStringLiteral("F"), 4}, {}, 4},
-        {"FlagParticipante;IdCaixa", QVariantList{QStringLiteral("F"), 3}, {}, -1},
-        {"Valor", QStringLiteral("1234.56"), {}, 2},
+        { "IdCaixa", 3, {}, 3 },
+        { "idcaixa", QStringLiteral("4"), {}, 4 }, // name and value types loose
+        { "NomeCaixa", QStringLiteral("BAR"), {}, -1 }, // case counts by default
+        { "NomeCaixa", QStringLiteral("BAR"), TLocateOption::loCaseInsensitive, 3 },
+        { "NomeCaixa", QStringLiteral("Lan"), {}, -1 },
+        { "NomeCaixa", QStringLiteral("Lan"), TLocateOption::loPartialKey, 4 },
+        { "NomeCaixa", QStringLiteral("alm"), TLocateOption::loPartialKey | TLocateOption::loCaseInsensitive,
+            5 },
+        { "FlagParticipante;IdCaixa", QVariantList { QStringLiteral("F"), 4 }, {}, 4 },
+        { "FlagParticipante;IdCaixa", QVariantList { QStringLiteral("F"), 3 }, {}, -1 },
+        { "Valor", QStringLiteral("1234.56"), {}, 2 },
     };
     for (const Caso& c : casos) {
         dts.First();
@@ -293,7 +308,7 @@ TEST_F(DataSetTest, LocateELookup)
 
     dts.Last();
     EXPECT_EQ(dts.Lookup(QStringLiteral("IdCaixa"), 2, QStringLiteral("NomeCaixa")).toString(),
-              QStringLiteral("balcão"));
+        QStringLiteral("balcão"));
     EXPECT_EQ(Id(), 5) << "lookup does not move";
     EXPECT_FALSE(dts.Lookup(QStringLiteral("IdCaixa"), 99, QStringLiteral("NomeCaixa")).isValid());
 }
@@ -329,7 +344,7 @@ TEST_F(DataSetTest, FiltroComEdicoes)
 {
     dts.SetFilter(QStringLiteral("FlagParticipante = 'V'"));
     dts.SetFiltered(true);
-    EXPECT_EQ(Ids(), (QList<int>{1, 3, 5}));
+    EXPECT_EQ(Ids(), (QList<int> { 1, 3, 5 }));
     EXPECT_EQ(Id(), 1);
 
     // An edit that leaves the filter takes the row out and moves to the next one.
@@ -337,42 +352,44 @@ TEST_F(DataSetTest, FiltroComEdicoes)
     F("FlagParticipante")->SetValue(QStringLiteral("F"));
     EXPECT_EQ(dts.RecordCount(), 3) << "the row stays while it is being edited";
     dts.Post();
-    EXPECT_EQ(Ids(), (QList<int>{3, 5}));
+    EXPECT_EQ(Ids(), (QList<int> { 3, 5 }));
     EXPECT_EQ(Id(), 3);
 
     // A cancelled edit changes nothing.
     dts.Edit();
     F("FlagParticipante")->SetValue(QStringLiteral("F"));
     dts.Cancel();
-    EXPECT_EQ(Ids(), (QList<int>{3, 5}));
+    EXPECT_EQ(Ids(), (QList<int> { 3, 5 }));
 
     // Inserted rows are filtered on post too.
     Adicionar(6, QStringLiteral("Novo"), QStringLiteral("1"), QStringLiteral("V"));
     Adicionar(7, QStringLiteral("Fora"), QStringLiteral("1"), QStringLiteral("F"));
-    EXPECT_EQ(Ids(), (QList<int>{3, 5, 6}));
+    EXPECT_EQ(Ids(), (QList<int> { 3, 5, 6 }));
 
     // Switching the filter off shows every row, including those edited out.
     dts.SetFiltered(false);
-    EXPECT_EQ(Ids(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Ids(), (QList<int> { 1, 2, 3, 4, 5, 6, 7 }));
 
     // A bad expression is refused and the working filter stays.
     dts.SetFiltered(true);
     EXPECT_THROW(dts.SetFilter(QStringLiteral("FlagParticipante = ")), EDatabaseError);
     EXPECT_EQ(dts.Filter(), QStringLiteral("FlagParticipante = 'V'"));
-    EXPECT_EQ(Ids(), (QList<int>{3, 5, 6}));
+    EXPECT_EQ(Ids(), (QList<int> { 3, 5, 6 }));
 
     // A filter in code combines with the expression.
-    dts.OnFilterRecord = [this](TDataSet&) { return Id() > 3; };
+    dts.OnFilterRecord = [this](TDataSet&) {
+        return Id() > 3;
+    };
     dts.Refiltrar();
-    EXPECT_EQ(Ids(), (QList<int>{5, 6}));
+    EXPECT_EQ(Ids(), (QList<int> { 5, 6 }));
 }
 
 TEST_F(DataSetTest, OrdenacaoSegueOPost)
 {
     dts.SetIndexFieldNames(QStringLiteral("NomeCaixa"));
-    EXPECT_EQ(Ids(), (QList<int>{5, 2, 3, 1, 4})) << "Almoço, balcão, Bar, Cantina, Lanches: case ignored";
+    EXPECT_EQ(Ids(), (QList<int> { 5, 2, 3, 1, 4 })) << "Almoço, balcão, Bar, Cantina, Lanches: case ignored";
     dts.SetSort(QStringLiteral("Valor DESC"));
-    EXPECT_EQ(Ids(), (QList<int>{2, 4, 1, 3, 5}));
+    EXPECT_EQ(Ids(), (QList<int> { 2, 4, 1, 3, 5 }));
 
     // The edited row moves to its place and the cursor goes with it.
     dts.Locate(QStringLiteral("IdCaixa"), 5);
@@ -381,10 +398,10 @@ TEST_F(DataSetTest, OrdenacaoSegueOPost)
     dts.Post();
     EXPECT_EQ(Id(), 5);
     EXPECT_EQ(dts.RecNo(), 2);
-    EXPECT_EQ(Ids(), (QList<int>{2, 5, 4, 1, 3}));
+    EXPECT_EQ(Ids(), (QList<int> { 2, 5, 4, 1, 3 }));
 
     dts.SetSort(QString());
-    EXPECT_EQ(Ids(), (QList<int>{1, 2, 3, 4, 5})) << "no sort: load order";
+    EXPECT_EQ(Ids(), (QList<int> { 1, 2, 3, 4, 5 })) << "no sort: load order";
     EXPECT_THROW(dts.SetSort(QStringLiteral("Inexistente")), EDatabaseError);
 }
 
@@ -394,7 +411,7 @@ TEST_F(DataSetTest, MestreDetalhe)
     itens.AddField(QStringLiteral("IdItem"), TFieldType::ftInteger);
     itens.AddField(QStringLiteral("IdCaixa"), TFieldType::ftInteger);
     itens.CreateDataSet();
-    for (const auto& [item, caixa] : {std::pair{1, 1}, {2, 2}, {3, 1}, {4, 3}}) {
+    for (const auto& [item, caixa] : { std::pair { 1, 1 }, { 2, 2 }, { 3, 1 }, { 4, 3 } }) {
         itens.Append();
         itens.FieldByName(QStringLiteral("IdItem"))->SetValue(item);
         itens.FieldByName(QStringLiteral("IdCaixa"))->SetValue(caixa);
@@ -411,9 +428,9 @@ TEST_F(DataSetTest, MestreDetalhe)
             ids.append(itens.FieldByName(QStringLiteral("IdItem"))->AsInteger());
         return ids;
     };
-    EXPECT_EQ(idsItens(), (QList<int>{1, 3}));
+    EXPECT_EQ(idsItens(), (QList<int> { 1, 3 }));
     dts.Next();
-    EXPECT_EQ(idsItens(), (QList<int>{2}));
+    EXPECT_EQ(idsItens(), (QList<int> { 2 }));
     dts.Locate(QStringLiteral("IdCaixa"), 4);
     EXPECT_TRUE(itens.IsEmpty());
 
@@ -422,15 +439,15 @@ TEST_F(DataSetTest, MestreDetalhe)
     EXPECT_EQ(itens.FieldByName(QStringLiteral("IdCaixa"))->AsInteger(), 4);
     itens.FieldByName(QStringLiteral("IdItem"))->SetValue(9);
     itens.Post();
-    EXPECT_EQ(idsItens(), (QList<int>{9}));
+    EXPECT_EQ(idsItens(), (QList<int> { 9 }));
 
     // Changing the master's key field re-links at once.
     dts.First();
     dts.Edit();
     F("IdCaixa")->SetValue(3);
-    EXPECT_EQ(idsItens(), (QList<int>{4}));
+    EXPECT_EQ(idsItens(), (QList<int> { 4 }));
     dts.Cancel();
-    EXPECT_EQ(idsItens(), (QList<int>{1, 3}));
+    EXPECT_EQ(idsItens(), (QList<int> { 1, 3 }));
 
     dts.Close();
     EXPECT_TRUE(itens.IsEmpty()) << "no master row, no detail rows";
@@ -442,7 +459,7 @@ TEST_F(DataSetTest, CamposCalculadosELookup)
     grupos.AddField(QStringLiteral("Flag"), TFieldType::ftString, 1);
     grupos.AddField(QStringLiteral("Descricao"), TFieldType::ftString, 20);
     grupos.CreateDataSet();
-    for (const auto& [flag, desc] : {std::pair{"V", "Participa"}, {"F", "Não participa"}}) {
+    for (const auto& [flag, desc] : { std::pair { "V", "Participa" }, { "F", "Não participa" } }) {
         grupos.Append();
         grupos.FieldByName(QStringLiteral("Flag"))->SetValue(QString::fromLatin1(flag));
         grupos.FieldByName(QStringLiteral("Descricao"))->SetValue(QString::fromUtf8(desc));
@@ -458,7 +475,8 @@ TEST_F(DataSetTest, CamposCalculadosELookup)
     int calculos = 0;
     d.OnCalcFields.Conectar([&](TDataSet& ds) {
         ++calculos;
-        ds.FieldByName(QStringLiteral("Dobro"))->SetAsMoney(ds.FieldByName(QStringLiteral("Valor"))->AsMoney() * 2);
+        ds.FieldByName(QStringLiteral("Dobro"))
+            ->SetAsMoney(ds.FieldByName(QStringLiteral("Valor"))->AsMoney() * 2);
     });
     d.CreateDataSet();
     d.Append();
@@ -483,23 +501,34 @@ TEST_F(DataSetTest, TextoDosCampos)
     EXPECT_EQ(F("Valor")->AsMoney().Bruto(), 12345600);
 
     dts.Edit();
-    struct Caso { const char* campo; const char* texto; const char* exibido; };
+    struct Caso
+    {
+        const char* campo;
+        const char* texto;
+        const char* exibido;
+    };
     const Caso casos[] = {
-        {"Valor", "2.000,5", "2.000,50"}, {"Valor", "-0,01", "-0,01"}, {"Valor", "", ""},
-        {"IdCaixa", " 42 ", "42"},        {"Data", "5/1/2027", "05/01/2027"},
-        {"NomeCaixa", "", ""},
+        { "Valor", "2.000,5", "2.000,50" },
+        { "Valor", "-0,01", "-0,01" },
+        { "Valor", "", "" },
+        { "IdCaixa", " 42 ", "42" },
+        { "Data", "5/1/2027", "05/01/2027" },
+        { "NomeCaixa", "", "" },
     };
     for (const Caso& c : casos) {
         F(c.campo)->SetText(QString::fromUtf8(c.texto));
         EXPECT_EQ(F(c.campo)->DisplayText(), QString::fromUtf8(c.exibido)) << c.campo << " " << c.texto;
     }
     EXPECT_TRUE(F("NomeCaixa")->IsNull()) << "empty text typed into a text field is null";
-    for (const auto& [campo, texto] : {std::pair{"IdCaixa", "4x"}, {"Valor", "1,2,3"}, {"Data", "31/02/2026"}})
+    for (const auto& [campo, texto] :
+        { std::pair { "IdCaixa", "4x" }, { "Valor", "1,2,3" }, { "Data", "31/02/2026" } })
         EXPECT_THROW(F(campo)->SetText(QString::fromLatin1(texto)), EConvertError) << campo;
 
     F("NomeCaixa")->SetReadOnly(true);
     EXPECT_THROW(F("NomeCaixa")->SetValue(QStringLiteral("x")), EDatabaseError);
-    F("IdCaixa")->OnGetText = [](const TField& f, bool) { return QStringLiteral("#") + QString::number(f.AsInteger()); };
+    F("IdCaixa")->OnGetText = [](const TField& f, bool) {
+        return QStringLiteral("#") + QString::number(f.AsInteger());
+    };
     EXPECT_EQ(F("IdCaixa")->DisplayText(), QStringLiteral("#42"));
     EXPECT_EQ(dts.DisplayTextNaLinha(0, F("IdCaixa")->Index()), QStringLiteral("#1"))
         << "handlers read the row being shown";
@@ -513,7 +542,7 @@ TEST_F(DataSetTest, ExclusaoDuranteEdicaoUsaOsValoresGravados)
     F("NomeCaixa")->SetValue(QStringLiteral("Não gravado"));
     dts.Delete();
     EXPECT_EQ(visto, QStringLiteral("Cantina"));
-    EXPECT_EQ(Ids(), (QList<int>{2, 3, 4, 5}));
+    EXPECT_EQ(Ids(), (QList<int> { 2, 3, 4, 5 }));
 }
 
 TEST_F(DataSetTest, ControlesDesabilitadosRecebemUmAvisoNoFim)
@@ -538,7 +567,7 @@ TEST_F(DataSetTest, ControlesDesabilitadosRecebemUmAvisoNoFim)
     mudancas = 0;
     dts.DisableControls();
     dts.DisableControls();
-    for (dts.First(); !dts.Eof(); dts.Next()) {}
+    for (dts.First(); !dts.Eof(); dts.Next()) { }
     dts.EnableControls();
     EXPECT_EQ(link.rolagem, rolagemAntes);
     EXPECT_EQ(mudancas, 0);
@@ -549,7 +578,9 @@ TEST_F(DataSetTest, ControlesDesabilitadosRecebemUmAvisoNoFim)
 
     // A control that refuses its pending text aborts the post.
     dts.Edit();
-    link.aoAtualizar = [] { throw EConvertError(QStringLiteral("'x' não é uma data válida.")); };
+    link.aoAtualizar = [] {
+        throw EConvertError(QStringLiteral("'x' não é uma data válida."));
+    };
     EXPECT_THROW(dts.Post(), EConvertError);
     EXPECT_EQ(dts.State(), TDataSetState::dsEdit);
 }

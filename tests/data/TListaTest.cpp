@@ -66,11 +66,11 @@ TEST(TListaTest, ProcuraPorNomeEPorValor)
         QString nome;
         int indice;
     } nomes[] = {
-        {true, QStringLiteral("Codigo"), 1},
-        {true, QStringLiteral("codigo"), -1},
-        {false, QStringLiteral("CODIGO"), 1},
-        {false, QStringLiteral("Inexistente"), -1},
-        {true, QString(), -1},
+        { true, QStringLiteral("Codigo"), 1 },
+        { true, QStringLiteral("codigo"), -1 },
+        { false, QStringLiteral("CODIGO"), 1 },
+        { false, QStringLiteral("Inexistente"), -1 },
+        { true, QString(), -1 },
     };
     for (const auto& c : nomes) {
         SCOPED_TRACE(c.nome.toStdString());
@@ -86,13 +86,13 @@ TEST(TListaTest, ProcuraPorNomeEPorValor)
         QVariant valor;
         int indice;
     } valores[] = {
-        {true, QStringLiteral("Ana"), 0},
-        {true, QStringLiteral("ANA"), -1},
-        {false, QStringLiteral("ANA"), 0},
-        {true, 12, 1},
-        {true, qlonglong(12), 1},
-        {true, QVariant(), 2},
-        {true, 13, -1},
+        { true, QStringLiteral("Ana"), 0 },
+        { true, QStringLiteral("ANA"), -1 },
+        { false, QStringLiteral("ANA"), 0 },
+        { true, 12, 1 },
+        { true, qlonglong(12), 1 },
+        { true, QVariant(), 2 },
+        { true, 13, -1 },
     };
     for (const auto& c : valores) {
         SCOPED_TRACE(c.valor.toString().toStdString());
@@ -112,11 +112,11 @@ TEST(TListaTest, SentencasDeNomesEValores)
         const char* sentenca;
         const char* valores;
     } casos[] = {
-        {{}, "", ""},
-        {{"a"}, " a.", " 0."},
-        {{"a", "b"}, " a e b.", " 0 e 1."},
-        {{"a", "b", "c"}, " a, b e c.", " 0, 1 e 2."},
-        {{"a", "b", "c", "d"}, " a, b, c e d.", " 0, 1, 2 e 3."},
+        { {}, "", "" },
+        { { "a" }, " a.", " 0." },
+        { { "a", "b" }, " a e b.", " 0 e 1." },
+        { { "a", "b", "c" }, " a, b e c.", " 0, 1 e 2." },
+        { { "a", "b", "c", "d" }, " a, b, c e d.", " 0, 1, 2 e 3." },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sentenca);
@@ -155,22 +155,22 @@ TEST(TListaTest, ListaSQLSoDeixaNumerosSemAspas)
         QVariant Valor;
         const char* Texto; ///< null: refused
     } casos[] = {
-        {"inteiro", 7, "7"},
-        {"negativo grande", qlonglong(-9000000000), "-9000000000"},
-        {"decimal", 2.5, "2.5"},
-        {"dinheiro", Money::DeInteiro(3).ParaVariant(), "3"},
-        {"texto numérico", QStringLiteral("12"), "12"},
-        {"texto decimal", QStringLiteral("-3.5"), "-3.5"},
-        {"zeros à esquerda", QStringLiteral("0012"), "'0012'"},
-        {"expoente", QStringLiteral("1e5"), "'1e5'"},
-        {"injeção", QStringLiteral("0) OR (1=1"), "'0) OR (1=1'"},
-        {"apóstrofo", QStringLiteral("O'Neil"), "'O''Neil'"},
-        {"comentário", QStringLiteral("1 -- x"), "'1 -- x'"},
-        {"nulo", QVariant(), nullptr},
-        {"data", QDate(2026, 3, 5), nullptr},
-        {"lógico", true, nullptr},
-        {"não é número", std::nan(""), nullptr},
-        {"infinito", std::numeric_limits<double>::infinity(), nullptr},
+        { "inteiro", 7, "7" },
+        { "negativo grande", qlonglong(-9000000000), "-9000000000" },
+        { "decimal", 2.5, "2.5" },
+        { "dinheiro", Money::DeInteiro(3).ParaVariant(), "3" },
+        { "texto numérico", QStringLiteral("12"), "12" },
+        { "texto decimal", QStringLiteral("-3.5"), "-3.5" },
+        { "zeros à esquerda", QStringLiteral("0012"), "'0012'" },
+        { "expoente", QStringLiteral("1e5"), "'1e5'" },
+        { "injeção", QStringLiteral("0) OR (1=1"), "'0) OR (1=1'" },
+        { "apóstrofo", QStringLiteral("O'Neil"), "'O''Neil'" },
+        { "comentário", QStringLiteral("1 -- x"), "'1 -- x'" },
+        { "nulo", QVariant(), nullptr },
+        { "data", QDate(2026, 3, 5), nullptr },
+        { "lógico", true, nullptr },
+        { "não é número", std::nan(""), nullptr },
+        { "infinito", std::numeric_limits<double>::infinity(), nullptr },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
@@ -236,22 +236,22 @@ TEST(TListaTest, ValoresComoTexto)
         QVariant valor;
         const char* texto;
     } casos[] = {
-        {QVariant(), ""},
-        {QVariant(QMetaType::fromType<int>()), ""},
-        {QStringLiteral("São Paulo"), "São Paulo"},
-        {-42, "-42"},
-        {qlonglong(9000000000), "9000000000"},
-        {1234.5, "1234.5"},   // "." and no thousands separator: IN lists
-        {0.1 + 0.2, "0.30000000000000004"},
-        {Money::DeTextoSql(u"1234.5")->ParaVariant(), "1234.5"},
-        {Money::DeTextoSql(u"-0.05")->ParaVariant(), "-0.05"},
-        {Money::DeInteiro(3).ParaVariant(), "3"},
-        {QDate(2026, 3, 5), "05/03/2026"},
-        {QDateTime(QDate(2026, 3, 5), QTime(0, 0)), "05/03/2026"},
-        {QDateTime(QDate(2026, 3, 5), QTime(7, 9, 4)), "05/03/2026 07:09:04"},
-        {QTime(7, 9, 4), "07:09:04"},
-        {true, "True"},
-        {false, "False"},
+        { QVariant(), "" },
+        { QVariant(QMetaType::fromType<int>()), "" },
+        { QStringLiteral("São Paulo"), "São Paulo" },
+        { -42, "-42" },
+        { qlonglong(9000000000), "9000000000" },
+        { 1234.5, "1234.5" }, // "." and no thousands separator: IN lists
+        { 0.1 + 0.2, "0.30000000000000004" },
+        { Money::DeTextoSql(u"1234.5")->ParaVariant(), "1234.5" },
+        { Money::DeTextoSql(u"-0.05")->ParaVariant(), "-0.05" },
+        { Money::DeInteiro(3).ParaVariant(), "3" },
+        { QDate(2026, 3, 5), "05/03/2026" },
+        { QDateTime(QDate(2026, 3, 5), QTime(0, 0)), "05/03/2026" },
+        { QDateTime(QDate(2026, 3, 5), QTime(7, 9, 4)), "05/03/2026 07:09:04" },
+        { QTime(7, 9, 4), "07:09:04" },
+        { true, "True" },
+        { false, "False" },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);

@@ -28,8 +28,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,8 +118,8 @@ TEST_P(FornecedorTelaTest, InserirGravarEApagarPorTeclas)
         QStringLiteral("MS"));
     // The saved row stays current and names the window.
     EXPECT_GT(dts->FieldByName(QStringLiteral("IdFornecedor"))->AsInteger(), 0);
-    EXPECT_EQ(dts->FieldByName(QStringLiteral("NomeFornecedor"))->AsString(),
-        QStringLiteral("Dist Alimentos"));
+    EXPECT_EQ(
+        dts->FieldByName(QStringLiteral("NomeFornecedor"))->AsString(), QStringLiteral("Dist Alimentos"));
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Cadastro de fornecedor - Dist Alimentos"));
     EXPECT_EQ(janela.ComboBoxEstado->currentText(), QStringLiteral("MS - Mato Grosso do Sul"));
 
@@ -190,8 +190,12 @@ TEST_P(FornecedorTelaTest, SessaoPelaJanelaFicaNaAuditoria)
     QApplication::setActiveWindow(&janela);
     TDataSet* dts = janela.DmFornecedor->dts;
     T_FrmModeloCadastroToolbar* t = janela.ToolbarFornecedor;
-    const auto nome = [dts] { return dts->FieldByName(QStringLiteral("NomeFornecedor"))->AsString(); };
-    const auto cidade = [dts] { return dts->FieldByName(QStringLiteral("Cidade"))->AsString(); };
+    const auto nome = [dts] {
+        return dts->FieldByName(QStringLiteral("NomeFornecedor"))->AsString();
+    };
+    const auto cidade = [dts] {
+        return dts->FieldByName(QStringLiteral("Cidade"))->AsString();
+    };
 
     for (const QString& novo : { QStringLiteral("Dist Alimentos"), QStringLiteral("Mercado Boa Vista") }) {
         Tecla(&janela, Qt::Key_F2);
@@ -217,8 +221,10 @@ TEST_P(FornecedorTelaTest, SessaoPelaJanelaFicaNaAuditoria)
     editCidade->setFocus();
     QTest::keyClicks(editCidade, QStringLiteral("Natal"));
     Tecla(&janela, Qt::Key_F5);
-    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT Cidade FROM TbFornecedor WHERE NomeFornecedor = "
-                                                "'Mercado Boa Vista'")).toString(),
+    EXPECT_EQ(conexao
+                  .ObterValor(QStringLiteral("SELECT Cidade FROM TbFornecedor WHERE NomeFornecedor = "
+                                             "'Mercado Boa Vista'"))
+                  .toString(),
         QStringLiteral("Natal"));
 
     // F9: typing searches after a pause; choosing loads the row; the list can then be walked.
@@ -285,8 +291,9 @@ TEST_P(FornecedorTelaTest, SessaoPelaJanelaFicaNaAuditoria)
         operacoes << operacao + u'/' + usuario;
     }
     operacoes.sort();
-    EXPECT_EQ(operacoes, (QStringList { QStringLiteral("Alteração/ana"), QStringLiteral("Exclusão/ana"),
-                             QStringLiteral("Inserção/ana"), QStringLiteral("Inserção/ana") }));
+    EXPECT_EQ(operacoes,
+        (QStringList { QStringLiteral("Alteração/ana"), QStringLiteral("Exclusão/ana"),
+            QStringLiteral("Inserção/ana"), QStringLiteral("Inserção/ana") }));
 }
 
 TEST_P(FornecedorTelaTest, FecharComInclusaoPendentePerguntaOQueFazer)
@@ -314,7 +321,8 @@ TEST_P(FornecedorTelaTest, FecharComInclusaoPendentePerguntaOQueFazer)
         EXPECT_EQ(janela->close(), caso.Fecha);
         ASSERT_EQ(roteiro.Chamadas().size(), 1u);
         EXPECT_EQ(roteiro.Chamadas()[0].Texto,
-            QStringLiteral("Você está fazendo uma inclusão em dados existentes. Deseja confirmar antes de sair?"));
+            QStringLiteral(
+                "Você está fazendo uma inclusão em dados existentes. Deseja confirmar antes de sair?"));
         EXPECT_EQ(Quantidade(), caso.Gravados);
         if (!caso.Fecha) {
             EXPECT_EQ(janela->DmFornecedor->dts->State(), TDataSetState::dsInsert);

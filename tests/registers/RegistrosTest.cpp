@@ -88,10 +88,10 @@ TEST_P(RegistrosTest, FornecedorGravaPesquisaEExclui)
         const char* texto;
         QStringList nomes;
     } casos[] = {
-        {"Dist Alim", {QStringLiteral("Dist Alimentos")}},
-        {"Alimentos", {QStringLiteral("Dist Alimentos"), QStringLiteral("Distribuidora de Alimentos")}},
-        {"D'Á", {QStringLiteral("Casa D'Ávila")}},
-        {"' OR 1=1 --", {}},
+        { "Dist Alim", { QStringLiteral("Dist Alimentos") } },
+        { "Alimentos", { QStringLiteral("Dist Alimentos"), QStringLiteral("Distribuidora de Alimentos") } },
+        { "D'Á", { QStringLiteral("Casa D'Ávila") } },
+        { "' OR 1=1 --", {} },
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.texto);
@@ -114,16 +114,18 @@ TEST_P(RegistrosTest, FornecedorGravaPesquisaEExclui)
     dm.dts->Edit();
     dm.dts->FieldByName(QStringLiteral("Cidade"))->SetAsString(QStringLiteral("Campo Grande"));
     dm.dts->Post();
-    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT Cidade FROM TbFornecedor WHERE IdFornecedor = %1")
-                                     .arg(idDist))
-                  .toString(),
-              QStringLiteral("Campo Grande"));
+    EXPECT_EQ(
+        conexao
+            .ObterValor(QStringLiteral("SELECT Cidade FROM TbFornecedor WHERE IdFornecedor = %1").arg(idDist))
+            .toString(),
+        QStringLiteral("Campo Grande"));
     dm.dts->Delete();
     EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor")).toInt(), 2);
-    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor WHERE IdFornecedor = %1")
-                                     .arg(idDist))
+    EXPECT_EQ(conexao
+                  .ObterValor(
+                      QStringLiteral("SELECT COUNT(*) FROM TbFornecedor WHERE IdFornecedor = %1").arg(idDist))
                   .toInt(),
-              0);
+        0);
 }
 
 TEST_P(RegistrosTest, AuditoriaListaEFiltraAsOperacoes)
@@ -162,11 +164,12 @@ TEST_P(RegistrosTest, AuditoriaListaEFiltraAsOperacoes)
         QStringList chaves;
         int linhas;
     } registros[] = {
-        {{QStringLiteral("TbFornecedor")}, {chave}, 3},
-        {{QStringLiteral("TbFornecedor"), QStringLiteral("TbUsuario")}, {chave, {}, {}, {}, {}, {"x"}}, 3},
-        {{QStringLiteral("TbFornecedor")}, {chave, QStringLiteral("1")}, 0},
-        {{QStringLiteral("TbFornecedor")}, {QString::number(idCasa)}, 2},
-        {{QStringLiteral("TbFornecedor'")}, {chave}, 0},
+        { { QStringLiteral("TbFornecedor") }, { chave }, 3 },
+        { { QStringLiteral("TbFornecedor"), QStringLiteral("TbUsuario") }, { chave, {}, {}, {}, {}, { "x" } },
+            3 },
+        { { QStringLiteral("TbFornecedor") }, { chave, QStringLiteral("1") }, 0 },
+        { { QStringLiteral("TbFornecedor") }, { QString::number(idCasa) }, 2 },
+        { { QStringLiteral("TbFornecedor'") }, { chave }, 0 },
     };
     for (const auto& r : registros) {
         SCOPED_TRACE(r.tabelas.join(',').toStdString() + " " + r.chaves.join(',').toStdString());
@@ -176,18 +179,19 @@ TEST_P(RegistrosTest, AuditoriaListaEFiltraAsOperacoes)
         EXPECT_EQ(dm.dts->RecordCount(), r.linhas);
     }
     dm.dts->Close();
-    dm.FiltrarPorRegistro({QStringLiteral("TbFornecedor")}, {chave});
+    dm.FiltrarPorRegistro({ QStringLiteral("TbFornecedor") }, { chave });
     dm.dts->Open();
     QStringList operacoes;
     for (dm.dts->First(); !dm.dts->Eof(); dm.dts->Next()) {
         operacoes << dm.dts->FieldByName(QStringLiteral("Operacao"))->AsString() + QLatin1Char('=')
-                         + dm.dts->FieldByName(QStringLiteral("_Operacao"))->AsString();
+                + dm.dts->FieldByName(QStringLiteral("_Operacao"))->AsString();
         EXPECT_EQ(dm.dts->FieldByName(QStringLiteral("_Usuario"))->AsString(), QStringLiteral("ana"));
         EXPECT_EQ(dm.dts->FieldByName(QStringLiteral("LoginUsuario"))->AsString(), QStringLiteral("ana"));
     }
     operacoes.sort();
-    EXPECT_EQ(operacoes, (QStringList{QStringLiteral("D=Exclusão"), QStringLiteral("I=Inserção"),
-                                      QStringLiteral("U=Alteração")}));
+    EXPECT_EQ(operacoes,
+        (QStringList {
+            QStringLiteral("D=Exclusão"), QStringLiteral("I=Inserção"), QStringLiteral("U=Alteração") }));
 
     // The general search: each part of the filter alone, and all together.
     const QDate hoje = QDate::currentDate();
@@ -206,21 +210,21 @@ TEST_P(RegistrosTest, AuditoriaListaEFiltraAsOperacoes)
         QSet<QString> usuarios;
         int linhas;
     } filtros[] = {
-        {"hoje", true, hoje, hoje, false, "", false, 0, false, "",
-         {"<acesso direto>", "Excluído (6)", "ana"}, 8},
-        {"ontem", true, ontem, ontem, false, "", false, 0, false, "", {}, 0},
-        {"tabela", false, {}, {}, true, "TbUsuario", false, 0, false, "", {"<acesso direto>", "ana"}, 3},
-        {"sem usuario", false, {}, {}, false, "", true, 0, false, "", {"<acesso direto>"}, 3},
-        {"excluido", false, {}, {}, false, "", true, 6, false, "", {"Excluído (6)"}, 1},
-        {"texto", false, {}, {}, false, "", false, 0, true, "D'Ávila",
-         {"<acesso direto>", "Excluído (6)"}, 2},
-        {"tudo", true, ontem, hoje, true, "TbFornecedor", true, 5, true, "Padaria", {"ana"}, 3},
+        { "hoje", true, hoje, hoje, false, "", false, 0, false, "",
+            { "<acesso direto>", "Excluído (6)", "ana" }, 8 },
+        { "ontem", true, ontem, ontem, false, "", false, 0, false, "", {}, 0 },
+        { "tabela", false, {}, {}, true, "TbUsuario", false, 0, false, "", { "<acesso direto>", "ana" }, 3 },
+        { "sem usuario", false, {}, {}, false, "", true, 0, false, "", { "<acesso direto>" }, 3 },
+        { "excluido", false, {}, {}, false, "", true, 6, false, "", { "Excluído (6)" }, 1 },
+        { "texto", false, {}, {}, false, "", false, 0, true, "D'Ávila", { "<acesso direto>", "Excluído (6)" },
+            2 },
+        { "tudo", true, ontem, hoje, true, "TbFornecedor", true, 5, true, "Padaria", { "ana" }, 3 },
     };
     for (const auto& f : filtros) {
         SCOPED_TRACE(f.nome);
         dm.dtsPesquisa->Close();
         dm.FiltrarAuditoria(f.porData, f.inicio, f.fim, f.porTabela, QString::fromUtf8(f.tabela),
-                            f.porUsuario, f.idUsuario, f.porTexto, QString::fromUtf8(f.texto));
+            f.porUsuario, f.idUsuario, f.porTexto, QString::fromUtf8(f.texto));
         dm.dtsPesquisa->Open();
         EXPECT_EQ(dm.dtsPesquisa->RecordCount(), f.linhas);
         const QStringList usuarios = Coluna(*dm.dtsPesquisa, "_Usuario");
@@ -228,24 +232,25 @@ TEST_P(RegistrosTest, AuditoriaListaEFiltraAsOperacoes)
     }
 
     dm.dtsTabelas->Open();
-    EXPECT_EQ(Coluna(*dm.dtsTabelas, "Tabela"), (QStringList{"TbFornecedor", "TbUsuario"}));
+    EXPECT_EQ(Coluna(*dm.dtsTabelas, "Tabela"), (QStringList { "TbFornecedor", "TbUsuario" }));
     dm.dtsUsuarios->Open();
-    EXPECT_EQ(Coluna(*dm.dtsUsuarios, "IdUsuario"), (QStringList{"0", "6", "5"}));
-    EXPECT_EQ(Coluna(*dm.dtsUsuarios, "Usuario"), (QStringList{"<acesso direto>", "Excluído (6)", "ana"}));
+    EXPECT_EQ(Coluna(*dm.dtsUsuarios, "IdUsuario"), (QStringList { "0", "6", "5" }));
+    EXPECT_EQ(Coluna(*dm.dtsUsuarios, "Usuario"), (QStringList { "<acesso direto>", "Excluído (6)", "ana" }));
 
     // The deleted supplier's number goes to the next new one, whose history is its own.
     const int reaproveitado = Inserir(forn, QStringLiteral("Quitanda Nova"));
     ASSERT_EQ(reaproveitado, id);
     dm.dts->Close();
-    dm.FiltrarPorRegistro({QStringLiteral("TbFornecedor")}, {chave});
+    dm.FiltrarPorRegistro({ QStringLiteral("TbFornecedor") }, { chave });
     dm.dts->Open();
     ASSERT_EQ(dm.dts->RecordCount(), 1);
     EXPECT_EQ(dm.dts->FieldByName(QStringLiteral("Operacao"))->AsString(), QStringLiteral("I"));
-    EXPECT_TRUE(dm.dts->FieldByName(QStringLiteral("DescricaoOperacao"))->AsString().contains(
-        QStringLiteral("Quitanda Nova")));
+    EXPECT_TRUE(dm.dts->FieldByName(QStringLiteral("DescricaoOperacao"))
+                    ->AsString()
+                    .contains(QStringLiteral("Quitanda Nova")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, RegistrosTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
+    [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
 
 } // namespace

@@ -13,9 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QMap>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -68,12 +68,13 @@ TEST_P(AdminTest, InitComDemoSemeiaAEscolaUmaVezSo)
     EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbUsuario WHERE StAtivo = 1")), 3);
     EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCaixa")), 3);
     // Every user can log in: active, in a group and linked to a canteen.
-    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbUsuario u "
-                                             "WHERE EXISTS (SELECT * FROM TbUsuarioGrupo ug "
-                                             "WHERE ug.IdUsuario = u.IdUsuario) "
-                                             "AND EXISTS (SELECT * FROM TbUsuarioCantina uc "
-                                             "WHERE uc.IdUsuario = u.IdUsuario)")),
-              3);
+    EXPECT_EQ(Contar(conexao,
+                  QStringLiteral("SELECT COUNT(*) FROM TbUsuario u "
+                                 "WHERE EXISTS (SELECT * FROM TbUsuarioGrupo ug "
+                                 "WHERE ug.IdUsuario = u.IdUsuario) "
+                                 "AND EXISTS (SELECT * FROM TbUsuarioCantina uc "
+                                 "WHERE uc.IdUsuario = u.IdUsuario)")),
+        3);
 
     // Rights per group: rows and the sum of the access types.
     struct TDireitosEsperados
@@ -84,45 +85,49 @@ TEST_P(AdminTest, InitComDemoSemeiaAEscolaUmaVezSo)
     };
     const int catalogo = static_cast<int>(CatalogoFuncionalidades().size());
     ASSERT_EQ(catalogo, 36);
-    for (const TDireitosEsperados& g : {TDireitosEsperados{"Administradores", catalogo, 2 * catalogo},
-                                        TDireitosEsperados{"Operadores de caixa", 20, 10 * 2 + 10 * 1},
-                                        TDireitosEsperados{"Supervisores", catalogo, 2 * catalogo - 6}}) {
+    for (const TDireitosEsperados& g : { TDireitosEsperados { "Administradores", catalogo, 2 * catalogo },
+             TDireitosEsperados { "Operadores de caixa", 20, 10 * 2 + 10 * 1 },
+             TDireitosEsperados { "Supervisores", catalogo, 2 * catalogo - 6 } }) {
         QSqlQuery& q = conexao.Executar(QStringLiteral("SELECT COUNT(*), SUM(fg.TipoAcesso) "
                                                        "FROM TbFuncionalidadeGrupo fg "
                                                        "INNER JOIN TbGrupo g ON g.IdGrupo = fg.IdGrupo "
                                                        "WHERE g.NomeGrupo = :NomeGrupo"),
-                                        [&g](const QString&) { return QString::fromUtf8(g.Grupo); });
+            [&g](const QString&) { return QString::fromUtf8(g.Grupo); });
         ASSERT_TRUE(q.next()) << g.Grupo;
         EXPECT_EQ(q.value(0).toInt(), g.Linhas) << g.Grupo;
         EXPECT_EQ(q.value(1).toInt(), g.Soma) << g.Grupo;
         q.finish();
     }
     // Administrators hold exactly the catalogue's numbers.
-    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(DISTINCT fg.IdFuncionalidade) "
-                                             "FROM TbFuncionalidadeGrupo fg")),
-              catalogo);
+    EXPECT_EQ(Contar(conexao,
+                  QStringLiteral("SELECT COUNT(DISTINCT fg.IdFuncionalidade) "
+                                 "FROM TbFuncionalidadeGrupo fg")),
+        catalogo);
 
     // Clients: each with an account, personal data under the key "R" + its key, a card.
     EXPECT_EQ(Contar(conexao,
-                     QStringLiteral("SELECT COUNT(*) FROM TbCliente c "
-                                    "INNER JOIN TbConta ct ON ct.IdCliente = c.IdCliente "
-                                    "INNER JOIN TbClienteNaoIntegrado n ON n.IdCliente = c.IdCliente "
-                                    "WHERE c.ChaveCliente = 'R' + CAST( n.ChaveCliente AS VARCHAR ) "
-                                    "AND c.NumeroCartaoPermanente BETWEEN 1001 AND 1020")),
-              20);
-    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM vwConta "
-                                             "WHERE ContaDescricao IS NOT NULL")),
-              20);
-    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCartaoRotativo "
-                                             "WHERE IdClienteVinculado IS NULL")),
-              5);
+                  QStringLiteral("SELECT COUNT(*) FROM TbCliente c "
+                                 "INNER JOIN TbConta ct ON ct.IdCliente = c.IdCliente "
+                                 "INNER JOIN TbClienteNaoIntegrado n ON n.IdCliente = c.IdCliente "
+                                 "WHERE c.ChaveCliente = 'R' + CAST( n.ChaveCliente AS VARCHAR ) "
+                                 "AND c.NumeroCartaoPermanente BETWEEN 1001 AND 1020")),
+        20);
+    EXPECT_EQ(Contar(conexao,
+                  QStringLiteral("SELECT COUNT(*) FROM vwConta "
+                                 "WHERE ContaDescricao IS NOT NULL")),
+        20);
+    EXPECT_EQ(Contar(conexao,
+                  QStringLiteral("SELECT COUNT(*) FROM TbCartaoRotativo "
+                                 "WHERE IdClienteVinculado IS NULL")),
+        5);
     // A prepared product with its recipe, and stock for every product in both canteens.
-    EXPECT_GE(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbProduto p WHERE p.TipoProduto = 'PRE' "
-                                             "AND EXISTS (SELECT * FROM TbProdutoReceita r "
-                                             "WHERE r.IdProdutoPreparado = p.IdProduto)")),
-              1);
+    EXPECT_GE(Contar(conexao,
+                  QStringLiteral("SELECT COUNT(*) FROM TbProduto p WHERE p.TipoProduto = 'PRE' "
+                                 "AND EXISTS (SELECT * FROM TbProdutoReceita r "
+                                 "WHERE r.IdProdutoPreparado = p.IdProduto)")),
+        1);
     EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbProdutoEstoque")),
-              2 * Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbProduto")));
+        2 * Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbProduto")));
 
     // Passwords are stored as hashes of the demo password, never as the text itself.
     const QMap<QString, QString> senhas = SenhasArmazenadas(conexao);
@@ -173,7 +178,7 @@ TEST_P(AdminTest, BancoDeOutraGeracaoEhRecusadoSemAlteracao)
     conexao.ExecutarSQL(QStringLiteral("UPDATE TbParametroGlobal SET AtualizadorVersaoBD = 1002003"));
     const QMap<QString, int> antes = ContarTabelas(conexao);
 
-    for (Comando comando : {Comando::Init, Comando::Upgrade}) {
+    for (Comando comando : { Comando::Init, Comando::Upgrade }) {
         try {
             AdminBanco::PrepararEsquema(conexao, comando);
             FAIL() << "um banco de outra geração foi aceito";
@@ -186,7 +191,7 @@ TEST_P(AdminTest, BancoDeOutraGeracaoEhRecusadoSemAlteracao)
 }
 
 INSTANTIATE_TEST_SUITE_P(Admin, AdminTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
+    [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
 
 // The tool end to end on a SQLite file: exit codes, messages and what reaches the file.
 TEST(AdminExecutavel, CriaSemeiaERecusaComCodigosDeSaida)
@@ -199,18 +204,18 @@ TEST(AdminExecutavel, CriaSemeiaERecusaComCodigosDeSaida)
         erros.clear();
         QTextStream s(&saida);
         QTextStream e(&erros);
-        return AdminBanco::Executar(QStringList{QStringLiteral("kelvora-admin")} + argumentos, s, e);
+        return AdminBanco::Executar(QStringList { QStringLiteral("kelvora-admin") } + argumentos, s, e);
     };
     QString saida;
     QString erros;
 
-    EXPECT_EQ(executar({QStringLiteral("upgrade"), QStringLiteral("--sqlite"), arquivo}, saida, erros),
-              AdminBanco::Falha);
+    EXPECT_EQ(executar({ QStringLiteral("upgrade"), QStringLiteral("--sqlite"), arquivo }, saida, erros),
+        AdminBanco::Falha);
     EXPECT_FALSE(erros.isEmpty());
     EXPECT_FALSE(QFile::exists(arquivo)) << "upgrade não cria o arquivo";
 
-    const QStringList init = {QStringLiteral("init"), QStringLiteral("--sqlite"), arquivo,
-                              QStringLiteral("--demo")};
+    const QStringList init
+        = { QStringLiteral("init"), QStringLiteral("--sqlite"), arquivo, QStringLiteral("--demo") };
     ASSERT_EQ(executar(init, saida, erros), AdminBanco::Sucesso) << erros.toStdString();
     EXPECT_TRUE(erros.isEmpty());
     for (const TCredencialDemo& c : DadosDemo::Credenciais())
@@ -261,7 +266,7 @@ int ExecutarAdmin(const QStringList& argumentos, QString& erros)
     erros.clear();
     QTextStream s(&saida);
     QTextStream e(&erros);
-    return AdminBanco::Executar(QStringList{QStringLiteral("kelvora-admin")} + argumentos, s, e);
+    return AdminBanco::Executar(QStringList { QStringLiteral("kelvora-admin") } + argumentos, s, e);
 }
 
 } // namespace
@@ -271,8 +276,9 @@ TEST(AdminExecutavel, ArquivoAlheioVazioOuDeEsquemaMaisNovoFicaIntactoERecusado)
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     const QString alheio = pasta.filePath(QStringLiteral("outro-programa.db"));
-    ExecutarSQLite(alheio, {QStringLiteral("CREATE TABLE Agenda (Nome TEXT)"),
-                            QStringLiteral("INSERT INTO Agenda VALUES ('Ana')")});
+    ExecutarSQLite(alheio,
+        { QStringLiteral("CREATE TABLE Agenda (Nome TEXT)"),
+            QStringLiteral("INSERT INTO Agenda VALUES ('Ana')") });
     const QString vazio = pasta.filePath(QStringLiteral("vazio.db"));
     {
         QFile f(vazio);
@@ -285,15 +291,16 @@ TEST(AdminExecutavel, ArquivoAlheioVazioOuDeEsquemaMaisNovoFicaIntactoERecusado)
         f.write("isto não é um banco de dados\n");
     }
     const QString sqliteVazio = pasta.filePath(QStringLiteral("sqlite-vazio.db"));
-    ExecutarSQLite(sqliteVazio, {QStringLiteral("PRAGMA user_version = 7")});
+    ExecutarSQLite(sqliteVazio, { QStringLiteral("PRAGMA user_version = 7") });
     const QString maisNovo = pasta.filePath(QStringLiteral("mais-novo.db"));
     QString erros;
     ASSERT_EQ(ExecutarAdmin({ QStringLiteral("init"), QStringLiteral("--sqlite"), maisNovo }, erros),
         AdminBanco::Sucesso)
         << erros.toStdString();
-    ExecutarSQLite(maisNovo, {QStringLiteral("INSERT INTO TbVersaoEsquema (Passo, Descricao, DataHora) "
-                                             "VALUES (%1, 'Passo de uma versão mais nova', '2030-01-01')")
-                                  .arg(AtualizadorEsquema::UltimoPasso() + 1)});
+    ExecutarSQLite(maisNovo,
+        { QStringLiteral("INSERT INTO TbVersaoEsquema (Passo, Descricao, DataHora) "
+                         "VALUES (%1, 'Passo de uma versão mais nova', '2030-01-01')")
+                .arg(AtualizadorEsquema::UltimoPasso() + 1) });
 
     const struct
     {
@@ -334,8 +341,8 @@ TEST(AdminExecutavel, ArquivoAlheioVazioOuDeEsquemaMaisNovoFicaIntactoERecusado)
         EXPECT_EQ(Bytes(c.Arquivo), antes) << "the client changed the file";
     }
     // init does take an empty SQLite database.
-    EXPECT_EQ(ExecutarAdmin({QStringLiteral("init"), QStringLiteral("--sqlite"), sqliteVazio}, erros),
-              AdminBanco::Sucesso)
+    EXPECT_EQ(ExecutarAdmin({ QStringLiteral("init"), QStringLiteral("--sqlite"), sqliteVazio }, erros),
+        AdminBanco::Sucesso)
         << erros.toStdString();
 }
 
@@ -348,18 +355,20 @@ TEST(AdminExecutavel, PostgresInitCriaNumBancoVazioEUpgradeRecusaBancoVazio)
     const auto conexao = [](const BancoPostgresProprio& banco) {
         return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password='%5'")
             .arg(qEnvironmentVariable("KELVORA_TEST_PGHOST"), qEnvironmentVariable("KELVORA_TEST_PGPORT"),
-                 banco.Nome(), qEnvironmentVariable("KELVORA_TEST_PGUSER"),
-                 qEnvironmentVariable("KELVORA_TEST_PGPASSWORD"));
+                banco.Nome(), qEnvironmentVariable("KELVORA_TEST_PGUSER"),
+                qEnvironmentVariable("KELVORA_TEST_PGPASSWORD"));
     };
     QString erros;
-    EXPECT_EQ(ExecutarAdmin({QStringLiteral("upgrade"), QStringLiteral("--postgres"), conexao(outro)}, erros),
-              AdminBanco::Falha);
+    EXPECT_EQ(
+        ExecutarAdmin({ QStringLiteral("upgrade"), QStringLiteral("--postgres"), conexao(outro) }, erros),
+        AdminBanco::Falha);
     EXPECT_TRUE(erros.contains(QStringLiteral("está vazio"))) << erros.toStdString();
-    EXPECT_EQ(ExecutarAdmin({QStringLiteral("init"), QStringLiteral("--postgres"), conexao(vazio)}, erros),
-              AdminBanco::Sucesso)
+    EXPECT_EQ(ExecutarAdmin({ QStringLiteral("init"), QStringLiteral("--postgres"), conexao(vazio) }, erros),
+        AdminBanco::Sucesso)
         << erros.toStdString();
-    EXPECT_EQ(ExecutarAdmin({QStringLiteral("upgrade"), QStringLiteral("--postgres"), conexao(vazio)}, erros),
-              AdminBanco::Sucesso)
+    EXPECT_EQ(
+        ExecutarAdmin({ QStringLiteral("upgrade"), QStringLiteral("--postgres"), conexao(vazio) }, erros),
+        AdminBanco::Sucesso)
         << erros.toStdString();
 }
 
@@ -378,8 +387,8 @@ TEST(AdminExecutavel, BancoCriadoSoPodeSerLidoPeloDono)
     T_DmModeloConexao aberta; // keeps the WAL files while they are looked at
     aberta.Conectar(QStringLiteral("(local)"), {}, {}, arquivo, QStringLiteral("Testes"));
     aberta.ExecutarSQL(QStringLiteral("UPDATE TbCantina SET NomeCantina = NomeCantina"));
-    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions outros
+        = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     for (const QString& nome : QDir(pasta.path()).entryList(QDir::Files)) {
         SCOPED_TRACE(nome.toStdString());
         EXPECT_EQ(QFileInfo(pasta.filePath(nome)).permissions() & outros, QFileDevice::Permissions());
@@ -399,25 +408,25 @@ TEST(AdminLinhaComando, InterpretaOuRecusaOsArgumentos)
     };
     const QString ambiente = QStringLiteral("senha-do-ambiente");
     const QList<TCaso> casos = {
-        {{}, false, TMotor::SQLite, {}, {}},
-        {{"init"}, false, TMotor::SQLite, {}, {}},
-        {{"migrate", "--sqlite", "a.db"}, false, TMotor::SQLite, {}, {}},
-        {{"init", "--sqlite"}, false, TMotor::SQLite, {}, {}},
-        {{"init", "--sqlite", "a.db", "--bogus"}, false, TMotor::SQLite, {}, {}},
-        {{"init", "--sqlite", "a.db", "extra"}, false, TMotor::SQLite, {}, {}},
-        {{"init", "--sqlite", "a.db", "--postgres", "dbname=d user=u"}, false, TMotor::SQLite, {}, {}},
-        {{"init", "--postgres", "dbname=d"}, false, TMotor::PostgreSQL, {}, {}},
-        {{"init", "--postgres", "dbname=d user=u port=abc"}, false, TMotor::PostgreSQL, {}, {}},
-        {{"init", "--postgres", "dbname=d user=u sslmode=require"}, false, TMotor::PostgreSQL, {}, {}},
-        {{"init", "--postgres", "dbname=d user=u password='aberta"}, false, TMotor::PostgreSQL, {}, {}},
-        {{"init", "--postgres", "host=db.escola port=5433 dbname=d user=u"}, true, TMotor::PostgreSQL,
-         "db.escola,5433", ambiente},
-        {{"upgrade", "--postgres", "dbname=d user=u password='a b\\'c'"}, true, TMotor::PostgreSQL,
-         "localhost,5432", "a b'c"},
+        { {}, false, TMotor::SQLite, {}, {} },
+        { { "init" }, false, TMotor::SQLite, {}, {} },
+        { { "migrate", "--sqlite", "a.db" }, false, TMotor::SQLite, {}, {} },
+        { { "init", "--sqlite" }, false, TMotor::SQLite, {}, {} },
+        { { "init", "--sqlite", "a.db", "--bogus" }, false, TMotor::SQLite, {}, {} },
+        { { "init", "--sqlite", "a.db", "extra" }, false, TMotor::SQLite, {}, {} },
+        { { "init", "--sqlite", "a.db", "--postgres", "dbname=d user=u" }, false, TMotor::SQLite, {}, {} },
+        { { "init", "--postgres", "dbname=d" }, false, TMotor::PostgreSQL, {}, {} },
+        { { "init", "--postgres", "dbname=d user=u port=abc" }, false, TMotor::PostgreSQL, {}, {} },
+        { { "init", "--postgres", "dbname=d user=u sslmode=require" }, false, TMotor::PostgreSQL, {}, {} },
+        { { "init", "--postgres", "dbname=d user=u password='aberta" }, false, TMotor::PostgreSQL, {}, {} },
+        { { "init", "--postgres", "host=db.escola port=5433 dbname=d user=u" }, true, TMotor::PostgreSQL,
+            "db.escola,5433", ambiente },
+        { { "upgrade", "--postgres", "dbname=d user=u password='a b\\'c'" }, true, TMotor::PostgreSQL,
+            "localhost,5432", "a b'c" },
     };
     for (const TCaso& caso : casos) {
         const TPedidoAdmin p = AdminBanco::InterpretarArgumentos(
-            QStringList{QStringLiteral("kelvora-admin")} + caso.Argumentos, ambiente);
+            QStringList { QStringLiteral("kelvora-admin") } + caso.Argumentos, ambiente);
         const std::string nome = caso.Argumentos.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(p.Erro.isEmpty(), caso.Valido) << nome << ": " << p.Erro.toStdString();
         if (!caso.Valido)
@@ -430,14 +439,14 @@ TEST(AdminLinhaComando, InterpretaOuRecusaOsArgumentos)
     }
 
     const TPedidoAdmin sqlite = AdminBanco::InterpretarArgumentos(
-        {QStringLiteral("kelvora-admin"), QStringLiteral("init"), QStringLiteral("--sqlite"),
-         QStringLiteral("rel/escola.db"), QStringLiteral("--demo")},
+        { QStringLiteral("kelvora-admin"), QStringLiteral("init"), QStringLiteral("--sqlite"),
+            QStringLiteral("rel/escola.db"), QStringLiteral("--demo") },
         ambiente);
     EXPECT_TRUE(sqlite.Erro.isEmpty());
     EXPECT_TRUE(sqlite.Demo);
     EXPECT_EQ(sqlite.ArquivoSQLite, QDir::current().absoluteFilePath(QStringLiteral("rel/escola.db")));
     EXPECT_TRUE(AdminBanco::InterpretarArgumentos(
-                    {QStringLiteral("kelvora-admin"), QStringLiteral("--help")}, ambiente)
+        { QStringLiteral("kelvora-admin"), QStringLiteral("--help") }, ambiente)
                     .Ajuda);
 }
 

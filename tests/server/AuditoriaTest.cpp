@@ -41,7 +41,7 @@ protected:
             sql << TraduzirNeutro(s, motor);
         sql << TraduzirNeutro(QStringLiteral("INSERT INTO \"TbVersaoEsquema\" (\"Passo\", \"Descricao\") "
                                              "VALUES (1, 'Criação do esquema da geração 1001')"),
-                              motor);
+            motor);
         QSqlQuery q(conexao.Database());
         for (const QString& s : sql)
             ASSERT_TRUE(q.exec(s)) << s.toStdString() << "\n" << q.lastError().text().toStdString();
@@ -97,8 +97,8 @@ TEST_P(AuditoriaTest, AlteracoesDoUsuarioLogadoFicamNaTrilha)
 
     const QList<QVariantList> l = Trilha(QStringLiteral("TbFornecedor"));
     ASSERT_EQ(l.size(), 3);
-    const char* operacoes[] = {"I", "U", "D"};
-    const char* nomes[] = {"Padaria Sol", "Padaria Lua", "Padaria Lua"};
+    const char* operacoes[] = { "I", "U", "D" };
+    const char* nomes[] = { "Padaria Sol", "Padaria Lua", "Padaria Lua" };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(operacoes[i]);
         EXPECT_EQ(l[i][0].toString(), operacoes[i]);
@@ -110,11 +110,12 @@ TEST_P(AuditoriaTest, AlteracoesDoUsuarioLogadoFicamNaTrilha)
         EXPECT_FALSE(l[i][8].isNull());
     }
     // Only the changed columns, in the table's order; empty columns stay out of the listings.
-    EXPECT_EQ(l[1][6].toString(), "NomeFornecedor: Padaria Sol -> Padaria Lua; Bairro: Centro -> Norte; "
-                                  "Cidade:  -> Recife");
+    EXPECT_EQ(l[1][6].toString(),
+        "NomeFornecedor: Padaria Sol -> Padaria Lua; Bairro: Centro -> Norte; "
+        "Cidade:  -> Recife");
     EXPECT_EQ(l[0][6].toString(), "IdFornecedor: 1; NomeFornecedor: Padaria Sol; Bairro: Centro");
-    EXPECT_EQ(l[2][6].toString(),
-              "IdFornecedor: 1; NomeFornecedor: Padaria Lua; Bairro: Norte; Cidade: Recife");
+    EXPECT_EQ(
+        l[2][6].toString(), "IdFornecedor: 1; NomeFornecedor: Padaria Lua; Bairro: Norte; Cidade: Recife");
 
     // Composite keys fill the key values in order; a table without a name column is described
     // by its key. Passwords never reach the trail.
@@ -178,6 +179,6 @@ TEST_P(AuditoriaTest, BancoNoPasso1PassaAAuditarDepoisDeAtualizado)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, AuditoriaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
+    [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
 
 } // namespace

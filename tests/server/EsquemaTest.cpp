@@ -28,121 +28,124 @@ struct ObjetoEsperado
 const QList<ObjetoEsperado>& ObjetosEsperados()
 {
     static const QList<ObjetoEsperado> objetos = {
-        {"TbBackupAgendamento",
-         {"IdBackupAgendamento", "Hora", "Tipo", "StDiaSEG", "StDiaTER", "StDiaQUA", "StDiaQUI",
-          "StDiaSEX", "StDiaSAB", "StDiaDOM"}},
-        {"TbCache", {"CampoVarchar50", "CampoBit"}},
-        {"TbCaixa", {"IdCaixa", "IdCantina", "NomeCaixa", "StAtivo"}},
-        {"TbCaixaAbertura",
-         {"IdCaixaAbertura", "IdCaixa", "DataHoraAbertura", "IdUsuarioAbertura", "DataHoraFechamento"}},
-        {"TbCaixaLancamento",
-         {"IdCaixaLancamento", "IdCaixaMovimentacao", "CdCaixaTipoLancamento", "CdTipoRecebimento",
-          "Valor", "CHQ_CodigoBanco", "CHQ_NumeroCheque", "CHQ_SerieCheque", "CHQ_DataParaDeposito",
-          "CHQ_NomeTitular", "CHQ_TelefoneTitular", "CHQ_CPFCNPJTitular"}},
-        {"TbCaixaMovimentacao",
-         {"IdCaixaMovimentacao", "IdCaixaAbertura", "DataHoraMovimentacao", "Observacao"}},
-        {"TbCaixaTipoRecebimento", {"CdTipoRecebimento", "NomeTipoRecebimento", "StAtivo"}},
-        {"TbCaixaUsuario", {"IdCaixa", "IdUsuario"}},
-        {"TbCantina", {"IdCantina", "NomeCantina", "StAtivo"}},
-        {"TbCartaoRotativo", {"NumeroCartaoRotativo", "IdClienteVinculado"}},
-        {"TbCliente",
-         {"IdCliente", "CampoAgrupamento1", "CampoAgrupamento2", "CampoAgrupamento3",
-          "CampoAgrupamento4", "CampoAgrupamento5"}},
-        {"TbClienteNaoIntegrado", {"ChaveCliente", "Foto"}},
-        {"TbClienteTipo",
-         {"IdClienteTipo", "NomeClienteTipo", "StPermiteSaldoNegativo", "ValorMaximoConsumoDiario"}},
-        {"TbConta", {"IdConta", "IdCliente", "NumeroCartaoRotativo", "SaldoAtual"}},
-        {"TbControleVersao2",
-         {"NumeroVersao", "DataLiberacao", "Modulo", "StVisivelApenasSuporte", "ListaUnidadeVisivel",
-          "ListaUnidadeNaoVisivel", "Descricao"}},
-        {"TbFornecedor",
-         {"IdFornecedor", "NomeFornecedor", "Logradouro", "Numero", "Complemento", "Bairro", "Cidade",
-          "Estado", "CEP", "Telefone", "Fax"}},
-        {"TbFuncionalidadeGrupo", {"IdFuncionalidade", "IdGrupo", "TipoAcesso"}},
-        {"TbGrupo", {"IdGrupo", "NomeGrupo"}},
-        {"TbLancamentoConsumo",
-         {"IdLancamentoConsumo", "IdConta", "DataHoraConsumo", "IdCantina", "NumeroCartaoUtilizado",
-          "IdUsuarioAtendente", "IdCaixaMovimentacao", "ValorDesconto"}},
-        {"TbLancamentoConsumoItem",
-         {"IdLancamentoConsumoItem", "IdLancamentoConsumo", "IdProduto", "Quantidade", "PrecoUnitario"}},
-        {"TbLancamentoCredito",
-         {"IdLancamentoCredito", "IdConta", "IdCaixaMovimentacao", "IdLancamentoConsumo",
-          "IdProdutoMovimentacao", "Valor"}},
-        {"TbLog", {"IdUsuario", "Tabela", "TextoLog", "StExcluido"}},
-        {"TbParametroGlobal",
-         {"AtualizadorVersaoBD", "AtualizadorArquivoRemotoVersao", "AtualizadorArquivoRemotoURL",
-          "AtualizadorProxyServidor", "AtualizadorProxyPorta", "AtualizadorProxyUsername",
-          "AtualizadorProxySenha", "NomeViewIntegracao", "TituloCampoClienteAgrupamento1",
-          "TituloCampoClienteAgrupamento2", "TituloCampoClienteAgrupamento3",
-          "TituloCampoClienteAgrupamento4", "TituloCampoClienteAgrupamento5",
-          "KelvoBackup_ArquivoRemotoVersao", "KelvoBackup_ArquivoRemotoURL",
-          "KelvoBackup_PastaDestinoBackup", "CabecalhoPersonalizado", "LogotipoEsquerda",
-          "LogotipoDireita", "StImprimirComprovantePosEntregaProduto"}},
-        {"TbProduto",
-         {"IdProduto", "CodigoProduto", "NomeProduto", "TipoProduto", "ValorPrecoVenda",
-          "DescricaoUnidade", "DescricaoPreparoReceita", "StAtivo", "StProdutoRefeicao",
-          "IdProdutoGrupo"}},
-        {"TbProdutoEstoque", {"IdProduto", "IdCantina", "QtdeEstoqueMinimo", "QtdeEstoque"}},
-        {"TbProdutoGrupo", {"IdProdutoGrupo", "NomeProdutoGrupo"}},
-        {"TbProdutoMovimentacao",
-         {"IdProdutoMovimentacao", "IdCantina", "Datahora", "IdUsuario", "Comentario",
-          "StMovimentacaoConcluida", "TipoMovimentacao", "Entrada_IdFornecedor",
-          "Transf_IdCantinaDestino", "IdCaixaMovimentacao"}},
-        {"TbProdutoMovimentacaoItem",
-         {"IdProdutoMovimentacaoItem", "IdProdutoMovimentacao", "IdProduto", "Quantidade",
-          "Entrada_Devolucao_ValorUnitario", "Ajuste_IdTipoAjusteEstoque"}},
-        {"TbProdutoReceita", {"IdProdutoPreparado", "IdProduto", "QtdeUtilizada", "Comentario"}},
-        {"TbRelatorio",
-         {"IdRelatorio", "CdRelatorio", "NomeRelatorio", "Formato", "Conteudo", "StModelo", "Modulo",
-          "Versao", "ListaUnidadeVisivel", "ListaUnidadeNaoVisivel", "ListaCategoria", "DataRelatorio"}},
-        {"TbRelatorioFuncionalidade", {"IdRelatorio", "IdFuncionalidade"}},
-        {"TbTipoAjusteEstoque", {"IdTipoAjusteEstoque", "Descricao"}},
-        {"TbUsuario", {"IdUsuario", "Login", "Senha", "NomeUsuario", "TempoProtecaoTela", "StAtivo"}},
-        {"TbUsuarioCantina", {"IdUsuario", "IdCantina"}},
-        {"TbUsuarioGrupo", {"IdUsuario", "IdGrupo"}},
-        {"TbVersaoEsquema", {"Passo", "Descricao", "DataHora"}},
-        {"VwAuditoria",
-         {"Tabela", "IdUsuario", "Operacao", "DataHora", "ValorChave1", "ValorChave2", "ValorChave3",
-          "ValorChave4", "ValorChave5", "DescricaoOperacao"}},
-        {"VwAuditoriaDescricao",
-         {"Tabela", "IdUsuario", "Operacao", "DataHora", "ValorChave1", "ValorChave2", "ValorChave3",
-          "ValorChave4", "ValorChave5", "DescricaoOperacao", "Login", "NomeUsuario", "ChaveDescricao"}},
-        {"vwCaixa",
-         {"IdCaixa", "IdCantina", "NomeCaixa", "StAtivo", "IdCaixaAbertura", "DataHoraAbertura",
-          "DataHoraFechamento", "IdUsuarioAbertura", "NomeUsuario", "StCaixaAberto"}},
-        {"vwCaixaMovimentacao",
-         {"IdCaixaMovimentacao", "IdCaixaAbertura", "DataHoraMovimentacao",
-          "IdCaixaMovimentacaoEstornada", "IdUsuarioAutorizacaoEstorno", "SitEstorno", "Observacao"}},
-        {"vwCaixaSaldo",
-         {"IdCaixaAbertura", "CdTipoRecebimento", "NomeTipoRecebimento", "SaldoInicial",
-          "TotalMovimentado", "SaldoAtual"}},
-        {"vwCartaoRotativo",
-         {"NumeroCartaoRotativo", "IdClienteVinculado", "NomeCliente", "SaldoAtual",
-          "StClienteVinculado", "StClienteNaoVinculado", "StClienteVisitante",
-          "NomeCartaoRotativoAmigavel"}},
-        {"vwCliente",
-         {"IdCliente", "ChaveCliente", "IdClienteTipo", "NomeCliente", "Login", "Senha", "Sexo",
-          "DataNascimento", "RG", "Email", "Fone", "Celular", "Logradouro", "Complemento", "Bairro",
-          "Cidade", "UF", "Cep", "ValorMaximoConsumoDiario", "NumeroCartaoPermanente",
-          "PercentualDescontoAutomatico", "Observacoes", "CampoAgrupamento1", "CampoAgrupamento2",
-          "CampoAgrupamento3", "CampoAgrupamento4", "CampoAgrupamento5", "NomeClienteTipo",
-          "ClienteTipo_StPermiteSaldoNegativo", "ClienteTipo_ValorMaximoConsumoDiario", "Foto"}},
-        {"vwConta",
-         {"IdConta", "IdCliente", "NumeroCartaoRotativo", "SaldoAtual", "NumeroCartao", "ContaDescricao"}},
-        {"VwFuncionalidadeGrupo", {"IdFuncionalidade", "IdGrupo", "NomeFuncionalidade", "TipoAcesso"}},
-        {"vwLancamentoConsumo",
-         {"IdLancamentoConsumo", "IdConta", "DataHoraConsumo", "IdCantina", "NumeroCartaoUtilizado",
-          "IdUsuarioAtendente", "ContaDescricao", "NomeCantina", "NomeUsuario", "IdCaixaMovimentacao",
-          "ValorTotal", "QtdeItens", "ValorDesconto"}},
-        {"VwProdutoMovimentacao",
-         {"IdProdutoMovimentacao", "IdCantina", "Datahora", "IdUsuario", "Comentario",
-          "StMovimentacaoConcluida", "TipoMovimentacao", "Entrada_IdFornecedor",
-          "Transf_IdCantinaDestino", "NomeCantina", "NomeUsuario", "Login", "Entrada_NomeFornecedor",
-          "Transf_NomeCantinaDestino", "IdCaixaMovimentacao", "QtdeItens", "ValorTotal"}},
-        {"fnRelatorioCategorizado",
-         {"IdRelatorio", "CdRelatorio", "NomeRelatorio", "Formato", "StModelo", "Modulo",
-          "ModuloDescricao", "Tamanho", "Versao", "ListaUnidadeVisivel", "ListaUnidadeNaoVisivel",
-          "ListaCategoria", "DataRelatorio", "Categoria"}},
+        { "TbBackupAgendamento",
+            { "IdBackupAgendamento", "Hora", "Tipo", "StDiaSEG", "StDiaTER", "StDiaQUA", "StDiaQUI",
+                "StDiaSEX", "StDiaSAB", "StDiaDOM" } },
+        { "TbCache", { "CampoVarchar50", "CampoBit" } },
+        { "TbCaixa", { "IdCaixa", "IdCantina", "NomeCaixa", "StAtivo" } },
+        { "TbCaixaAbertura",
+            { "IdCaixaAbertura", "IdCaixa", "DataHoraAbertura", "IdUsuarioAbertura", "DataHoraFechamento" } },
+        { "TbCaixaLancamento",
+            { "IdCaixaLancamento", "IdCaixaMovimentacao", "CdCaixaTipoLancamento", "CdTipoRecebimento",
+                "Valor", "CHQ_CodigoBanco", "CHQ_NumeroCheque", "CHQ_SerieCheque", "CHQ_DataParaDeposito",
+                "CHQ_NomeTitular", "CHQ_TelefoneTitular", "CHQ_CPFCNPJTitular" } },
+        { "TbCaixaMovimentacao",
+            { "IdCaixaMovimentacao", "IdCaixaAbertura", "DataHoraMovimentacao", "Observacao" } },
+        { "TbCaixaTipoRecebimento", { "CdTipoRecebimento", "NomeTipoRecebimento", "StAtivo" } },
+        { "TbCaixaUsuario", { "IdCaixa", "IdUsuario" } },
+        { "TbCantina", { "IdCantina", "NomeCantina", "StAtivo" } },
+        { "TbCartaoRotativo", { "NumeroCartaoRotativo", "IdClienteVinculado" } },
+        { "TbCliente",
+            { "IdCliente", "CampoAgrupamento1", "CampoAgrupamento2", "CampoAgrupamento3", "CampoAgrupamento4",
+                "CampoAgrupamento5" } },
+        { "TbClienteNaoIntegrado", { "ChaveCliente", "Foto" } },
+        { "TbClienteTipo",
+            { "IdClienteTipo", "NomeClienteTipo", "StPermiteSaldoNegativo", "ValorMaximoConsumoDiario" } },
+        { "TbConta", { "IdConta", "IdCliente", "NumeroCartaoRotativo", "SaldoAtual" } },
+        { "TbControleVersao2",
+            { "NumeroVersao", "DataLiberacao", "Modulo", "StVisivelApenasSuporte", "ListaUnidadeVisivel",
+                "ListaUnidadeNaoVisivel", "Descricao" } },
+        { "TbFornecedor",
+            { "IdFornecedor", "NomeFornecedor", "Logradouro", "Numero", "Complemento", "Bairro", "Cidade",
+                "Estado", "CEP", "Telefone", "Fax" } },
+        { "TbFuncionalidadeGrupo", { "IdFuncionalidade", "IdGrupo", "TipoAcesso" } },
+        { "TbGrupo", { "IdGrupo", "NomeGrupo" } },
+        { "TbLancamentoConsumo",
+            { "IdLancamentoConsumo", "IdConta", "DataHoraConsumo", "IdCantina", "NumeroCartaoUtilizado",
+                "IdUsuarioAtendente", "IdCaixaMovimentacao", "ValorDesconto" } },
+        { "TbLancamentoConsumoItem",
+            { "IdLancamentoConsumoItem", "IdLancamentoConsumo", "IdProduto", "Quantidade",
+                "PrecoUnitario" } },
+        { "TbLancamentoCredito",
+            { "IdLancamentoCredito", "IdConta", "IdCaixaMovimentacao", "IdLancamentoConsumo",
+                "IdProdutoMovimentacao", "Valor" } },
+        { "TbLog", { "IdUsuario", "Tabela", "TextoLog", "StExcluido" } },
+        { "TbParametroGlobal",
+            { "AtualizadorVersaoBD", "AtualizadorArquivoRemotoVersao", "AtualizadorArquivoRemotoURL",
+                "AtualizadorProxyServidor", "AtualizadorProxyPorta", "AtualizadorProxyUsername",
+                "AtualizadorProxySenha", "NomeViewIntegracao", "TituloCampoClienteAgrupamento1",
+                "TituloCampoClienteAgrupamento2", "TituloCampoClienteAgrupamento3",
+                "TituloCampoClienteAgrupamento4", "TituloCampoClienteAgrupamento5",
+                "KelvoBackup_ArquivoRemotoVersao", "KelvoBackup_ArquivoRemotoURL",
+                "KelvoBackup_PastaDestinoBackup", "CabecalhoPersonalizado", "LogotipoEsquerda",
+                "LogotipoDireita", "StImprimirComprovantePosEntregaProduto" } },
+        { "TbProduto",
+            { "IdProduto", "CodigoProduto", "NomeProduto", "TipoProduto", "ValorPrecoVenda",
+                "DescricaoUnidade", "DescricaoPreparoReceita", "StAtivo", "StProdutoRefeicao",
+                "IdProdutoGrupo" } },
+        { "TbProdutoEstoque", { "IdProduto", "IdCantina", "QtdeEstoqueMinimo", "QtdeEstoque" } },
+        { "TbProdutoGrupo", { "IdProdutoGrupo", "NomeProdutoGrupo" } },
+        { "TbProdutoMovimentacao",
+            { "IdProdutoMovimentacao", "IdCantina", "Datahora", "IdUsuario", "Comentario",
+                "StMovimentacaoConcluida", "TipoMovimentacao", "Entrada_IdFornecedor",
+                "Transf_IdCantinaDestino", "IdCaixaMovimentacao" } },
+        { "TbProdutoMovimentacaoItem",
+            { "IdProdutoMovimentacaoItem", "IdProdutoMovimentacao", "IdProduto", "Quantidade",
+                "Entrada_Devolucao_ValorUnitario", "Ajuste_IdTipoAjusteEstoque" } },
+        { "TbProdutoReceita", { "IdProdutoPreparado", "IdProduto", "QtdeUtilizada", "Comentario" } },
+        { "TbRelatorio",
+            { "IdRelatorio", "CdRelatorio", "NomeRelatorio", "Formato", "Conteudo", "StModelo", "Modulo",
+                "Versao", "ListaUnidadeVisivel", "ListaUnidadeNaoVisivel", "ListaCategoria",
+                "DataRelatorio" } },
+        { "TbRelatorioFuncionalidade", { "IdRelatorio", "IdFuncionalidade" } },
+        { "TbTipoAjusteEstoque", { "IdTipoAjusteEstoque", "Descricao" } },
+        { "TbUsuario", { "IdUsuario", "Login", "Senha", "NomeUsuario", "TempoProtecaoTela", "StAtivo" } },
+        { "TbUsuarioCantina", { "IdUsuario", "IdCantina" } },
+        { "TbUsuarioGrupo", { "IdUsuario", "IdGrupo" } },
+        { "TbVersaoEsquema", { "Passo", "Descricao", "DataHora" } },
+        { "VwAuditoria",
+            { "Tabela", "IdUsuario", "Operacao", "DataHora", "ValorChave1", "ValorChave2", "ValorChave3",
+                "ValorChave4", "ValorChave5", "DescricaoOperacao" } },
+        { "VwAuditoriaDescricao",
+            { "Tabela", "IdUsuario", "Operacao", "DataHora", "ValorChave1", "ValorChave2", "ValorChave3",
+                "ValorChave4", "ValorChave5", "DescricaoOperacao", "Login", "NomeUsuario",
+                "ChaveDescricao" } },
+        { "vwCaixa",
+            { "IdCaixa", "IdCantina", "NomeCaixa", "StAtivo", "IdCaixaAbertura", "DataHoraAbertura",
+                "DataHoraFechamento", "IdUsuarioAbertura", "NomeUsuario", "StCaixaAberto" } },
+        { "vwCaixaMovimentacao",
+            { "IdCaixaMovimentacao", "IdCaixaAbertura", "DataHoraMovimentacao",
+                "IdCaixaMovimentacaoEstornada", "IdUsuarioAutorizacaoEstorno", "SitEstorno", "Observacao" } },
+        { "vwCaixaSaldo",
+            { "IdCaixaAbertura", "CdTipoRecebimento", "NomeTipoRecebimento", "SaldoInicial",
+                "TotalMovimentado", "SaldoAtual" } },
+        { "vwCartaoRotativo",
+            { "NumeroCartaoRotativo", "IdClienteVinculado", "NomeCliente", "SaldoAtual", "StClienteVinculado",
+                "StClienteNaoVinculado", "StClienteVisitante", "NomeCartaoRotativoAmigavel" } },
+        { "vwCliente",
+            { "IdCliente", "ChaveCliente", "IdClienteTipo", "NomeCliente", "Login", "Senha", "Sexo",
+                "DataNascimento", "RG", "Email", "Fone", "Celular", "Logradouro", "Complemento", "Bairro",
+                "Cidade", "UF", "Cep", "ValorMaximoConsumoDiario", "NumeroCartaoPermanente",
+                "PercentualDescontoAutomatico", "Observacoes", "CampoAgrupamento1", "CampoAgrupamento2",
+                "CampoAgrupamento3", "CampoAgrupamento4", "CampoAgrupamento5", "NomeClienteTipo",
+                "ClienteTipo_StPermiteSaldoNegativo", "ClienteTipo_ValorMaximoConsumoDiario", "Foto" } },
+        { "vwConta",
+            { "IdConta", "IdCliente", "NumeroCartaoRotativo", "SaldoAtual", "NumeroCartao",
+                "ContaDescricao" } },
+        { "VwFuncionalidadeGrupo", { "IdFuncionalidade", "IdGrupo", "NomeFuncionalidade", "TipoAcesso" } },
+        { "vwLancamentoConsumo",
+            { "IdLancamentoConsumo", "IdConta", "DataHoraConsumo", "IdCantina", "NumeroCartaoUtilizado",
+                "IdUsuarioAtendente", "ContaDescricao", "NomeCantina", "NomeUsuario", "IdCaixaMovimentacao",
+                "ValorTotal", "QtdeItens", "ValorDesconto" } },
+        { "VwProdutoMovimentacao",
+            { "IdProdutoMovimentacao", "IdCantina", "Datahora", "IdUsuario", "Comentario",
+                "StMovimentacaoConcluida", "TipoMovimentacao", "Entrada_IdFornecedor",
+                "Transf_IdCantinaDestino", "NomeCantina", "NomeUsuario", "Login", "Entrada_NomeFornecedor",
+                "Transf_NomeCantinaDestino", "IdCaixaMovimentacao", "QtdeItens", "ValorTotal" } },
+        { "fnRelatorioCategorizado",
+            { "IdRelatorio", "CdRelatorio", "NomeRelatorio", "Formato", "StModelo", "Modulo",
+                "ModuloDescricao", "Tamanho", "Versao", "ListaUnidadeVisivel", "ListaUnidadeNaoVisivel",
+                "ListaCategoria", "DataRelatorio", "Categoria" } },
     };
     return objetos;
 }
@@ -175,10 +178,7 @@ protected:
             m_banco->Executar(QStringLiteral("PRAGMA foreign_keys=ON"));
     }
 
-    TMotor MotorEsquema() const
-    {
-        return GetParam() == Motor::SQLite ? TMotor::SQLite : TMotor::PostgreSQL;
-    }
+    TMotor MotorEsquema() const { return GetParam() == Motor::SQLite ? TMotor::SQLite : TMotor::PostgreSQL; }
     bool EhPostgres() const { return GetParam() == Motor::PostgreSQL; }
 
     void Criar() { AtualizadorEsquema::Atualizar(m_db, MotorEsquema()); }
@@ -273,7 +273,7 @@ TEST_P(EsquemaTest, BancoNovoRecebeTodosOsObjetosComAsColunasQueOClienteUsa)
     // The client joins TbCache "ON 1=1" and relies on the cash payment types.
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM `TbCache`").toInt(), 1);
     EXPECT_EQ(Coluna("SELECT `CdTipoRecebimento` FROM `TbCaixaTipoRecebimento` ORDER BY 1"),
-              (QStringList{"CHP", "CHQ", "DIN"}));
+        (QStringList { "CHP", "CHQ", "DIN" }));
 }
 
 TEST_P(EsquemaTest, AtualizarDuasVezesNaoAlteraNada)
@@ -297,10 +297,12 @@ TEST_P(EsquemaTest, BancoDeOutraGeracaoERecusadoSemAlteracao)
         const char* Mensagem;
     };
     const Caso casos[] = {
-        {1000999, "O banco de dados pertence a outra geração do sistema (versão 1.000.999); nada "
-                  "foi alterado."},
-        {1002000, "O banco de dados pertence a outra geração do sistema (versão 1.002.000); nada "
-                  "foi alterado."},
+        { 1000999,
+            "O banco de dados pertence a outra geração do sistema (versão 1.000.999); nada "
+            "foi alterado." },
+        { 1002000,
+            "O banco de dados pertence a outra geração do sistema (versão 1.002.000); nada "
+            "foi alterado." },
     };
     const QString versao = QStringLiteral("SELECT `AtualizadorVersaoBD` FROM `TbParametroGlobal`");
     for (const Caso& c : casos) {
@@ -309,7 +311,7 @@ TEST_P(EsquemaTest, BancoDeOutraGeracaoERecusadoSemAlteracao)
         // Atualizar would otherwise have raised an older version of this generation.
         EXPECT_EQ(Valor(versao).toLongLong(), c.Versao);
     }
-    for (qint64 v : {1001000, 1001999}) {
+    for (qint64 v : { 1001000, 1001999 }) {
         Executar(QStringLiteral("UPDATE `TbParametroGlobal` SET `AtualizadorVersaoBD` = %1").arg(v));
         EXPECT_NO_THROW(AtualizadorEsquema::VerificarGeracao(m_db, MotorEsquema())) << v;
     }
@@ -359,14 +361,14 @@ TEST_P(EsquemaTest, ChavesEstrangeirasSeguemARegraDeNomes)
     };
     QList<Fk> fks;
     if (EhPostgres()) {
-        const auto linhas = Linhas(
-            "SELECT c.conname, t.relname, r.relname, a.attname FROM pg_constraint c "
-            "JOIN pg_class t ON t.oid = c.conrelid JOIN pg_class r ON r.oid = c.confrelid "
-            "JOIN pg_namespace n ON n.oid = t.relnamespace "
-            "JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = c.conkey[1] "
-            "WHERE c.contype = 'f' AND n.nspname = current_schema()");
+        const auto linhas
+            = Linhas("SELECT c.conname, t.relname, r.relname, a.attname FROM pg_constraint c "
+                     "JOIN pg_class t ON t.oid = c.conrelid JOIN pg_class r ON r.oid = c.confrelid "
+                     "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                     "JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = c.conkey[1] "
+                     "WHERE c.contype = 'f' AND n.nspname = current_schema()");
         for (const QVariantList& l : linhas)
-            fks.append({l[0].toString(), l[1].toString(), l[2].toString(), l[3].toString()});
+            fks.append({ l[0].toString(), l[1].toString(), l[2].toString(), l[3].toString() });
     } else {
         const QRegularExpression re(
             QStringLiteral(R"(CONSTRAINT\s+(\w+)\s+FOREIGN\s+KEY\s*\((\w+)\)\s*REFERENCES\s+(\w+))"));
@@ -375,12 +377,12 @@ TEST_P(EsquemaTest, ChavesEstrangeirasSeguemARegraDeNomes)
             int declaradas = 0;
             for (auto it = re.globalMatch(t[1].toString()); it.hasNext(); ++declaradas) {
                 const auto m = it.next();
-                fks.append({m.captured(1), tabela, m.captured(3), m.captured(2)});
+                fks.append({ m.captured(1), tabela, m.captured(3), m.captured(2) });
             }
             // Every foreign key SQLite enforces is one of the named ones.
             EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_list('%1')").arg(tabela))
                           .toInt(),
-                      declaradas)
+                declaradas)
                 << tabela.toStdString();
         }
     }
@@ -427,7 +429,7 @@ TEST_P(EsquemaTest, ChavesUnicasRecusamDuplicatas)
     Executar("INSERT INTO `TbUsuario` (`IdUsuario`, `Login`, `NomeUsuario`) VALUES (1, 'ana', 'Ana')");
     Executar("INSERT INTO `TbRelatorio` (`IdRelatorio`, `CdRelatorio`, `NomeRelatorio`, `Formato`, "
              "`Conteudo`) VALUES (1, 'Recibo', 'Recibo', 'FR3', ?)",
-             {QByteArray("x")});
+        { QByteArray("x") });
 
     struct Caso
     {
@@ -435,20 +437,22 @@ TEST_P(EsquemaTest, ChavesUnicasRecusamDuplicatas)
         const char* Sql;
     };
     const Caso casos[] = {
-        {"UK_TbCliente_NumeroCartaoPermanente",
-         "INSERT INTO `TbCliente` (`IdCliente`, `ChaveCliente`, `IdClienteTipo`, `NumeroCartaoPermanente`) "
-         "VALUES (2, 'R2', 1, 100)"},
-        {"UK_TbCliente_ChaveCliente",
-         "INSERT INTO `TbCliente` (`IdCliente`, `ChaveCliente`, `IdClienteTipo`) VALUES (2, 'R1', 1)"},
-        {"UK_TbCartaoRotativo_IdClienteVinculado",
-         "INSERT INTO `TbCartaoRotativo` (`NumeroCartaoRotativo`, `IdClienteVinculado`) VALUES (8, 1)"},
-        {"PK_TbCartaoRotativo", "INSERT INTO `TbCartaoRotativo` (`NumeroCartaoRotativo`) VALUES (7)"},
-        {"UK_TbConta_IdCliente", "INSERT INTO `TbConta` (`IdConta`, `IdCliente`) VALUES (2, 1)"},
-        {"UK_TbUsuario_Login",
-         "INSERT INTO `TbUsuario` (`IdUsuario`, `Login`, `NomeUsuario`) VALUES (2, 'ana', 'Outra Ana')"},
-        {"UK_TbRelatorio_CdRelatorio",
-         "INSERT INTO `TbRelatorio` (`IdRelatorio`, `CdRelatorio`, `NomeRelatorio`, `Formato`, `Conteudo`) "
-         "SELECT 2, 'Recibo', 'Outro', 'FR3', `Conteudo` FROM `TbRelatorio`"},
+        { "UK_TbCliente_NumeroCartaoPermanente",
+            "INSERT INTO `TbCliente` (`IdCliente`, `ChaveCliente`, `IdClienteTipo`, "
+            "`NumeroCartaoPermanente`) "
+            "VALUES (2, 'R2', 1, 100)" },
+        { "UK_TbCliente_ChaveCliente",
+            "INSERT INTO `TbCliente` (`IdCliente`, `ChaveCliente`, `IdClienteTipo`) VALUES (2, 'R1', 1)" },
+        { "UK_TbCartaoRotativo_IdClienteVinculado",
+            "INSERT INTO `TbCartaoRotativo` (`NumeroCartaoRotativo`, `IdClienteVinculado`) VALUES (8, 1)" },
+        { "PK_TbCartaoRotativo", "INSERT INTO `TbCartaoRotativo` (`NumeroCartaoRotativo`) VALUES (7)" },
+        { "UK_TbConta_IdCliente", "INSERT INTO `TbConta` (`IdConta`, `IdCliente`) VALUES (2, 1)" },
+        { "UK_TbUsuario_Login",
+            "INSERT INTO `TbUsuario` (`IdUsuario`, `Login`, `NomeUsuario`) VALUES (2, 'ana', 'Outra Ana')" },
+        { "UK_TbRelatorio_CdRelatorio",
+            "INSERT INTO `TbRelatorio` (`IdRelatorio`, `CdRelatorio`, `NomeRelatorio`, `Formato`, "
+            "`Conteudo`) "
+            "SELECT 2, 'Recibo', 'Outro', 'FR3', `Conteudo` FROM `TbRelatorio`" },
     };
     for (const Caso& c : casos) {
         QString erro;
@@ -478,9 +482,9 @@ TEST_P(EsquemaTest, ContasECartoesMostramSaldoELimiteDoDia)
                             "NULL, 0)")
                  .arg(hoje));
 
-    const QString conta = QStringLiteral(
-        "SELECT `NumeroCartao`, `NumeroCartaoRotativo`, `ContaDescricao`, `SaldoAtual`, "
-        "`ValorLimiteConsumoDiarioRestante` FROM `vwConta` WHERE `IdConta` = %1");
+    const QString conta
+        = QStringLiteral("SELECT `NumeroCartao`, `NumeroCartaoRotativo`, `ContaDescricao`, `SaldoAtual`, "
+                         "`ValorLimiteConsumoDiarioRestante` FROM `vwConta` WHERE `IdConta` = %1");
     QVariantList l = Linha(conta.arg(1));
     ASSERT_EQ(l.size(), 5);
     EXPECT_EQ(l[0].toInt(), 100);
@@ -496,8 +500,8 @@ TEST_P(EsquemaTest, ContasECartoesMostramSaldoELimiteDoDia)
     EXPECT_EQ(l[2].toString(), "Venda direta");
 
     // Yesterday's consumption does not count today; without an own limit the type's applies.
-    Executar(QStringLiteral("UPDATE `TbConta` SET `DataConsumoDiario` = '%1' WHERE `IdConta` = 1")
-                 .arg(ontem));
+    Executar(
+        QStringLiteral("UPDATE `TbConta` SET `DataConsumoDiario` = '%1' WHERE `IdConta` = 1").arg(ontem));
     EXPECT_DOUBLE_EQ(Linha(conta.arg(1)).value(4).toDouble(), 10.0);
     Executar("UPDATE `TbCliente` SET `ValorMaximoConsumoDiario` = NULL");
     EXPECT_DOUBLE_EQ(Linha(conta.arg(1)).value(4).toDouble(), 15.0);
@@ -506,7 +510,7 @@ TEST_P(EsquemaTest, ContasECartoesMostramSaldoELimiteDoDia)
                            "LEFT JOIN `TbConta` c ON c.`IdCliente` = vc.`IdCliente` WHERE "
                            "vc.`Login` = '12/345'")
                          .toDouble(),
-                     25.5);
+        25.5);
 
     struct Cartao
     {
@@ -515,15 +519,15 @@ TEST_P(EsquemaTest, ContasECartoesMostramSaldoELimiteDoDia)
         const char* Nome;
     };
     const Cartao esperados[] = {
-        {0, 0, 1, 0, 0.0, "Venda direta"},
-        {7, 1, 0, 0, 25.5, "Ana Silva"},
-        {8, 0, 1, 0, 0.0, "(Cartão não vinculado)"},
-        {9, 0, 0, 1, 3.0, "Visitante"},
+        { 0, 0, 1, 0, 0.0, "Venda direta" },
+        { 7, 1, 0, 0, 25.5, "Ana Silva" },
+        { 8, 0, 1, 0, 0.0, "(Cartão não vinculado)" },
+        { 9, 0, 0, 1, 3.0, "Visitante" },
     };
-    const QList<QVariantList> cartoes = Linhas(
-        "SELECT `NumeroCartaoRotativo`, `StClienteVinculado`, `StClienteNaoVinculado`, "
-        "`StClienteVisitante`, "
-        "`SaldoAtual`, `NomeCartaoRotativoAmigavel` FROM `vwCartaoRotativo` ORDER BY 1");
+    const QList<QVariantList> cartoes
+        = Linhas("SELECT `NumeroCartaoRotativo`, `StClienteVinculado`, `StClienteNaoVinculado`, "
+                 "`StClienteVisitante`, "
+                 "`SaldoAtual`, `NomeCartaoRotativoAmigavel` FROM `vwCartaoRotativo` ORDER BY 1");
     ASSERT_EQ(cartoes.size(), 4);
     for (int i = 0; i < 4; ++i) {
         const Cartao& e = esperados[i];
@@ -554,8 +558,8 @@ TEST_P(EsquemaTest, CaixaMostraUltimaAberturaSaldosEEstornos)
              "`IdCaixaMovimentacaoEstornada`) VALUES (1, 2, 'Venda', NULL), (2, 2, 'Estorno', 1), "
              "(3, 2, 'Outra', NULL)");
 
-    const QList<QVariantList> caixas =
-        Linhas("SELECT `IdCaixaAbertura`, `StCaixaAberto`, `NomeUsuario` FROM `vwCaixa` ORDER BY `IdCaixa`");
+    const QList<QVariantList> caixas = Linhas(
+        "SELECT `IdCaixaAbertura`, `StCaixaAberto`, `NomeUsuario` FROM `vwCaixa` ORDER BY `IdCaixa`");
     ASSERT_EQ(caixas.size(), 2);
     EXPECT_EQ(caixas[0][0].toInt(), 2);
     EXPECT_EQ(caixas[0][1].toInt(), 1);
@@ -570,7 +574,7 @@ TEST_P(EsquemaTest, CaixaMostraUltimaAberturaSaldosEEstornos)
     EXPECT_DOUBLE_EQ(saldo[1].toDouble(), 62.5);
 
     EXPECT_EQ(Coluna("SELECT `SitEstorno` FROM `vwCaixaMovimentacao` ORDER BY `IdCaixaMovimentacao`"),
-              (QStringList{"1", "2", "0"}));
+        (QStringList { "1", "2", "0" }));
 }
 
 TEST_P(EsquemaTest, ConsumosEMovimentacoesTrazemTotais)
@@ -594,9 +598,9 @@ TEST_P(EsquemaTest, ConsumosEMovimentacoesTrazemTotais)
              "`IdProduto`, `Quantidade`, `Entrada_Devolucao_ValorUnitario`) VALUES (1, 1, 1, 3, 2), "
              "(2, 1, 2, 1, 5)");
 
-    const QList<QVariantList> consumos =
-        Linhas("SELECT `ValorTotal`, `QtdeItens`, `ContaDescricao`, `NomeCantina`, `NomeUsuario` "
-               "FROM `vwLancamentoConsumo` ORDER BY `IdLancamentoConsumo`");
+    const QList<QVariantList> consumos
+        = Linhas("SELECT `ValorTotal`, `QtdeItens`, `ContaDescricao`, `NomeCantina`, `NomeUsuario` "
+                 "FROM `vwLancamentoConsumo` ORDER BY `IdLancamentoConsumo`");
     ASSERT_EQ(consumos.size(), 2);
     EXPECT_DOUBLE_EQ(consumos[0][0].toDouble(), 11.0);
     EXPECT_EQ(consumos[0][1].toInt(), 2);
@@ -622,15 +626,15 @@ TEST_P(EsquemaTest, RelatoriosPorCategoriaEComCodigoDoServidor)
     const QString inserir = QStringLiteral(
         "INSERT INTO `TbRelatorio` (`IdRelatorio`, `CdRelatorio`, `NomeRelatorio`, `Formato`, `Conteudo`, "
         "`StModelo`, `ListaCategoria`) VALUES (?, ?, ?, 'FR3', ?, ?, ?)");
-    Executar(inserir, {1, "Consumo", "Consumo por cliente", QByteArray("abc"), 0,
-                       "#Vendas##Contratos, Recibos e Declarações#"});
-    Executar(inserir, {2, "", "Recibo", QByteArray("abcdef"), 1, QVariant()});
+    Executar(inserir,
+        { 1, "Consumo", "Consumo por cliente", QByteArray("abc"), 0,
+            "#Vendas##Contratos, Recibos e Declarações#" });
+    Executar(inserir, { 2, "", "Recibo", QByteArray("abcdef"), 1, QVariant() });
 
     EXPECT_EQ(Coluna("SELECT `Categoria` FROM `fnRelatorioCategorizado` WHERE `IdRelatorio` = 1 ORDER BY 1"),
-              (QStringList{"Contratos, Recibos e Declarações", "Relatórios personalizados", "Todos",
-                           "Vendas"}));
+        (QStringList { "Contratos, Recibos e Declarações", "Relatórios personalizados", "Todos", "Vendas" }));
     EXPECT_EQ(Coluna("SELECT `Categoria` FROM `fnRelatorioCategorizado` WHERE `IdRelatorio` = 2"),
-              (QStringList{"Todos"}));
+        (QStringList { "Todos" }));
     const QVariantList l = Linha("SELECT `NomeRelatorio`, `ModuloDescricao`, `Tamanho` "
                                  "FROM `fnRelatorioCategorizado` WHERE `IdRelatorio` = 1 AND "
                                  "`Categoria` = 'Todos'");
@@ -662,9 +666,9 @@ TEST_P(EsquemaTest, AuditoriaIgnoraRegistrosDeVersoesLidas)
 
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM `VwAuditoria`").toInt(), 3);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM `VwAuditoria` WHERE `DataHora` IS NULL").toInt(), 0);
-    const QVariantList l =
-        Linha("SELECT `Login`, `NomeUsuario`, `ChaveDescricao`, `DescricaoOperacao` FROM "
-              "`VwAuditoriaDescricao` WHERE `Tabela` = 'TbUsuario' AND `ValorChave1` = '1'");
+    const QVariantList l
+        = Linha("SELECT `Login`, `NomeUsuario`, `ChaveDescricao`, `DescricaoOperacao` FROM "
+                "`VwAuditoriaDescricao` WHERE `Tabela` = 'TbUsuario' AND `ValorChave1` = '1'");
     ASSERT_EQ(l.size(), 4);
     EXPECT_EQ(l[0].toString(), "ana");
     EXPECT_EQ(l[1].toString(), "Ana");
@@ -687,7 +691,8 @@ TEST_P(EsquemaTest, ChavesGeradasContinuamDepoisDeCargaComChavesExplicitas)
     Executar("INSERT INTO `TbCaixaAbertura` (`IdCaixa`, `IdUsuarioAbertura`) VALUES (1, 1)");
     EXPECT_EQ(Valor("SELECT MAX(`IdCaixaAbertura`) FROM `TbCaixaAbertura`").toInt(), 6);
     EXPECT_FALSE(Valor("SELECT `DataHoraAbertura` FROM `TbCaixaAbertura` WHERE `IdCaixaAbertura` = "
-                       "6").isNull());
+                       "6")
+                     .isNull());
 }
 
 // The dialect layer spells identifiers by a case-insensitive dictionary of the schema; a new
@@ -697,7 +702,7 @@ TEST_P(EsquemaTest, NomesDeColunasNaoDivergemSoNaCaixa)
     Criar();
     // Both spellings are the client's own: the stock movement's "Datahora" beside the audit's
     // "DataHora", the supplier's "CEP" beside the client's "Cep".
-    const QSet<QString> conhecidos = {QStringLiteral("datahora"), QStringLiteral("cep")};
+    const QSet<QString> conhecidos = { QStringLiteral("datahora"), QStringLiteral("cep") };
     QHash<QString, QSet<QString>> grafias;
     for (const QString& objeto : AtualizadorEsquema::Tabelas() + AtualizadorEsquema::Visoes()) {
         grafias[objeto.toLower()].insert(objeto);
@@ -717,12 +722,12 @@ TEST_P(EsquemaTest, FuncoesDoServidorNoPostgres)
         GTEST_SKIP() << "no SQLite as funções são registradas pela conexão";
     Criar();
     EXPECT_EQ(Valor("SELECT CAST(`FnDateTrunc`('2024-03-01 14:05:09') AS VARCHAR)").toString(),
-              "2024-03-01 00:00:00");
+        "2024-03-01 00:00:00");
     EXPECT_EQ(Valor("SELECT `FnExtrairNumero`('12/345-a')").toString(), "12345");
     EXPECT_TRUE(Valor("SELECT `FnExtrairNumero`(NULL)").isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Esquema, EsquemaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
+    [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
 
 } // namespace

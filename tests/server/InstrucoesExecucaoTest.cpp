@@ -14,11 +14,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSet>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <optional>
@@ -90,7 +90,7 @@ QList<TInstrucaoCliente> LerInstrucoes()
 class BancoComEsquema
 {
 public:
-    explicit BancoComEsquema(Motor motor) : Banco(motor), MotorSql(MotorDe(motor)) {}
+    explicit BancoComEsquema(Motor motor) : Banco(motor), MotorSql(MotorDe(motor)) { }
 
     void Preparar()
     {
@@ -109,8 +109,8 @@ public:
     }
 
     /// Translates and runs a text; the failure, normalised, when the engine refuses it.
-    std::optional<EErroBancoDados> ExecutarTSql(const QString& tsql, const QVariantMap& parametros = {},
-                                                int* linhas = nullptr)
+    std::optional<EErroBancoDados> ExecutarTSql(
+        const QString& tsql, const QVariantMap& parametros = {}, int* linhas = nullptr)
     {
         const QList<TInstrucaoTraduzida> instrucoes = Dialeto->Traduzir(tsql);
         for (const TInstrucaoTraduzida& instrucao : instrucoes) {
@@ -135,8 +135,8 @@ public:
             if (!ok) {
                 const QSqlError erro = q.lastError();
                 q.finish();
-                TContextoErro contexto{MotorSql,      Banco.db(),           tsql,
-                                       instrucao.Sql, instrucao.Parametros, valores};
+                TContextoErro contexto { MotorSql, Banco.db(), tsql, instrucao.Sql, instrucao.Parametros,
+                    valores };
                 return NormalizarErro(erro, contexto, *Dicionario);
             }
             int n = 0;
@@ -271,10 +271,9 @@ TEST_P(InstrucoesExecucaoTest, CadaInstrucaoDoClienteExecuta)
         for (int i = 0; i < b.Colunas.count(); ++i) {
             const QString nome = b.Colunas.fieldName(i);
             // PostgreSQL's names for expressions without alias.
-            static const QSet<QString> semAlias = {QStringLiteral("case"),    QStringLiteral("coalesce"),
-                                                   QStringLiteral("max"),     QStringLiteral("min"),
-                                                   QStringLiteral("count"),   QStringLiteral("sum"),
-                                                   QStringLiteral("?column?")};
+            static const QSet<QString> semAlias = { QStringLiteral("case"), QStringLiteral("coalesce"),
+                QStringLiteral("max"), QStringLiteral("min"), QStringLiteral("count"), QStringLiteral("sum"),
+                QStringLiteral("?column?") };
             if (grafias.contains(nome) || instrucao.Sql.contains(nome) || semAlias.contains(nome))
                 continue;
             if (grafiaPorChave.contains(nome.toLower()) || instrucao.Sql.contains(nome, Qt::CaseInsensitive))
@@ -287,16 +286,16 @@ TEST_P(InstrucoesExecucaoTest, CadaInstrucaoDoClienteExecuta)
     int executadas = 0;
     QStringList falhas;
     for (const TInstrucaoCliente& instrucao : instrucoes) {
-        if (instrucao.Tipo != QLatin1String("consulta") && instrucao.Tipo != QLatin1String("comando") &&
-            instrucao.Tipo != QLatin1String("lote"))
+        if (instrucao.Tipo != QLatin1String("consulta") && instrucao.Tipo != QLatin1String("comando")
+            && instrucao.Tipo != QLatin1String("lote"))
             continue;
         ASSERT_TRUE(db.transaction()) << db.lastError().text().toStdString();
         QString falha;
         try {
             // Deletes run on the bare schema (their rows would be referenced by the others').
-            const bool exclusao =
-                instrucao.Sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive) &&
-                !instrucao.Sql.contains(QLatin1String("#TempTable"));
+            const bool exclusao
+                = instrucao.Sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)
+                && !instrucao.Sql.contains(QLatin1String("#TempTable"));
             if (!exclusao)
                 for (const char* s : Semente)
                     b.ExecutarOuFalhar(QString::fromUtf8(s));
@@ -312,13 +311,13 @@ TEST_P(InstrucoesExecucaoTest, CadaInstrucaoDoClienteExecuta)
                     if (colunas.contains(c))
                         condicoes.append(c + QStringLiteral(" = :") + colunas.value(c));
                 if (condicoes.size() == chave.Colunas.size())
-                    b.ExecutarTSql(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE ") +
-                                       condicoes.join(QStringLiteral(" AND ")),
-                                   instrucao.Parametros);
+                    b.ExecutarTSql(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE ")
+                            + condicoes.join(QStringLiteral(" AND ")),
+                        instrucao.Parametros);
             }
             // The temporary tables the statement creates already exist on this connection.
-            static const QRegularExpression criacao(QStringLiteral("CREATE\\s+TABLE\\s+(#\\w+)"),
-                                                    QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression criacao(
+                QStringLiteral("CREATE\\s+TABLE\\s+(#\\w+)"), QRegularExpression::CaseInsensitiveOption);
             for (auto it = criacao.globalMatch(instrucao.Sql); it.hasNext();) {
                 const QString temporaria = it.next().captured(1);
                 b.ExecutarOuFalhar(
@@ -373,61 +372,57 @@ TEST_P(InstrucoesExecucaoTest, ViolacaoDeChaveEstrangeiraDaOTextoDoServidorComAR
         QVariantMap Parametros;
         QString Esperado;
     } casos[] = {
-        {"DELETE TbCantina WHERE IdCantina = :IdCantina",
-         {{QStringLiteral("IdCantina"), 5}},
-         QStringLiteral(
-             "The DELETE statement conflicted with the REFERENCE constraint \"FK_TbCaixa_TbCantina\". "
-             "The conflict occurred in database \"%1\", table \"dbo.TbCaixa\", column 'IdCantina'.")},
+        { "DELETE TbCantina WHERE IdCantina = :IdCantina", { { QStringLiteral("IdCantina"), 5 } },
+            QStringLiteral(
+                "The DELETE statement conflicted with the REFERENCE constraint \"FK_TbCaixa_TbCantina\". "
+                "The conflict occurred in database \"%1\", table \"dbo.TbCaixa\", column 'IdCantina'.") },
         // A table referenced by many: only the key that holds a row is named.
-        {"DELETE FROM TbUsuario WHERE IdUsuario = :IdUsuario",
-         {{QStringLiteral("IdUsuario"), 6}},
-         QStringLiteral(
-             "The DELETE statement conflicted with the REFERENCE constraint "
-             "\"FK_TbUsuarioGrupo_TbUsuario\". "
-             "The conflict occurred in database \"%1\", table \"dbo.TbUsuarioGrupo\", column 'IdUsuario'.")},
-        {"DELETE FROM TbUsuario WHERE IdUsuario = :IdUsuario",
-         {{QStringLiteral("IdUsuario"), 7}},
-         QStringLiteral(
-             "The DELETE statement conflicted with the REFERENCE constraint "
-             "\"FK_TbCaixaAbertura_TbUsuario_IdUsuarioFechamento\". The conflict occurred in database "
-             "\"%1\", table \"dbo.TbCaixaAbertura\", column 'IdUsuarioFechamento'.")},
-        {"INSERT INTO TbCaixa ( IdCaixa, IdCantina, NomeCaixa, StAtivo ) SELECT 3, :IdCantina, 'Caixa 3', 1",
-         {{QStringLiteral("IdCantina"), 99}},
-         QStringLiteral(
-             "The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_TbCaixa_TbCantina\". "
-             "The conflict occurred in database \"%1\", table \"dbo.TbCantina\", column 'IdCantina'.")},
-        {"UPDATE TbCaixa SET IdCantina = :IdCantina WHERE IdCaixa = 2",
-         {{QStringLiteral("IdCantina"), 99}},
-         QStringLiteral(
-             "The UPDATE statement conflicted with the FOREIGN KEY constraint \"FK_TbCaixa_TbCantina\". "
-             "The conflict occurred in database \"%1\", table \"dbo.TbCantina\", column 'IdCantina'.")},
-        {"UPDATE TbGrupo SET IdGrupo = 5 WHERE IdGrupo = :IdGrupo",
-         {{QStringLiteral("IdGrupo"), 2}},
-         QStringLiteral(
-             "The UPDATE statement conflicted with the REFERENCE constraint \"FK_TbUsuarioGrupo_TbGrupo\". "
-             "The conflict occurred in database \"%1\", table \"dbo.TbUsuarioGrupo\", column 'IdGrupo'.")},
-        {"INSERT INTO TbCantina ( IdCantina, NomeCantina, StAtivo ) VALUES ( 1, 'Outra', 1 )",
-         {},
-         QStringLiteral("Violation of PRIMARY KEY constraint 'PK_TbCantina'. "
-                        "Cannot insert duplicate key in object 'dbo.TbCantina'.")},
-        {"UPDATE TbUsuario SET Login = :Login WHERE IdUsuario = 6",
-         {{QStringLiteral("Login"), QStringLiteral("joana")}},
-         QStringLiteral("Violation of UNIQUE KEY constraint 'UK_TbUsuario_Login'. "
-                        "Cannot insert duplicate key in object 'dbo.TbUsuario'.")},
+        { "DELETE FROM TbUsuario WHERE IdUsuario = :IdUsuario", { { QStringLiteral("IdUsuario"), 6 } },
+            QStringLiteral("The DELETE statement conflicted with the REFERENCE constraint "
+                           "\"FK_TbUsuarioGrupo_TbUsuario\". "
+                           "The conflict occurred in database \"%1\", table \"dbo.TbUsuarioGrupo\", column "
+                           "'IdUsuario'.") },
+        { "DELETE FROM TbUsuario WHERE IdUsuario = :IdUsuario", { { QStringLiteral("IdUsuario"), 7 } },
+            QStringLiteral(
+                "The DELETE statement conflicted with the REFERENCE constraint "
+                "\"FK_TbCaixaAbertura_TbUsuario_IdUsuarioFechamento\". The conflict occurred in database "
+                "\"%1\", table \"dbo.TbCaixaAbertura\", column 'IdUsuarioFechamento'.") },
+        { "INSERT INTO TbCaixa ( IdCaixa, IdCantina, NomeCaixa, StAtivo ) SELECT 3, :IdCantina, 'Caixa 3', 1",
+            { { QStringLiteral("IdCantina"), 99 } },
+            QStringLiteral(
+                "The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_TbCaixa_TbCantina\". "
+                "The conflict occurred in database \"%1\", table \"dbo.TbCantina\", column 'IdCantina'.") },
+        { "UPDATE TbCaixa SET IdCantina = :IdCantina WHERE IdCaixa = 2",
+            { { QStringLiteral("IdCantina"), 99 } },
+            QStringLiteral(
+                "The UPDATE statement conflicted with the FOREIGN KEY constraint \"FK_TbCaixa_TbCantina\". "
+                "The conflict occurred in database \"%1\", table \"dbo.TbCantina\", column 'IdCantina'.") },
+        { "UPDATE TbGrupo SET IdGrupo = 5 WHERE IdGrupo = :IdGrupo", { { QStringLiteral("IdGrupo"), 2 } },
+            QStringLiteral("The UPDATE statement conflicted with the REFERENCE constraint "
+                           "\"FK_TbUsuarioGrupo_TbGrupo\". "
+                           "The conflict occurred in database \"%1\", table \"dbo.TbUsuarioGrupo\", column "
+                           "'IdGrupo'.") },
+        { "INSERT INTO TbCantina ( IdCantina, NomeCantina, StAtivo ) VALUES ( 1, 'Outra', 1 )", {},
+            QStringLiteral("Violation of PRIMARY KEY constraint 'PK_TbCantina'. "
+                           "Cannot insert duplicate key in object 'dbo.TbCantina'.") },
+        { "UPDATE TbUsuario SET Login = :Login WHERE IdUsuario = 6",
+            { { QStringLiteral("Login"), QStringLiteral("joana") } },
+            QStringLiteral("Violation of UNIQUE KEY constraint 'UK_TbUsuario_Login'. "
+                           "Cannot insert duplicate key in object 'dbo.TbUsuario'.") },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.TSql);
         const auto erro = b.ExecutarTSql(QString::fromUtf8(c.TSql), c.Parametros);
         ASSERT_TRUE(erro.has_value());
         EXPECT_EQ(erro->Mensagem().toStdString(),
-                  QString(c.Esperado).replace(QStringLiteral("%1"), banco).toStdString());
+            QString(c.Esperado).replace(QStringLiteral("%1"), banco).toStdString());
         EXPECT_FALSE(erro->Detalhe().isEmpty());
         EXPECT_FALSE(erro->ConexaoPerdida());
     }
     // Nothing the normalisation tried on the side stayed behind.
     int linhas = 0;
-    EXPECT_FALSE(b.ExecutarTSql(QStringLiteral("SELECT * FROM TbCaixa WHERE IdCantina = 99 OR IdCaixa = 3"),
-                                {}, &linhas));
+    EXPECT_FALSE(b.ExecutarTSql(
+        QStringLiteral("SELECT * FROM TbCaixa WHERE IdCantina = 99 OR IdCaixa = 3"), {}, &linhas));
     EXPECT_EQ(linhas, 0);
     EXPECT_FALSE(b.ExecutarTSql(QStringLiteral("SELECT * FROM TbCantina WHERE IdCantina = 1"), {}, &linhas));
     EXPECT_EQ(linhas, 1);
@@ -445,20 +440,20 @@ TEST_P(InstrucoesExecucaoTest, DataHoraGravadaELidaComAHoraDoCliente)
     const QDateTime fechamento(QDate(2026, 3, 5), QTime(18, 45, 30));
     ASSERT_FALSE(b.ExecutarTSql(QStringLiteral("UPDATE TbCaixaAbertura SET DataHoraFechamento = :Fim "
                                                "WHERE IdCaixaAbertura = 15"),
-                                {{QStringLiteral("Fim"), fechamento}}));
+        { { QStringLiteral("Fim"), fechamento } }));
     ASSERT_FALSE(
         b.ExecutarTSql(QStringLiteral("SELECT Texto = CONVERT(VARCHAR(19), ca.DataHoraFechamento, 120), "
                                       "Dia = CONVERT(VARCHAR(10), ca.DataHoraFechamento, 103) "
                                       "FROM TbCaixaAbertura ca WHERE ca.DataHoraFechamento = :Fim"),
-                       {{QStringLiteral("Fim"), fechamento}}));
+            { { QStringLiteral("Fim"), fechamento } }));
     QSqlQuery q(b.Banco.db());
-    const QString sql =
-        b.Dialeto
-            ->Traduzir(QStringLiteral("SELECT Texto = CONVERT(VARCHAR(19), "
-                                      "ca.DataHoraFechamento, 120), Dia = CONVERT(VARCHAR(10), "
-                                      "ca.DataHoraFechamento, 103) FROM TbCaixaAbertura ca"))
-            .front()
-            .Sql;
+    const QString sql
+        = b.Dialeto
+              ->Traduzir(QStringLiteral("SELECT Texto = CONVERT(VARCHAR(19), "
+                                        "ca.DataHoraFechamento, 120), Dia = CONVERT(VARCHAR(10), "
+                                        "ca.DataHoraFechamento, 103) FROM TbCaixaAbertura ca"))
+              .front()
+              .Sql;
     ASSERT_TRUE(q.exec(sql) && q.next()) << q.lastError().text().toStdString();
     EXPECT_EQ(q.value(QStringLiteral("Texto")).toString().toStdString(), "2026-03-05 18:45:30");
     EXPECT_EQ(q.value(QStringLiteral("Dia")).toString().toStdString(), "05/03/2026");
@@ -506,34 +501,30 @@ TEST_P(InstrucoesExecucaoTest, FiltroDeDatasComFnDateTruncInclusivoNasDuasPontas
         QVariantMap Parametros;
         int Linhas;
     } casos[] = {
-        {"SELECT * FROM TbCaixaAbertura ca WHERE dbo.FnDateTrunc( ca.DataHoraAbertura ) BETWEEN "
-         "'05/03/2026' AND "
-         "'05/03/2026'",
-         {},
-         1},
-        {"SELECT * FROM TbCaixaAbertura ca WHERE dbo.FnDateTrunc( ca.DataHoraAbertura ) BETWEEN "
-         "'01/03/2026' AND "
-         "'04/03/2026'",
-         {},
-         0},
-        {"SELECT * FROM TbCaixaAbertura ca WHERE dbo.FnDateTrunc( ca.DataHoraAbertura ) BETWEEN :Ini AND "
-         ":Fim",
-         {{QStringLiteral("Ini"), QDate(2026, 3, 5)}, {QStringLiteral("Fim"), QDate(2026, 3, 5)}},
-         1},
-        {"SELECT * FROM TbCaixaAbertura ca WHERE dbo.FnDateTrunc( ca.DataHoraAbertura ) BETWEEN :Ini AND "
-         ":Fim",
-         {{QStringLiteral("Ini"), QDateTime(QDate(2026, 3, 1), QTime(0, 0))},
-          {QStringLiteral("Fim"), QDateTime(QDate(2026, 3, 5), QTime(0, 0))}},
-         1},
-        {"SELECT * FROM TbCaixaAbertura ca WHERE ca.DataHoraAbertura BETWEEN '05/03/2026' AND '05/03/2026 "
-         "07:59'",
-         {},
-         0},
-        {"SELECT * FROM TbCaixaAbertura ca WHERE ca.DataHoraAbertura > :Ini AND YEAR(ca.DataHoraAbertura) = "
-         "2026 "
-         "AND MONTH(ca.DataHoraAbertura) = 3 AND DATEDIFF(day, ca.DataHoraAbertura, '06/03/2026') = 1",
-         {{QStringLiteral("Ini"), QDate(2026, 3, 5)}},
-         1},
+        { "SELECT * FROM TbCaixaAbertura ca WHERE dbo.FnDateTrunc( ca.DataHoraAbertura ) BETWEEN "
+          "'05/03/2026' AND "
+          "'05/03/2026'",
+            {}, 1 },
+        { "SELECT * FROM TbCaixaAbertura ca WHERE dbo.FnDateTrunc( ca.DataHoraAbertura ) BETWEEN "
+          "'01/03/2026' AND "
+          "'04/03/2026'",
+            {}, 0 },
+        { "SELECT * FROM TbCaixaAbertura ca WHERE dbo.FnDateTrunc( ca.DataHoraAbertura ) BETWEEN :Ini AND "
+          ":Fim",
+            { { QStringLiteral("Ini"), QDate(2026, 3, 5) }, { QStringLiteral("Fim"), QDate(2026, 3, 5) } },
+            1 },
+        { "SELECT * FROM TbCaixaAbertura ca WHERE dbo.FnDateTrunc( ca.DataHoraAbertura ) BETWEEN :Ini AND "
+          ":Fim",
+            { { QStringLiteral("Ini"), QDateTime(QDate(2026, 3, 1), QTime(0, 0)) },
+                { QStringLiteral("Fim"), QDateTime(QDate(2026, 3, 5), QTime(0, 0)) } },
+            1 },
+        { "SELECT * FROM TbCaixaAbertura ca WHERE ca.DataHoraAbertura BETWEEN '05/03/2026' AND '05/03/2026 "
+          "07:59'",
+            {}, 0 },
+        { "SELECT * FROM TbCaixaAbertura ca WHERE ca.DataHoraAbertura > :Ini AND YEAR(ca.DataHoraAbertura) = "
+          "2026 "
+          "AND MONTH(ca.DataHoraAbertura) = 3 AND DATEDIFF(day, ca.DataHoraAbertura, '06/03/2026') = 1",
+            { { QStringLiteral("Ini"), QDate(2026, 3, 5) } }, 1 },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.TSql);
@@ -554,8 +545,7 @@ TEST(InstrucoesExecucaoPostgresTest, ConexaoDerrubadaDaErroDeRedeGeral)
     const int idProcesso = pid.value(0).toInt();
     pid.finish();
     {
-        const QString nome =
-            QStringLiteral("derrubar_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        const QString nome = QStringLiteral("derrubar_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
         QSqlDatabase outra = QSqlDatabase::cloneDatabase(b.Banco.db(), nome);
         ASSERT_TRUE(outra.open()) << outra.lastError().text().toStdString();
         QSqlQuery q(outra);
@@ -565,17 +555,16 @@ TEST(InstrucoesExecucaoPostgresTest, ConexaoDerrubadaDaErroDeRedeGeral)
         outra = QSqlDatabase();
         QSqlDatabase::removeDatabase(nome);
     }
-    const auto erro =
-        b.ExecutarTSql(QStringLiteral("SELECT u.IdUsuario FROM TbUsuario u WHERE u.IdUsuario = :Id"),
-                       {{QStringLiteral("Id"), 3}});
+    const auto erro
+        = b.ExecutarTSql(QStringLiteral("SELECT u.IdUsuario FROM TbUsuario u WHERE u.IdUsuario = :Id"),
+            { { QStringLiteral("Id"), 3 } });
     ASSERT_TRUE(erro.has_value());
     EXPECT_EQ(erro->Mensagem().toStdString(), "General network error.");
     EXPECT_TRUE(erro->ConexaoPerdida());
     EXPECT_FALSE(erro->Detalhe().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, InstrucoesExecucaoTest,
-                         ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
+INSTANTIATE_TEST_SUITE_P(Motores, InstrucoesExecucaoTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+    [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
 
 } // namespace

@@ -66,8 +66,7 @@ void BancoTeste::Executar(const QString& sql)
 {
     QSqlQuery q(m_db);
     if (!q.exec(sql))
-        ADD_FAILURE() << "SQL falhou: " << sql.toStdString() << "\n"
-                      << q.lastError().text().toStdString();
+        ADD_FAILURE() << "SQL falhou: " << sql.toStdString() << "\n" << q.lastError().text().toStdString();
 }
 
 namespace {

@@ -87,21 +87,21 @@ private:
 };
 
 /// For a test body: skips (or fails when PostgreSQL is required) when the engine is missing.
-#define KELVORA_EXIGIR_BANCO(banco)                                                    \
-    do {                                                                               \
-        if (!(banco).Disponivel()) {                                                   \
-            if ((banco).motor() == Motor::PostgreSQL && !BancoTeste::PostgresExigido())  \
-                GTEST_SKIP() << (banco).Motivo().toStdString();                        \
-            FAIL() << (banco).Motivo().toStdString();                                  \
-        }                                                                              \
+#define KELVORA_EXIGIR_BANCO(banco)                                                                          \
+    do {                                                                                                     \
+        if (!(banco).Disponivel()) {                                                                         \
+            if ((banco).motor() == Motor::PostgreSQL && !BancoTeste::PostgresExigido())                      \
+                GTEST_SKIP() << (banco).Motivo().toStdString();                                              \
+            FAIL() << (banco).Motivo().toStdString();                                                        \
+        }                                                                                                    \
     } while (false)
 
 /// Same for a dedicated PostgreSQL database.
-#define KELVORA_EXIGIR_BANCO_PROPRIO(banco)                                            \
-    do {                                                                               \
-        if (!(banco).Disponivel()) {                                                   \
-            if (!BancoTeste::PostgresExigido())                                        \
-                GTEST_SKIP() << (banco).Motivo().toStdString();                        \
-            FAIL() << (banco).Motivo().toStdString();                                  \
-        }                                                                              \
+#define KELVORA_EXIGIR_BANCO_PROPRIO(banco)                                                                  \
+    do {                                                                                                     \
+        if (!(banco).Disponivel()) {                                                                         \
+            if (!BancoTeste::PostgresExigido())                                                              \
+                GTEST_SKIP() << (banco).Motivo().toStdString();                                              \
+            FAIL() << (banco).Motivo().toStdString();                                                        \
+        }                                                                                                    \
     } while (false)

@@ -36,7 +36,7 @@ public:
     {
         TTipoChamada Tipo;
         QString Titulo;
-        QString Texto;      ///< message, question, input prompt; the filter for file dialogs
+        QString Texto; ///< message, question, input prompt; the filter for file dialogs
         QStringList Botoes; ///< the captions of MensagemBotoes
         TTipoMensagem Icone = TTipoMensagem::Personalizado;
         int IndiceCancelar = -1;
@@ -89,70 +89,69 @@ public:
     int Pendentes() const
     {
         return int(m_mensagens.size() + m_perguntas.size() + m_botoes.size() + m_entradas.size()
-                   + m_arquivos.size());
+            + m_arquivos.size());
     }
 
     int MensagemBotoes(const QString& Titulo, const QString& Mensagem, TTipoMensagem Tipo,
-                       const QStringList& Botoes, int IndiceCancelar, int IndicePadrao,
-                       bool) override
+        const QStringList& Botoes, int IndiceCancelar, int IndicePadrao, bool) override
     {
-        Registrar({TTipoChamada::MensagemBotoes, Titulo, Mensagem, Botoes, Tipo, IndiceCancelar,
-                   IndicePadrao, {}});
+        Registrar({ TTipoChamada::MensagemBotoes, Titulo, Mensagem, Botoes, Tipo, IndiceCancelar,
+            IndicePadrao, {} });
         return Proxima(m_botoes, -1);
     }
 
     void Mensagem(const QString& Texto, const QString& Titulo) override
     {
-        Registrar({TTipoChamada::Mensagem, Titulo, Texto, {}, TTipoMensagem::Personalizado, -1, -1, {}});
+        Registrar({ TTipoChamada::Mensagem, Titulo, Texto, {}, TTipoMensagem::Personalizado, -1, -1, {} });
         Proxima(m_mensagens, false);
     }
 
-    bool PerguntaSimNao(const QString& Titulo, const QString& Texto, TTipoMensagem Tipo,
-                        bool PadraoNao) override
+    bool PerguntaSimNao(
+        const QString& Titulo, const QString& Texto, TTipoMensagem Tipo, bool PadraoNao) override
     {
-        Registrar({TTipoChamada::PerguntaSimNao, Titulo, Texto, {}, Tipo, 1, PadraoNao ? 1 : 0, {}});
+        Registrar({ TTipoChamada::PerguntaSimNao, Titulo, Texto, {}, Tipo, 1, PadraoNao ? 1 : 0, {} });
         return Proxima(m_perguntas, false);
     }
 
     int PerguntaSimNaoCancelar(const QString& Titulo, const QString& Texto, TTipoMensagem Tipo) override
     {
-        Registrar({TTipoChamada::PerguntaSimNaoCancelar, Titulo, Texto, {}, Tipo, 2, 0, {}});
+        Registrar({ TTipoChamada::PerguntaSimNaoCancelar, Titulo, Texto, {}, Tipo, 2, 0, {} });
         return Proxima(m_botoes, 2);
     }
 
-    std::optional<QString> Entrada(const QString& Titulo, const QString& Prompt,
-                                   const QString& Padrao) override
+    std::optional<QString> Entrada(
+        const QString& Titulo, const QString& Prompt, const QString& Padrao) override
     {
-        Registrar({TTipoChamada::Entrada, Titulo, Prompt, {}, TTipoMensagem::Personalizado, -1, -1,
-                   Padrao});
+        Registrar(
+            { TTipoChamada::Entrada, Titulo, Prompt, {}, TTipoMensagem::Personalizado, -1, -1, Padrao });
         return Proxima(m_entradas, std::optional<QString>());
     }
 
     QString AbrirArquivo(const QString& Titulo, const QString& Filtro, const QString& Pasta) override
     {
-        Registrar({TTipoChamada::AbrirArquivo, Titulo, Filtro, {}, TTipoMensagem::Personalizado, -1, -1,
-                   Pasta});
+        Registrar(
+            { TTipoChamada::AbrirArquivo, Titulo, Filtro, {}, TTipoMensagem::Personalizado, -1, -1, Pasta });
         return Proxima(m_arquivos, QString());
     }
 
-    QString SalvarArquivo(const QString& Titulo, const QString& Filtro, const QString& NomeSugerido,
-                          const QString&) override
+    QString SalvarArquivo(
+        const QString& Titulo, const QString& Filtro, const QString& NomeSugerido, const QString&) override
     {
-        Registrar({TTipoChamada::SalvarArquivo, Titulo, Filtro, {}, TTipoMensagem::Personalizado, -1,
-                   -1, NomeSugerido});
+        Registrar({ TTipoChamada::SalvarArquivo, Titulo, Filtro, {}, TTipoMensagem::Personalizado, -1, -1,
+            NomeSugerido });
         return Proxima(m_arquivos, QString());
     }
 
 private:
     void Registrar(TChamada chamada) { m_chamadas.push_back(std::move(chamada)); }
 
-    template <typename T>
+    template<typename T>
     T Proxima(std::deque<T>& fila, T seguro)
     {
         if (fila.empty()) {
             const TChamada& c = m_chamadas.back();
-            ADD_FAILURE() << "Unexpected prompt (kind " << int(c.Tipo) << "): \""
-                          << c.Titulo.toStdString() << "\" / \"" << c.Texto.toStdString() << "\"";
+            ADD_FAILURE() << "Unexpected prompt (kind " << int(c.Tipo) << "): \"" << c.Titulo.toStdString()
+                          << "\" / \"" << c.Texto.toStdString() << "\"";
             return seguro;
         }
         // Starting from the safe value keeps GCC from seeing an uninitialised optional.

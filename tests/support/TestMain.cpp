@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QDir>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -9,11 +9,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString pasta = QDir::tempPath() + QStringLiteral("/kelvora-runtime-")
-                              + QString::number(getuid());
+        const QString pasta
+            = QDir::tempPath() + QStringLiteral("/kelvora-runtime-") + QString::number(getuid());
         QDir().mkpath(pasta);
-        QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                         | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", pasta.toLocal8Bit());
     }
     QApplication app(argc, argv);

@@ -12,9 +12,9 @@
 #include "util/Excecoes.h"
 #include "util/TaluIni.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QAbstractButton>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -35,7 +35,7 @@
 
 namespace {
 
-template <typename Condicao>
+template<typename Condicao>
 bool Aguardar(Condicao condicao, int milissegundos = 5000)
 {
     QElapsedTimer relogio;
@@ -105,14 +105,14 @@ TEST(T_FrmModelo, RestauraPosicaoSalvaDentroDaTela)
     };
     const QPoint inicial(33, 44);
     const Caso casos[] = {
-        {"5000,5000", {609, 308}},  // kept 15 pixels from the right, 160 from the bottom
-        {"-40,-10", {0, 0}},
-        {"120,85", {120, 85}},
-        {" 1 2 0 , 85 ", {120, 85}}, // blanks are dropped before parsing
-        {"12;40", inicial},          // no comma
-        {"abc,40", inicial},
-        {"12,40,7", inicial},        // the right part is "40,7"
-        {"", inicial},
+        { "5000,5000", { 609, 308 } }, // kept 15 pixels from the right, 160 from the bottom
+        { "-40,-10", { 0, 0 } },
+        { "120,85", { 120, 85 } },
+        { " 1 2 0 , 85 ", { 120, 85 } }, // blanks are dropped before parsing
+        { "12;40", inicial }, // no comma
+        { "abc,40", inicial },
+        { "12,40,7", inicial }, // the right part is "40,7"
+        { "", inicial },
     };
     // The limits apply to the outer size, frame included: make that 400 x 300.
     QSize moldura;
@@ -159,18 +159,17 @@ TEST(T_FrmModelo, GravaPosicaoAoFecharEJanelaPrincipalNuncaGrava)
         principal.show();
         principal.move(10, 20);
         principal.close();
-        EXPECT_FALSE(TArquivoIni(CaminhoTaluIni())
-                         .ExisteChave(Secao, QStringLiteral("FrmPrincipal_Posicao")));
+        EXPECT_FALSE(
+            TArquivoIni(CaminhoTaluIni()).ExisteChave(Secao, QStringLiteral("FrmPrincipal_Posicao")));
     }
 }
 
 TEST(T_FrmModelo, EscFechaComQualquerModificador)
 {
     PastaIni ini;
-    for (Qt::KeyboardModifiers modificadores :
-         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
-          Qt::KeyboardModifiers(Qt::ControlModifier),
-          Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+    for (Qt::KeyboardModifiers modificadores : { Qt::KeyboardModifiers(Qt::NoModifier),
+             Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+             Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) }) {
         SCOPED_TRACE(int(modificadores));
         TJanelaTeste janela;
         janela.show();
@@ -195,7 +194,7 @@ TEST(T_FrmModelo, JanelaVeAsTeclasAntesDoControleComFoco)
     QTest::keyClicks(janela.Edit, QStringLiteral("ab"));
     // "a" was consumed by the window's preview; "b" went on to the edit, and was seen once.
     EXPECT_EQ(janela.Edit->text(), "b");
-    EXPECT_EQ(janela.TeclasVistas, (QList<int>{Qt::Key_A, Qt::Key_B}));
+    EXPECT_EQ(janela.TeclasVistas, (QList<int> { Qt::Key_A, Qt::Key_B }));
     EXPECT_TRUE(janela.isVisible());
 }
 
@@ -293,11 +292,10 @@ namespace {
 std::unique_ptr<TFrmMensagemBotoes> TresBotoes(int padrao = 0, bool semFoco = false)
 {
     return CriarMensagemBotoes(QStringLiteral("Confirmação"),
-                               QStringLiteral("Deseja confirmar antes de sair?"),
-                               TTipoMensagem::Confirmacao,
-                               {QStringLiteral("  Confirmar e sair  "),
-                                QStringLiteral("  Não confirmar e sair  "), QStringLiteral("  Cancelar  ")},
-                               2, padrao, semFoco, QSize(800, 600));
+        QStringLiteral("Deseja confirmar antes de sair?"), TTipoMensagem::Confirmacao,
+        { QStringLiteral("  Confirmar e sair  "), QStringLiteral("  Não confirmar e sair  "),
+            QStringLiteral("  Cancelar  ") },
+        2, padrao, semFoco, QSize(800, 600));
 }
 
 } // namespace
@@ -346,10 +344,9 @@ TEST(MostrarMensagemBotoes, EnterEscEFechar)
 TEST(MostrarMensagemBotoes, ControlesELayout)
 {
     const QSize tela(800, 600);
-    const QString longa =
-        QStringLiteral("Uma mensagem bastante comprida que precisa quebrar. ").repeated(12);
+    const QString longa = QStringLiteral("Uma mensagem bastante comprida que precisa quebrar. ").repeated(12);
     auto dialogo = CriarMensagemBotoes(QStringLiteral("Título"), longa, TTipoMensagem::Aviso,
-                                       {QStringLiteral("Sim"), QStringLiteral("Não")}, 1, 0, false, tela);
+        { QStringLiteral("Sim"), QStringLiteral("Não") }, 1, 0, false, tela);
     EXPECT_EQ(dialogo->windowTitle(), "Título");
     auto* painel = dialogo->findChild<QWidget*>(QStringLiteral("Panel1"));
     auto* imagem = dialogo->findChild<QLabel*>(QStringLiteral("Image"));
@@ -388,10 +385,10 @@ TEST(MostrarMensagemBotoes, ControlesELayout)
 
 TEST(MostrarMensagemBotoes, BotoesLargosDefinemALarguraESemIcone)
 {
-    const QStringList botoes{QStringLiteral("Sim, sobrescrever"),
-                             QStringLiteral("Não, apenas quem não tem foto"), QStringLiteral("Cancelar")};
+    const QStringList botoes { QStringLiteral("Sim, sobrescrever"),
+        QStringLiteral("Não, apenas quem não tem foto"), QStringLiteral("Cancelar") };
     auto dialogo = CriarMensagemBotoes(QStringLiteral("Importar fotos"), QStringLiteral("Curta."),
-                                       TTipoMensagem::Personalizado, botoes, 2, 0, false, QSize(800, 600));
+        TTipoMensagem::Personalizado, botoes, 2, 0, false, QSize(800, 600));
     EXPECT_EQ(dialogo->findChild<QLabel*>(QStringLiteral("Image")), nullptr);
     const QFontMetrics fm(dialogo->font());
     const int largura = fm.horizontalAdvance(botoes[1]) + 8;
@@ -424,8 +421,7 @@ TEST(TratamentoErros, AbortSilenciosoEErrosParaOTratador)
     EXPECT_FALSE(ExecutarProtegido(&origem, [] { Abortar(); }));
     EXPECT_EQ(registro.vezes, 0);
 
-    EXPECT_FALSE(
-        ExecutarProtegido(&origem, [] { throw ECampoPreenchimentoInvalido("Campo obrigatório."); }));
+    EXPECT_FALSE(ExecutarProtegido(&origem, [] { throw ECampoPreenchimentoInvalido("Campo obrigatório."); }));
     EXPECT_EQ(registro.vezes, 1);
     EXPECT_EQ(registro.origem, &origem);
     EXPECT_EQ(registro.mensagem, "Campo obrigatório.");
@@ -435,8 +431,8 @@ TEST(TratamentoErros, AbortSilenciosoEErrosParaOTratador)
 
     // A slot connected through Protegido routes the same way.
     QPushButton botao;
-    QObject::connect(&botao, &QPushButton::clicked, &botao,
-                     Protegido(&botao, [] { throw EKelvora("Pelo botão."); }));
+    QObject::connect(
+        &botao, &QPushButton::clicked, &botao, Protegido(&botao, [] { throw EKelvora("Pelo botão."); }));
     botao.click();
     EXPECT_EQ(registro.vezes, 3);
     EXPECT_EQ(registro.origem, &botao);
@@ -473,23 +469,24 @@ TEST(DialogosRoteiro, RespondePorTipoERegistraAsChamadas)
         roteiro.ResponderEntrada(QStringLiteral("abc")).ResponderEntrada(std::nullopt);
         roteiro.ResponderArquivo(QStringLiteral("/tmp/a.jpg")).EsperarMensagem();
 
-        EXPECT_TRUE(Dialogos().PerguntaSimNao(QStringLiteral("Mensagem de confirmação"),
-                                              QStringLiteral("Confirma a exclusão?")));
+        EXPECT_TRUE(Dialogos().PerguntaSimNao(
+            QStringLiteral("Mensagem de confirmação"), QStringLiteral("Confirma a exclusão?")));
         EXPECT_EQ(Dialogos().MensagemBotoes(QStringLiteral("Confirmação"), QStringLiteral("Sair?"),
-                                            TTipoMensagem::Confirmacao, {"a", "b", "c"}, 2, 0, false),
-                  1);
+                      TTipoMensagem::Confirmacao, { "a", "b", "c" }, 2, 0, false),
+            1);
         EXPECT_FALSE(Dialogos().PerguntaSimNao(QStringLiteral("t"), QStringLiteral("Outra?")));
         EXPECT_EQ(Dialogos().PerguntaSimNaoCancelar(QStringLiteral("t"), QStringLiteral("Salvar?")), 2);
         EXPECT_EQ(Dialogos().Entrada(QStringLiteral("t"), QStringLiteral("Nome"), QString()), "abc");
         EXPECT_EQ(Dialogos().Entrada(QStringLiteral("t"), QStringLiteral("Nome"), QString()), std::nullopt);
         EXPECT_EQ(Dialogos().AbrirArquivo(QStringLiteral("t"), QStringLiteral("Arquivos JPEG|*.JPG")),
-                  "/tmp/a.jpg");
+            "/tmp/a.jpg");
         Dialogos().Mensagem(QStringLiteral("Pronto."));
     }
     EXPECT_NE(&Dialogos(), &roteiro);
-    EXPECT_EQ(roteiro.Textos(), (QStringList{"Confirma a exclusão?", "Sair?", "Outra?", "Salvar?", "Nome",
-                                             "Nome", "Arquivos JPEG|*.JPG", "Pronto."}));
-    EXPECT_EQ(roteiro.Chamadas()[1].Botoes, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(roteiro.Textos(),
+        (QStringList { "Confirma a exclusão?", "Sair?", "Outra?", "Salvar?", "Nome", "Nome",
+            "Arquivos JPEG|*.JPG", "Pronto." }));
+    EXPECT_EQ(roteiro.Chamadas()[1].Botoes, (QStringList { "a", "b", "c" }));
     EXPECT_EQ(roteiro.Chamadas()[1].IndiceCancelar, 2);
 }
 
@@ -501,7 +498,7 @@ TEST(DialogosRoteiro, PerguntaInesperadaERespostaNaoUsadaFalham)
     int botao = 0;
     EXPECT_NONFATAL_FAILURE(resposta = Dialogos().PerguntaSimNao("t", "Apagar tudo?"), "Apagar tudo?");
     EXPECT_NONFATAL_FAILURE(
-        botao = Dialogos().MensagemBotoes("t", "m", TTipoMensagem::Aviso, {"x"}, 0, 0, false),
+        botao = Dialogos().MensagemBotoes("t", "m", TTipoMensagem::Aviso, { "x" }, 0, 0, false),
         "Unexpected prompt");
     DefinirDialogos(nullptr);
     EXPECT_FALSE(resposta);
@@ -556,10 +553,10 @@ TEST(Dialogos, CaixasQtEmPortugues)
         ASSERT_NE(sim, nullptr);
         sim->click();
     });
-    EXPECT_TRUE(Dialogos().PerguntaSimNao(QStringLiteral("Mensagem de confirmação"),
-                                          QStringLiteral("Confirma a exclusão?")));
+    EXPECT_TRUE(Dialogos().PerguntaSimNao(
+        QStringLiteral("Mensagem de confirmação"), QStringLiteral("Confirma a exclusão?")));
     legendas.sort();
-    EXPECT_EQ(legendas, (QStringList{"Não", "Sim"}));
+    EXPECT_EQ(legendas, (QStringList { "Não", "Sim" }));
 
     QuandoModalAbrir([](QWidget* caixa) {
         ASSERT_NE(BotaoComTexto(caixa, QStringLiteral("Cancelar")), nullptr);
@@ -573,15 +570,15 @@ TEST(Dialogos, CaixasQtEmPortugues)
         QTest::keyClick(caixa, Qt::Key_Escape);
     });
     EXPECT_EQ(Dialogos().MensagemBotoes(QStringLiteral("Confirmação"), QStringLiteral("Sair?"),
-                                        TTipoMensagem::Confirmacao, {"a", "b", "c"}, 2, 0, false),
-              2);
+                  TTipoMensagem::Confirmacao, { "a", "b", "c" }, 2, 0, false),
+        2);
 
     QuandoModalAbrir([](QWidget* caixa) {
         ASSERT_NE(BotaoComTexto(caixa, QStringLiteral("Cancelar")), nullptr);
         BotaoComTexto(caixa, QStringLiteral("Cancelar"))->click();
     });
-    EXPECT_EQ(Dialogos().Entrada(QStringLiteral("t"), QStringLiteral("Nome"), QStringLiteral("x")),
-              std::nullopt);
+    EXPECT_EQ(
+        Dialogos().Entrada(QStringLiteral("t"), QStringLiteral("Nome"), QStringLiteral("x")), std::nullopt);
 }
 
 TEST(Dialogos, FiltroClassicoParaQt)
@@ -592,10 +589,10 @@ TEST(Dialogos, FiltroClassicoParaQt)
         const char* qt;
     };
     const Caso casos[] = {
-        {"Arquivos JPEG|*.JPG;*.JPEG", "Arquivos JPEG (*.JPG *.jpg *.JPEG *.jpeg)"},
-        {"Imagem JPEG (*.jpg)|*.jpg|", "Imagem JPEG (*.jpg *.JPG)"},
-        {"Relatórios|*.fr3|Todos|*.*", "Relatórios (*.fr3 *.FR3);;Todos (*.*)"},
-        {"", ""},
+        { "Arquivos JPEG|*.JPG;*.JPEG", "Arquivos JPEG (*.JPG *.jpg *.JPEG *.jpeg)" },
+        { "Imagem JPEG (*.jpg)|*.jpg|", "Imagem JPEG (*.jpg *.JPG)" },
+        { "Relatórios|*.fr3|Todos|*.*", "Relatórios (*.fr3 *.FR3);;Todos (*.*)" },
+        { "", "" },
     };
     for (const Caso& caso : casos)
         EXPECT_EQ(ConverterFiltroArquivos(QString::fromUtf8(caso.classico)), QString::fromUtf8(caso.qt))
@@ -609,10 +606,7 @@ namespace {
 class TFrameComposto : public QWidget, public IFocoDelegado
 {
 public:
-    TFrameComposto()
-    {
-        Codigo = new QLineEdit(QStringLiteral("123"), this);
-    }
+    TFrameComposto() { Codigo = new QLineEdit(QStringLiteral("123"), this); }
     QWidget* ControleFoco() const override { return Codigo; }
     QLineEdit* Codigo;
 };
@@ -628,7 +622,7 @@ TEST(FuncoesJanela, FocarSelecionar)
     auto* desabilitado = new QLineEdit(QStringLiteral("x"));
     auto* composto = new TFrameComposto;
     desabilitado->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{edit, memo, desabilitado, composto})
+    for (QWidget* w : std::initializer_list<QWidget*> { edit, memo, desabilitado, composto })
         layout->addWidget(w);
     janela.show();
 
@@ -674,14 +668,13 @@ TEST(FuncoesJanela, ExecutarArquivo)
         return linhas;
     };
 
-    EXPECT_EQ(ExecutarArquivo(pasta.filePath(QStringLiteral("nao-existe")), QString(), pasta.path(), 1),
-              2);
+    EXPECT_EQ(ExecutarArquivo(pasta.filePath(QStringLiteral("nao-existe")), QString(), pasta.path(), 1), 2);
     EXPECT_EQ(ExecutarArquivo(QString(), QString(), QString(), 1), 2);
 
     // Relative to the working folder, arguments split as a shell would.
-    EXPECT_EQ(ExecutarArquivo(QStringLiteral("registrar.sh"), QStringLiteral("abc \"dois tres\""),
-                              pasta.path(), 1),
-              33);
+    EXPECT_EQ(
+        ExecutarArquivo(QStringLiteral("registrar.sh"), QStringLiteral("abc \"dois tres\""), pasta.path(), 1),
+        33);
     ASSERT_TRUE(Aguardar([&] { return QFile::exists(saida); }));
     QStringList linhas = lerSaida();
     ASSERT_GE(linhas.size(), 4);
@@ -737,12 +730,12 @@ TEST(TDmImagem, ListasComImagensDesenhadasEEmCache)
             int minimo; // the highest index other windows name, plus one
         };
         const Caso casos[] = {
-            {TListaImagem::imlCadastro, ImagemCadastro::AbrirCaixa + 1},
-            {TListaImagem::ImageListMenuPrincipal, ImagemMenu::Sobre + 1},
-            {TListaImagem::iml, ImagemMenu::Sobre + 1},
-            {TListaImagem::imlCheckbox, ImagemCheckbox::Desmarcado + 1},
-            {TListaImagem::imlCheckTreeView, ImagemCheckTreeView::Parcial + 1},
-            {TListaImagem::imlOrdenacaoGrid, ImagemOrdenacao::Calculado + 1},
+            { TListaImagem::imlCadastro, ImagemCadastro::AbrirCaixa + 1 },
+            { TListaImagem::ImageListMenuPrincipal, ImagemMenu::Sobre + 1 },
+            { TListaImagem::iml, ImagemMenu::Sobre + 1 },
+            { TListaImagem::imlCheckbox, ImagemCheckbox::Desmarcado + 1 },
+            { TListaImagem::imlCheckTreeView, ImagemCheckTreeView::Parcial + 1 },
+            { TListaImagem::imlOrdenacaoGrid, ImagemOrdenacao::Calculado + 1 },
         };
         for (const Caso& caso : casos) {
             SCOPED_TRACE(int(caso.lista));
@@ -756,15 +749,15 @@ TEST(TDmImagem, ListasComImagensDesenhadasEEmCache)
                 for (int y = 0; y < 16; ++y)
                     for (int x = 0; x < 16; ++x)
                         pintados += qAlpha(imagem.pixel(x, y)) > 0;
-                const bool vazia = caso.lista == TListaImagem::imlCheckTreeView
-                                   && i == ImagemCheckTreeView::Nenhum;
+                const bool vazia
+                    = caso.lista == TListaImagem::imlCheckTreeView && i == ImagemCheckTreeView::Nenhum;
                 EXPECT_EQ(pintados == 0, vazia) << i;
             }
         }
         EXPECT_EQ(modulo.Icone(TListaImagem::imlCadastro, 22).cacheKey(),
-                  modulo.Icone(TListaImagem::imlCadastro, 22).cacheKey());
+            modulo.Icone(TListaImagem::imlCadastro, 22).cacheKey());
         EXPECT_NE(modulo.Imagem(TListaImagem::imlCadastro, ImagemCadastro::FecharCaixa).toImage(),
-                  modulo.Imagem(TListaImagem::imlCadastro, ImagemCadastro::AbrirCaixa).toImage());
+            modulo.Imagem(TListaImagem::imlCadastro, ImagemCadastro::AbrirCaixa).toImage());
         EXPECT_EQ(modulo.Imagem(TListaImagem::ImageListMenuPrincipal, 0).size(), QSize(32, 32));
     }
     EXPECT_EQ(DmImagem, nullptr);
@@ -780,7 +773,7 @@ TEST(MensagensDoConstrutorSql, ChegamAoServicoDeDialogos)
     public:
         QString SQLText() const override { return sql; }
         void DefinirSQLText(const QString& texto) override { sql = texto; }
-        void FecharSQL() override {}
+        void FecharSQL() override { }
         QString sql = QStringLiteral("SELECT 1 /*SQL_FULL_WHERE*/");
     } consulta;
     TDialogosRoteiro roteiro;

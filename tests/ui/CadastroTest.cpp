@@ -1,13 +1,13 @@
+#include "data/Funcionalidades.h"
 #include "data/IAutoRefreshOnPost.h"
 #include "data/InterfacesPesquisa.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TDmConexao.h"
 #include "data/T_DmModeloDatasetPesquisa.h"
+#include "support/AcessoJanelasTeste.h"
 #include "support/AtivacaoJanela.h"
 #include "support/ConexaoTeste.h"
-#include "data/Funcionalidades.h"
-#include "support/AcessoJanelasTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "ui/ControlesDados.h"
 #include "ui/T_FrmModeloCadastro.h"
@@ -20,15 +20,15 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -149,10 +149,7 @@ protected:
         DarAcesso(FuncFornecedor, 2);
         DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
     }
-    void TearDown() override
-    {
-        DefinirTratadorErros(nullptr);
-    }
+    void TearDown() override { DefinirTratadorErros(nullptr); }
 
     void DarAcesso(int IdFuncionalidade, int TipoAcesso)
     {
@@ -410,14 +407,15 @@ TEST_F(CadastroTest, ShiftMostraOsNomesDasFuncionalidades)
     janela.show();
     T_FrmModeloCadastroToolbar* t = janela.Toolbar;
     EXPECT_EQ(t->TextoHint(),
-        QStringLiteral("Padrão: Movimentação / Venda direta\n\nF7-Grupos: Movimentação / Devolução de produtos "
-                       "(número: 32; permissão mínima: 1)"));
+        QStringLiteral(
+            "Padrão: Movimentação / Venda direta\n\nF7-Grupos: Movimentação / Devolução de produtos "
+            "(número: 32; permissão mínima: 1)"));
     QWidget* botao = t->ToolButton(TBotaoToolbar::btInserir);
     ASSERT_NE(botao, nullptr);
     const auto mover = [botao](Qt::KeyboardModifiers modificadores) {
         const QPoint local(5, 5);
-        QMouseEvent evento(QEvent::MouseMove, local, botao->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-            modificadores);
+        QMouseEvent evento(
+            QEvent::MouseMove, local, botao->mapToGlobal(local), Qt::NoButton, Qt::NoButton, modificadores);
         QApplication::sendEvent(botao, &evento);
     };
     mover(Qt::ShiftModifier);

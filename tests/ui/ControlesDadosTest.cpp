@@ -1,6 +1,6 @@
+#include "ui/ControlesDados.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
-#include "ui/ControlesDados.h"
 #include "ui/TConstrutorFormulario.h"
 #include "ui/TratamentoErros.h"
 #include "util/Excecoes.h"
@@ -86,8 +86,8 @@ public:
             QVariant grupo;
         };
         const Linha linhas[] = {
-            {1, "Suco", "1234,5", QDate(2025, 3, 9), true, "S", "P", "gelado", 2},
-            {2, "Pão", "3", QDate(), false, "N", "S", "", QVariant()},
+            { 1, "Suco", "1234,5", QDate(2025, 3, 9), true, "S", "P", "gelado", 2 },
+            { 2, "Pão", "3", QDate(), false, "N", "S", "", QVariant() },
         };
         for (const Linha& l : linhas) {
             dts.Append();
@@ -108,7 +108,7 @@ public:
         grupos.AddField(QStringLiteral("Id"), TFieldType::ftInteger);
         grupos.AddField(QStringLiteral("Descricao"), TFieldType::ftString, 20);
         grupos.CreateDataSet();
-        const char* descricoes[] = {"Bebidas", "Lanches", "Doces"};
+        const char* descricoes[] = { "Bebidas", "Lanches", "Doces" };
         for (int i = 0; i < 3; ++i) {
             grupos.Append();
             grupos.FieldByName(QStringLiteral("Id"))->SetValue(i + 1);
@@ -127,21 +127,19 @@ public:
         situacao.SetValueChecked(QStringLiteral("S"));
         situacao.SetValueUnchecked(QStringLiteral("N"));
         Ligar(tipo, kTipo);
-        tipo.DefinirItensCodigoDescricao({QStringLiteral("Produto"), QStringLiteral("Serviço")},
-                                         {QStringLiteral("P"), QStringLiteral("S")});
+        tipo.DefinirItensCodigoDescricao({ QStringLiteral("Produto"), QStringLiteral("Serviço") },
+            { QStringLiteral("P"), QStringLiteral("S") });
         Ligar(grupo, kIdGrupo);
         grupo.SetListSource(&fonteGrupos);
         grupo.SetKeyField(QStringLiteral("Id"));
         grupo.SetListField(QStringLiteral("Descricao"));
 
-        DefinirTratadorErros([this](QObject*, std::exception_ptr erro) {
-            erros << MensagemDoErro(erro);
-        });
+        DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
     }
 
     void TearDown() override { DefinirTratadorErros(nullptr); }
 
-    template <typename T>
+    template<typename T>
     void Ligar(T& controle, const QString& campo)
     {
         controle.SetDataSource(&fonte);
@@ -179,8 +177,8 @@ TEST_F(ControlesDados, MostramALinhaAtualESeguemARolagem)
         const char* grupo;
     };
     const Esperado linhas[] = {
-        {"Suco", "1.234,50", "09/03/2025", "gelado", true, true, "Produto", "Lanches"},
-        {"Pão", "3,00", "//", "", false, false, "Serviço", ""},
+        { "Suco", "1.234,50", "09/03/2025", "gelado", true, true, "Produto", "Lanches" },
+        { "Pão", "3,00", "//", "", false, false, "Serviço", "" },
     };
     for (const Esperado& e : linhas) {
         SCOPED_TRACE(e.nome);
@@ -223,11 +221,11 @@ TEST_F(ControlesDados, DigitarEditaEOValorChegaAoCampoNoPost)
         QVariant esperado;
     };
     const Caso casos[] = {
-        {&edit, kNome, QStringLiteral("Maçã"), QStringLiteral("Maçã")},
-        {&numero, kValor, QStringLiteral("-12,3"), Valor("-12,3").ParaVariant()},
-        {&numero, kValor, QStringLiteral("1.000"), Valor("1000").ParaVariant()},
-        {&data, kData, QStringLiteral("31122024"), QDate(2024, 12, 31)},
-        {&memo, kObs, QStringLiteral("sem gelo"), QStringLiteral("sem gelo")},
+        { &edit, kNome, QStringLiteral("Maçã"), QStringLiteral("Maçã") },
+        { &numero, kValor, QStringLiteral("-12,3"), Valor("-12,3").ParaVariant() },
+        { &numero, kValor, QStringLiteral("1.000"), Valor("1000").ParaVariant() },
+        { &data, kData, QStringLiteral("31122024"), QDate(2024, 12, 31) },
+        { &memo, kObs, QStringLiteral("sem gelo"), QStringLiteral("sem gelo") },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado.toStdString());
@@ -266,9 +264,9 @@ TEST_F(ControlesDados, TextoInvalidoAbortaOPostEMantemAEdicao)
         QString mensagem;
     };
     const Caso casos[] = {
-        {&numero, QStringLiteral("1,2,3"), QStringLiteral("'1,2,3' não é um valor numérico válido.")},
-        {&data, QStringLiteral("31022025"), QStringLiteral("'31/02/2025' não é uma data válida.")},
-        {&data, QStringLiteral("1203"), QStringLiteral("'12/03/' não é uma data válida.")},
+        { &numero, QStringLiteral("1,2,3"), QStringLiteral("'1,2,3' não é um valor numérico válido.") },
+        { &data, QStringLiteral("31022025"), QStringLiteral("'31/02/2025' não é uma data válida.") },
+        { &data, QStringLiteral("1203"), QStringLiteral("'12/03/' não é uma data válida.") },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado.toStdString());
@@ -290,7 +288,7 @@ TEST_F(ControlesDados, TextoInvalidoAbortaOPostEMantemAEdicao)
         // Leaving the control reports the same error through the handler and keeps the text.
         erros.clear();
         SairDoControle(c.controle);
-        EXPECT_EQ(erros, QStringList{c.mensagem});
+        EXPECT_EQ(erros, QStringList { c.mensagem });
         EXPECT_TRUE(c.controle->Modified());
         dts.Cancel();
         EXPECT_FALSE(c.controle->Modified());
@@ -344,21 +342,24 @@ public:
 };
 
 const CasoSomenteLeitura kCasosSomenteLeitura[] = {
-    {"CampoSomenteLeitura",
-     [](ControlesDados& t) {
-         for (TField* f : t.dts.ListaCampos())
-             f->SetReadOnly(true);
-         t.dts.NotificarLeiaute();
-     }},
-    {"ControleSomenteLeitura",
-     [](ControlesDados& t) {
-         t.edit.SetReadOnly(true);
-         t.memo.SetReadOnly(true);
-         t.ativo.SetReadOnly(true);
-         t.tipo.SetReadOnly(true);
-         t.grupo.SetReadOnly(true);
-     }},
-    {"FonteDesabilitada", [](ControlesDados& t) { t.fonte.SetEnabled(false); }},
+    { "CampoSomenteLeitura",
+        [](ControlesDados& t) {
+            for (TField* f : t.dts.ListaCampos())
+                f->SetReadOnly(true);
+            t.dts.NotificarLeiaute();
+        } },
+    { "ControleSomenteLeitura",
+        [](ControlesDados& t) {
+            t.edit.SetReadOnly(true);
+            t.memo.SetReadOnly(true);
+            t.ativo.SetReadOnly(true);
+            t.tipo.SetReadOnly(true);
+            t.grupo.SetReadOnly(true);
+        } },
+    { "FonteDesabilitada",
+        [](ControlesDados& t) {
+            t.fonte.SetEnabled(false);
+        } },
 };
 
 TEST_P(ControlesDadosSomenteLeitura, NaoEditaNemMudaOCampo)
@@ -385,7 +386,7 @@ TEST_P(ControlesDadosSomenteLeitura, NaoEditaNemMudaOCampo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motivos, ControlesDadosSomenteLeitura, ::testing::ValuesIn(kCasosSomenteLeitura),
-                         [](const auto& info) { return std::string(info.param.motivo); });
+    [](const auto& info) { return std::string(info.param.motivo); });
 
 TEST_F(ControlesDados, SemAutoEditAJanelaPoeEmEdicao)
 {
@@ -474,7 +475,7 @@ TEST_F(ControlesDados, ComboCodigoDescricaoGravaOCodigoELookupAChave)
     EXPECT_EQ(grupo.count(), 4);
     EXPECT_EQ(grupo.currentText(), QStringLiteral("Doces"));
 
-    tipo.DefinirItens({QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("X")});
+    tipo.DefinirItens({ QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("X") });
     EXPECT_FALSE(tipo.ModoCodigoDescricao());
     EXPECT_EQ(tipo.currentText(), QStringLiteral("S"));
     QTest::keyClick(&tipo, Qt::Key_Down);
@@ -495,13 +496,13 @@ TEST_F(ControlesDados, ConstrutorFormularioMontaLinhasRotuladas)
     TConstrutorFormulario construtor(&fonte);
     QFormLayout* layout = construtor.Construir(
         {
-            {kNome, QStringLiteral("Descrição"), TTipoControle::Edit, 10},
-            {kValor, QString(), TTipoControle::NumberEdit, 0},
-            {kData, QStringLiteral("Validade"), TTipoControle::DateEdit, 0},
-            {kAtivo, QStringLiteral("Ativo"), TTipoControle::CheckBox, 0},
-            {kTipo, QStringLiteral("Tipo"), TTipoControle::ComboBox, 0},
-            {kIdGrupo, QStringLiteral("Grupo"), TTipoControle::LookupCombo, 0},
-            {kObs, QStringLiteral("Observações"), TTipoControle::Memo, 0},
+            { kNome, QStringLiteral("Descrição"), TTipoControle::Edit, 10 },
+            { kValor, QString(), TTipoControle::NumberEdit, 0 },
+            { kData, QStringLiteral("Validade"), TTipoControle::DateEdit, 0 },
+            { kAtivo, QStringLiteral("Ativo"), TTipoControle::CheckBox, 0 },
+            { kTipo, QStringLiteral("Tipo"), TTipoControle::ComboBox, 0 },
+            { kIdGrupo, QStringLiteral("Grupo"), TTipoControle::LookupCombo, 0 },
+            { kObs, QStringLiteral("Observações"), TTipoControle::Memo, 0 },
         },
         &janela);
     ASSERT_EQ(janela.layout(), layout);
@@ -527,7 +528,7 @@ TEST_F(ControlesDados, ConstrutorFormularioMontaLinhasRotuladas)
     // The combo is filled afterwards, through the code/description interface.
     IComboCodigoDescricao* combo = construtor.Controle<TDBComboBox>(kTipo);
     ASSERT_NE(combo, nullptr);
-    combo->DefinirItensCodigoDescricao({QStringLiteral("Produto")}, {QStringLiteral("P")});
+    combo->DefinirItensCodigoDescricao({ QStringLiteral("Produto") }, { QStringLiteral("P") });
     EXPECT_EQ(construtor.Controle<TDBComboBox>(kTipo)->currentText(), QStringLiteral("Produto"));
     EXPECT_EQ(construtor.Controle(QStringLiteral("Inexistente")), nullptr);
 }

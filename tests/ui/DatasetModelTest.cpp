@@ -1,6 +1,6 @@
+#include "ui/DatasetModel.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
-#include "ui/DatasetModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

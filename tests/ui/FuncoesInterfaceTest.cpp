@@ -1,7 +1,7 @@
+#include "ui/FuncoesInterface.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "ui/DatasetModel.h"
-#include "ui/FuncoesInterface.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,14 +27,14 @@ TEST(FuncoesInterface, HabilitarGrupoDesligaControlesCoresEOrdemDeTab)
     const QColor menu = QApplication::palette(edit).color(QPalette::Active, QPalette::Button);
 
     HabilitarGrupo(&grupo, false);
-    for (QWidget* w : std::initializer_list<QWidget*>{&grupo, edit, memo, check})
+    for (QWidget* w : std::initializer_list<QWidget*> { &grupo, edit, memo, check })
         EXPECT_FALSE(w->isEnabled());
     EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Base), menu);
     EXPECT_EQ(memo->palette().color(QPalette::Active, QPalette::Base), menu);
     EXPECT_EQ(edit->focusPolicy(), Qt::NoFocus);
 
     HabilitarGrupo(&grupo, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{&grupo, edit, memo, check})
+    for (QWidget* w : std::initializer_list<QWidget*> { &grupo, edit, memo, check })
         EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Base), janela);
     EXPECT_EQ(edit->focusPolicy(), Qt::StrongFocus) << "the original tab stop comes back";

@@ -24,7 +24,9 @@
 namespace {
 
 /// Product groups: 60 rows, more than a search loads, so list mode must lift the limit.
-class TDmGrupoLookup : public T_DmModeloDatasetPesquisa, public IPesquisaRapida, public IPesquisaListaParametros
+class TDmGrupoLookup : public T_DmModeloDatasetPesquisa,
+                       public IPesquisaRapida,
+                       public IPesquisaListaParametros
 {
     Q_OBJECT
 
@@ -50,8 +52,8 @@ public:
     void FiltrarPesquisa(const QString& Texto) override
     {
         Textos << Texto;
-        DefinirFiltroPesquisa(QStringLiteral("WHERE NomeGrupo LIKE ") + PadraoLike(Texto)
-            + GetFiltroListaParametros());
+        DefinirFiltroPesquisa(
+            QStringLiteral("WHERE NomeGrupo LIKE ") + PadraoLike(Texto) + GetFiltroListaParametros());
     }
     QString GetFiltroListaParametros() const override
     {
@@ -70,8 +72,8 @@ protected:
     {
         banco = std::make_unique<BancoTeste>(Motor::SQLite);
         KELVORA_EXIGIR_BANCO(*banco);
-        banco->Executar(QStringLiteral(
-            "CREATE TABLE TbGrupoLookup (IdGrupo INTEGER PRIMARY KEY, NomeGrupo VARCHAR(30), Unidade VARCHAR(5))"));
+        banco->Executar(QStringLiteral("CREATE TABLE TbGrupoLookup (IdGrupo INTEGER PRIMARY KEY, NomeGrupo "
+                                       "VARCHAR(30), Unidade VARCHAR(5))"));
         QStringList linhas = { QStringLiteral("(1, 'Bebidas', 'UN')"), QStringLiteral("(2, 'Massas', 'KG')"),
             QStringLiteral("(3, 'Molhos', 'UN')") };
         for (int i = 4; i <= 60; ++i)
@@ -102,20 +104,22 @@ protected:
     /// The search window's script.
     void Pesquisa(std::function<void(T_FrmModeloPesquisa&)> roteiro)
     {
-        janelas.Roteiro = roteiro
-            ? std::function<void(QDialog&)>([roteiro](QDialog& d) { roteiro(dynamic_cast<T_FrmModeloPesquisa&>(d)); })
-            : nullptr;
+        janelas.Roteiro = roteiro ? std::function<void(QDialog&)>(
+                              [roteiro](QDialog& d) { roteiro(dynamic_cast<T_FrmModeloPesquisa&>(d)); })
+                                  : nullptr;
     }
 
     TField* Campo(const char* nome) { return produtos.FieldByName(QString::fromLatin1(nome)); }
     TFraDBEditLookup::TClasseModuloPesquisa Classe()
     {
-        return [this](QObject* dono) -> T_DmModeloDatasetPesquisa* { return new TDmGrupoLookup(dono, &conexao); };
+        return [this](QObject* dono) -> T_DmModeloDatasetPesquisa* {
+            return new TDmGrupoLookup(dono, &conexao);
+        };
     }
     void ConfigurarSimples(TFraDBEditLookup::TProcedimentoCampo limpar = nullptr)
     {
-        frame.Configurar(Campo("IdGrupo"), Campo("NomeGrupo"), nullptr, std::move(limpar), nullptr, Classe(),
-            &fonte);
+        frame.Configurar(
+            Campo("IdGrupo"), Campo("NomeGrupo"), nullptr, std::move(limpar), nullptr, Classe(), &fonte);
     }
     /// Chooses the search window's row whose group is IdGrupo.
     std::function<void(T_FrmModeloPesquisa&)> Escolher(int IdGrupo)
@@ -141,8 +145,9 @@ TEST_F(LookupTest, BrowseShowsTheDescriptionAndOnlyTheDetailButton)
 {
     frame.SetDetalheVisivel(true);
     QList<QVariant> detalhados;
-    frame.Configurar(Campo("IdGrupo"), Campo("NomeGrupo"), [&](TField* chave) { detalhados << chave->Value(); },
-        nullptr, nullptr, Classe(), &fonte);
+    frame.Configurar(
+        Campo("IdGrupo"), Campo("NomeGrupo"), [&](TField* chave) { detalhados << chave->Value(); }, nullptr,
+        nullptr, Classe(), &fonte);
 
     EXPECT_EQ(frame.DBEdit->text(), "Bebidas");
     EXPECT_TRUE(frame.DBEdit->isReadOnly());
@@ -226,8 +231,9 @@ TEST_F(LookupTest, ClearingEmptiesBothFieldsOrRunsTheWindowsOwnClearing)
 TEST_F(LookupTest, SearchProcedureRunsWhenNoModuleIsGiven)
 {
     QList<TField*> pesquisados;
-    frame.Configurar(Campo("IdGrupo"), Campo("NomeGrupo"), nullptr, nullptr,
-        [&](TField* campo) { pesquisados << campo; }, nullptr, &fonte);
+    frame.Configurar(
+        Campo("IdGrupo"), Campo("NomeGrupo"), nullptr, nullptr, [&](TField* campo) { pesquisados << campo; },
+        nullptr, &fonte);
     frame.SpeedButtonProcurar->click();
     EXPECT_TRUE(pesquisados.isEmpty()) << "nothing happens while browsing";
     produtos.Edit();
@@ -240,9 +246,10 @@ TEST_F(LookupTest, WithFieldsCopiesEveryListedFieldAndPassesTheParameters)
 {
     TLista parametros;
     parametros.Add(QStringLiteral("Unidade"), QStringLiteral("UN"));
-    frame.Configurar(Campo("IdGrupo"), Campo("NomeGrupo"), { QStringLiteral("NomeGrupo"), QStringLiteral("Unidade") },
-        { QStringLiteral("NomeGrupo"), QStringLiteral("DescricaoUnidade") }, nullptr, nullptr, nullptr, &parametros,
-        Classe(), &fonte);
+    frame.Configurar(Campo("IdGrupo"), Campo("NomeGrupo"),
+        { QStringLiteral("NomeGrupo"), QStringLiteral("Unidade") },
+        { QStringLiteral("NomeGrupo"), QStringLiteral("DescricaoUnidade") }, nullptr, nullptr, nullptr,
+        &parametros, Classe(), &fonte);
     produtos.Edit();
     Pesquisa([](T_FrmModeloPesquisa& janela) {
         TDataSet* resultado = janela.DatasourcePesquisa->DataSet();

@@ -108,8 +108,7 @@ protected:
         banco->Executar(
             QStringLiteral("CREATE TABLE TbAluno (IdAluno INTEGER PRIMARY KEY, NomeAluno VARCHAR(60))"));
         QStringList linhas = { QStringLiteral("(1, 'Ana')"), QStringLiteral("(2, 'Bruno')"),
-            QStringLiteral("(3, 'Mariana')"), QStringLiteral("(4, 'Carlos')"),
-            QStringLiteral("(5, 'Ana')") };
+            QStringLiteral("(3, 'Mariana')"), QStringLiteral("(4, 'Carlos')"), QStringLiteral("(5, 'Ana')") };
         for (int i = 6; i <= 25; ++i)
             linhas << QStringLiteral("(%1, 'Zeca %1')").arg(i);
         banco->Executar(QStringLiteral("INSERT INTO TbAluno VALUES ") + linhas.join(u','));

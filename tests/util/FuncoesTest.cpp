@@ -1,5 +1,5 @@
-#include "util/Excecoes.h"
 #include "util/Funcoes.h"
+#include "util/Excecoes.h"
 #include "util/Money.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ static void PrintTo(const QString& texto, std::ostream* saida)
 namespace {
 
 // Runs f and returns the message of the expected exception type; fails otherwise.
-template <typename E>
+template<typename E>
 QString MensagemDe(const std::function<void()>& f)
 {
     try {
@@ -44,10 +44,9 @@ TEST(Funcoes, StrZeroFillsAndRefusesTooLong)
     EXPECT_EQ(StrZero(123, 3), "123");
     EXPECT_EQ(StrZero(u"ab"_s, 4), "00ab");
     EXPECT_EQ(StrZero(3, 2) + u"NomeBD"_s, "03NomeBD");
-    EXPECT_EQ(MensagemDe<ENumeroMuitoGrande>([] { StrZero(1234, 3); }),
-              "Erro na execução da função StrZero.");
-    EXPECT_EQ(MensagemDe<ENumeroMuitoGrande>([] { StrZero(100, 2); }),
-              "Erro na execução da função StrZero.");
+    EXPECT_EQ(
+        MensagemDe<ENumeroMuitoGrande>([] { StrZero(1234, 3); }), "Erro na execução da função StrZero.");
+    EXPECT_EQ(MensagemDe<ENumeroMuitoGrande>([] { StrZero(100, 2); }), "Erro na execução da função StrZero.");
 }
 
 TEST(Funcoes, StrLeftPadsTruncatesOrRefuses)
@@ -58,18 +57,24 @@ TEST(Funcoes, StrLeftPadsTruncatesOrRefuses)
     EXPECT_EQ(StrLeft(dez, 10, false), dez);
     EXPECT_EQ(StrLeft(QString(), 3, false), "   ");
     EXPECT_EQ(MensagemDe<EStringMuitoGrande>([&] { StrLeft(dez, 4, false); }),
-              "Erro na execução da função StrLeft. Parâmetro: abcdefghij");
+        "Erro na execução da função StrLeft. Parâmetro: abcdefghij");
 }
 
 TEST(Funcoes, ReplicarAndCentralizar)
 {
-    struct Caso { QString texto; int tamanho; QString replicado; QString centralizado; };
+    struct Caso
+    {
+        QString texto;
+        int tamanho;
+        QString replicado;
+        QString centralizado;
+    };
     const Caso casos[] = {
-        {u"ab"_s, 5, u"ababab"_s, u"  ab "_s},
-        {u"-"_s, 3, u"---"_s, u" - "_s},
-        {u"abc"_s, 6, u"abcabc"_s, u"  abc "_s},
-        {u"abc"_s, 2, u"abc"_s, u"abc"_s},
-        {u"abc"_s, 0, QString(), u"abc"_s},
+        { u"ab"_s, 5, u"ababab"_s, u"  ab "_s },
+        { u"-"_s, 3, u"---"_s, u" - "_s },
+        { u"abc"_s, 6, u"abcabc"_s, u"  abc "_s },
+        { u"abc"_s, 2, u"abc"_s, u"abc"_s },
+        { u"abc"_s, 0, QString(), u"abc"_s },
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(Replicar(c.texto, c.tamanho), c.replicado) << c.texto.toStdString() << c.tamanho;
@@ -94,21 +99,27 @@ TEST(Funcoes, MaiorMenorValorCompareByValue)
 {
     const QVariant m10 = Money::DeInteiro(10).ParaVariant();
     const QVariant m10e5 = Money::DeDouble(10.5).ParaVariant();
-    struct Caso { QVariant a; QVariant b; QVariant maior; QVariant menor; };
+    struct Caso
+    {
+        QVariant a;
+        QVariant b;
+        QVariant maior;
+        QVariant menor;
+    };
     const Caso casos[] = {
-        {3, 5, 5, 3},
-        {5, 3, 5, 3},
-        {2.5, 2, 2.5, 2},
-        {u"abc"_s, u"abd"_s, u"abd"_s, u"abc"_s},
-        {m10, m10e5, m10e5, m10},
-        {m10e5, 10, m10e5, 10},
-        {11, m10e5, 11, m10e5},
-        {m10, 10.0001, 10.0001, m10},
-        {m10e5, 10.49, m10e5, 10.49},
-        {std::numeric_limits<qint64>::max(), m10, std::numeric_limits<qint64>::max(), m10},
-        {m10, std::numeric_limits<qint64>::min(), m10, std::numeric_limits<qint64>::min()},
-        {QVariant(), 5, 5, QVariant()},
-        {5, QVariant(), 5, QVariant()},
+        { 3, 5, 5, 3 },
+        { 5, 3, 5, 3 },
+        { 2.5, 2, 2.5, 2 },
+        { u"abc"_s, u"abd"_s, u"abd"_s, u"abc"_s },
+        { m10, m10e5, m10e5, m10 },
+        { m10e5, 10, m10e5, 10 },
+        { 11, m10e5, 11, m10e5 },
+        { m10, 10.0001, 10.0001, m10 },
+        { m10e5, 10.49, m10e5, 10.49 },
+        { std::numeric_limits<qint64>::max(), m10, std::numeric_limits<qint64>::max(), m10 },
+        { m10, std::numeric_limits<qint64>::min(), m10, std::numeric_limits<qint64>::min() },
+        { QVariant(), 5, 5, QVariant() },
+        { 5, QVariant(), 5, QVariant() },
     };
     for (size_t i = 0; i < std::size(casos); ++i) {
         const Caso& c = casos[i];
@@ -148,9 +159,18 @@ TEST(Funcoes, CountingAndRemoving)
     EXPECT_EQ(ContarVirgulas(u"a,b,,c"_s), 3);
     EXPECT_EQ(ContarVirgulas(QString()), 0);
 
-    struct Caso { const char* padrao; const char* texto; int total; };
+    struct Caso
+    {
+        const char* padrao;
+        const char* texto;
+        int total;
+    };
     const Caso casos[] = {
-        {"aa", "aaaa", 2}, {"aa", "aaa", 1}, {"ab", "xabyABzab", 2}, {"", "abc", 0}, {"a", "", 0},
+        { "aa", "aaaa", 2 },
+        { "aa", "aaa", 1 },
+        { "ab", "xabyABzab", 2 },
+        { "", "abc", 0 },
+        { "a", "", 0 },
     };
     for (const Caso& c : casos)
         EXPECT_EQ(ContarOcorrencias(QString::fromUtf8(c.padrao), QString::fromUtf8(c.texto)), c.total)
@@ -165,7 +185,7 @@ TEST(Funcoes, CountingAndRemoving)
 TEST(Funcoes, TextCleaning)
 {
     EXPECT_EQ(RemoverAcentos(u"ªºÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜàáâãäçèéêëìíîïñòóôõöùúûü"_s),
-              "aoAAAAACEEEEIIIINOOOOOUUUUaaaaaceeeeiiiinooooouuuu");
+        "aoAAAAACEEEEIIIINOOOOOUUUUaaaaaceeeeiiiinooooouuuu");
     EXPECT_EQ(RemoverAcentos(u"São João, 1ª série: Ýý ß €"_s), "Sao Joao, 1a serie: Ýý ß €");
 
     EXPECT_EQ(SomenteNumerosDocumento(u"  111.444.777-35 "_s), "11144477735");
@@ -193,12 +213,28 @@ TEST(Funcoes, ParteArgumento)
 
 TEST(Funcoes, EhNumeroInteiro)
 {
-    struct Caso { const char* texto; bool esperado; };
+    struct Caso
+    {
+        const char* texto;
+        bool esperado;
+    };
     const Caso casos[] = {
-        {"123", true}, {" 1 2 3 ", true}, {"-5", true}, {"+5", true}, {"0", true},
-        {"9223372036854775807", true}, {"-9223372036854775808", true},
-        {"9223372036854775808", false}, {"", false}, {"   ", false}, {"-", false}, {"1.5", false},
-        {"1,5", false}, {"12a", false}, {"0x10", false}, {"1e3", false},
+        { "123", true },
+        { " 1 2 3 ", true },
+        { "-5", true },
+        { "+5", true },
+        { "0", true },
+        { "9223372036854775807", true },
+        { "-9223372036854775808", true },
+        { "9223372036854775808", false },
+        { "", false },
+        { "   ", false },
+        { "-", false },
+        { "1.5", false },
+        { "1,5", false },
+        { "12a", false },
+        { "0x10", false },
+        { "1e3", false },
     };
     for (const Caso& c : casos)
         EXPECT_EQ(EhNumeroInteiro(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
@@ -206,14 +242,30 @@ TEST(Funcoes, EhNumeroInteiro)
 
 TEST(Funcoes, EhEnderecoIP)
 {
-    struct Caso { const char* texto; bool esperado; };
+    struct Caso
+    {
+        const char* texto;
+        bool esperado;
+    };
     const Caso casos[] = {
-        {"10.0.0.1", true}, {"192.168.100.255", true}, {"255.255.255.255", true},
-        {"1.00.0.1", true}, // a zero group may be written with several zeros
-        {"300.1.1.1", false}, {"01.2.3.4", false}, {"0.1.2.3", false}, {"1.2.3.", false},
-        {"1.2.3", false}, {"1.2.3.4.5", false}, {"1..3.4", false}, {"1.02.3.4", false},
-        {"1.2.3.0004", false}, {"1.2.3.256", false}, {"1.2.3.a", false}, {" 1.2.3.4", false},
-        {"1.2.3.-4", false}, {"", false},
+        { "10.0.0.1", true },
+        { "192.168.100.255", true },
+        { "255.255.255.255", true },
+        { "1.00.0.1", true }, // a zero group may be written with several zeros
+        { "300.1.1.1", false },
+        { "01.2.3.4", false },
+        { "0.1.2.3", false },
+        { "1.2.3.", false },
+        { "1.2.3", false },
+        { "1.2.3.4.5", false },
+        { "1..3.4", false },
+        { "1.02.3.4", false },
+        { "1.2.3.0004", false },
+        { "1.2.3.256", false },
+        { "1.2.3.a", false },
+        { " 1.2.3.4", false },
+        { "1.2.3.-4", false },
+        { "", false },
     };
     for (const Caso& c : casos)
         EXPECT_EQ(EhEnderecoIP(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
@@ -221,84 +273,93 @@ TEST(Funcoes, EhEnderecoIP)
 
 TEST(Funcoes, FormatarCPFCNPJAcceptsValidDocuments)
 {
-    struct Caso { const char* entrada; const char* formatado; };
+    struct Caso
+    {
+        const char* entrada;
+        const char* formatado;
+    };
     const Caso casos[] = {
-        {"11144477735", "111.444.777-35"},
-        {"111.444.777-35", "111.444.777-35"},
-        {"  529.982.247-25 ", "529.982.247-25"},
-        {"12345678909", "123.456.789-09"},
-        {"98765432100", "987.654.321-00"}, // both remainders below 2
-        {"11222333000181", "11.222.333/0001-81"},
-        {"11.222.333/0001-81", "11.222.333/0001-81"},
-        {"19100000000191", "19.100.000/0001-91"},
-        {"", ""},
+        { "11144477735", "111.444.777-35" },
+        { "111.444.777-35", "111.444.777-35" },
+        { "  529.982.247-25 ", "529.982.247-25" },
+        { "12345678909", "123.456.789-09" },
+        { "98765432100", "987.654.321-00" }, // both remainders below 2
+        { "11222333000181", "11.222.333/0001-81" },
+        { "11.222.333/0001-81", "11.222.333/0001-81" },
+        { "19100000000191", "19.100.000/0001-91" },
+        { "", "" },
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(FormatarCPFCNPJ(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.formatado))
-            << c.entrada;
+        EXPECT_EQ(FormatarCPFCNPJ(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.formatado)) << c.entrada;
 }
 
 TEST(Funcoes, FormatarCPFCNPJRefusesInvalidDocuments)
 {
-    struct Caso { const char* entrada; const char* mensagem; };
+    struct Caso
+    {
+        const char* entrada;
+        const char* mensagem;
+    };
     const Caso casos[] = {
-        {"111.444.777-45", "CPF incorreto."},  // first check digit wrong
-        {"111.444.777-36", "CPF incorreto."},  // second check digit wrong
-        {"98765432101", "CPF incorreto."},
-        {"1114447773a", "CPF incorreto."},
-        {"11.222.333/0001-91", "CNPJ incorreto."},
-        {"11.222.333/0001-82", "CNPJ incorreto."},
-        {"1122233300018x", "CNPJ incorreto."},
-        {"123", "CPF/CNPJ fora do padrão."},
-        {"111444777350", "CPF/CNPJ fora do padrão."},
-        {"111 444 777 35", "CNPJ incorreto."}, // inner blanks stay: 14 characters
+        { "111.444.777-45", "CPF incorreto." }, // first check digit wrong
+        { "111.444.777-36", "CPF incorreto." }, // second check digit wrong
+        { "98765432101", "CPF incorreto." }, { "1114447773a", "CPF incorreto." },
+        { "11.222.333/0001-91", "CNPJ incorreto." }, { "11.222.333/0001-82", "CNPJ incorreto." },
+        { "1122233300018x", "CNPJ incorreto." }, { "123", "CPF/CNPJ fora do padrão." },
+        { "111444777350", "CPF/CNPJ fora do padrão." },
+        { "111 444 777 35", "CNPJ incorreto." }, // inner blanks stay: 14 characters
     };
     for (const Caso& c : casos) {
         const QString entrada = QString::fromUtf8(c.entrada);
-        EXPECT_EQ(MensagemDe<ECPFCNPJInvalido>([&] { FormatarCPFCNPJ(entrada); }),
-                  QString::fromUtf8(c.mensagem))
+        EXPECT_EQ(
+            MensagemDe<ECPFCNPJInvalido>([&] { FormatarCPFCNPJ(entrada); }), QString::fromUtf8(c.mensagem))
             << c.entrada;
     }
-    for (const char* iguais : {"111.111.111-11", "00000000000", "99999999999999", "22.222.222/2222-22"})
+    for (const char* iguais : { "111.111.111-11", "00000000000", "99999999999999", "22.222.222/2222-22" })
         EXPECT_THROW(FormatarCPFCNPJ(QString::fromUtf8(iguais)), EAbort) << iguais;
 }
 
 TEST(Funcoes, NumeroParaExtenso)
 {
-    struct Caso { double valor; const char* extenso; };
+    struct Caso
+    {
+        double valor;
+        const char* extenso;
+    };
     const Caso casos[] = {
-        {0.01, "um centavo"},
-        {0.5, "cinqüenta centavos"},
-        {0.99, "noventa e nove centavos"},
-        {1, "um real"},
-        {1.01, "um real e um centavo"},
-        {2, "dois reais"},
-        {14.14, "quatorze reais e quatorze centavos"},
-        {55.55, "cinqüenta e cinco reais e cinqüenta e cinco centavos"},
-        {100, "cem reais"},
-        {101, "cento e um reais"},
-        {110, "cento e dez reais"},
-        {200, "duzentos reais"},
-        {999.99, "novecentos e noventa e nove reais e noventa e nove centavos"},
-        {1000, "um mil reais"},
-        {1001, "um mil um reais"},
-        {1100, "um mil cem reais"},
-        {1500, "um mil quinhentos reais"},
-        {100000, "cem mil reais"},
-        {100100, "cem mil cem reais"},
-        {1000000, "um milhão reais"},
-        {1000001.01, "um milhão um reais e um centavo"},
-        {2000000, "dois milhões reais"},
-        {100000000, "cem milhões reais"},
-        {1000000000, "um bilhão reais"},
-        {2500000000.0, "dois bilhões quinhentos milhões reais"},
-        {4294967295.99, "quatro bilhões duzentos e noventa e quatro milhões novecentos e sessenta e "
-                        "sete mil duzentos e noventa e cinco reais e noventa e nove centavos"},
+        { 0.01, "um centavo" },
+        { 0.5, "cinqüenta centavos" },
+        { 0.99, "noventa e nove centavos" },
+        { 1, "um real" },
+        { 1.01, "um real e um centavo" },
+        { 2, "dois reais" },
+        { 14.14, "quatorze reais e quatorze centavos" },
+        { 55.55, "cinqüenta e cinco reais e cinqüenta e cinco centavos" },
+        { 100, "cem reais" },
+        { 101, "cento e um reais" },
+        { 110, "cento e dez reais" },
+        { 200, "duzentos reais" },
+        { 999.99, "novecentos e noventa e nove reais e noventa e nove centavos" },
+        { 1000, "um mil reais" },
+        { 1001, "um mil um reais" },
+        { 1100, "um mil cem reais" },
+        { 1500, "um mil quinhentos reais" },
+        { 100000, "cem mil reais" },
+        { 100100, "cem mil cem reais" },
+        { 1000000, "um milhão reais" },
+        { 1000001.01, "um milhão um reais e um centavo" },
+        { 2000000, "dois milhões reais" },
+        { 100000000, "cem milhões reais" },
+        { 1000000000, "um bilhão reais" },
+        { 2500000000.0, "dois bilhões quinhentos milhões reais" },
+        { 4294967295.99,
+            "quatro bilhões duzentos e noventa e quatro milhões novecentos e sessenta e "
+            "sete mil duzentos e noventa e cinco reais e noventa e nove centavos" },
         // Rounded once to cents: never "100 centavos", never a lost cent.
-        {0.999, "um real"},
-        {1.999, "dois reais"},
-        {1.005, "um real e um centavo"},
-        {0.1 + 0.2, "trinta centavos"},
+        { 0.999, "um real" },
+        { 1.999, "dois reais" },
+        { 1.005, "um real e um centavo" },
+        { 0.1 + 0.2, "trinta centavos" },
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(NumeroParaExtenso(c.valor), QString::fromUtf8(c.extenso)) << c.valor;
@@ -321,10 +382,19 @@ TEST(Funcoes, NumeroParaExtensoOutOfRange)
 
 TEST(Funcoes, MinutosHora)
 {
-    struct Caso { int minutos; const char* hora; };
+    struct Caso
+    {
+        int minutos;
+        const char* hora;
+    };
     const Caso casos[] = {
-        {75, "1:15"}, {-75, "-1:15"}, {0, "0:00"}, {5, "0:05"}, {1439, "23:59"}, {-5, "-0:05"},
-        {6000, "100:00"},
+        { 75, "1:15" },
+        { -75, "-1:15" },
+        { 0, "0:00" },
+        { 5, "0:05" },
+        { 1439, "23:59" },
+        { -5, "-0:05" },
+        { 6000, "100:00" },
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(MinutosParaHora(c.minutos), QString::fromUtf8(c.hora)) << c.minutos;
@@ -332,19 +402,28 @@ TEST(Funcoes, MinutosHora)
     }
     EXPECT_EQ(MinutosParaHora(std::numeric_limits<int>::min()), "-35791394:08");
 
-    struct Entrada { const char* texto; int minutos; };
+    struct Entrada
+    {
+        const char* texto;
+        int minutos;
+    };
     const Entrada entradas[] = {
-        {"730", 450}, {"0730", 450}, {"", 0}, {"7:3:0", 450}, {"59", 59}, {" 7:30 ", 450},
+        { "730", 450 },
+        { "0730", 450 },
+        { "", 0 },
+        { "7:3:0", 450 },
+        { "59", 59 },
+        { " 7:30 ", 450 },
     };
     for (const Entrada& e : entradas)
         EXPECT_EQ(HoraParaMinutos(QString::fromUtf8(e.texto)), e.minutos) << e.texto;
 
-    for (const char* invalida : {"0:60", "23:75", "-0:75", "99"})
+    for (const char* invalida : { "0:60", "23:75", "-0:75", "99" })
         EXPECT_THROW(HoraParaMinutos(QString::fromUtf8(invalida)), EAbort) << invalida;
     EXPECT_EQ(MensagemDe<EConvertError>([] { HoraParaMinutos(u"7h30"_s); }),
-              "'7h30' não é um valor inteiro válido.");
+        "'7h30' não é um valor inteiro válido.");
     EXPECT_EQ(MensagemDe<EConvertError>([] { HoraParaMinutos(u"12:3a"_s); }),
-              "'123a' não é um valor inteiro válido.");
+        "'123a' não é um valor inteiro válido.");
     EXPECT_THROW(HoraParaMinutos(u"99999999999"_s), EConvertError);
 }
 

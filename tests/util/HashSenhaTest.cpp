@@ -14,7 +14,7 @@ TEST(HashSenha, VerificaSoASenhaCertaESalDiferenteACadaVez)
     EXPECT_TRUE(HashSenha::EhHash(a));
     EXPECT_TRUE(HashSenha::Verificar(QStringLiteral("cantina123"), a));
     EXPECT_TRUE(HashSenha::Verificar(QStringLiteral("cantina123"), b));
-    for (const char* errada : {"cantina124", "Cantina123", "", "cantina123 "})
+    for (const char* errada : { "cantina124", "Cantina123", "", "cantina123 " })
         EXPECT_FALSE(HashSenha::Verificar(QString::fromLatin1(errada), a)) << errada;
     const QString acentuada = HashSenha::Gerar(QStringLiteral("ação"));
     EXPECT_TRUE(HashSenha::Verificar(QStringLiteral("ação"), acentuada));
@@ -42,9 +42,9 @@ TEST(HashSenha, FormasAnterioresConferemUmaVezEPedemAtualizacao)
     char fraco[crypto_pwhash_STRBYTES];
     const QByteArray texto = senha.toUtf8();
     ASSERT_EQ(crypto_pwhash_str(fraco, texto.constData(), static_cast<unsigned long long>(texto.size()),
-                                crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN),
-              0);
-    for (const QString& armazenado : {pbkdf2, QString::fromLatin1(fraco)}) {
+                  crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN),
+        0);
+    for (const QString& armazenado : { pbkdf2, QString::fromLatin1(fraco) }) {
         SCOPED_TRACE(armazenado.toStdString());
         EXPECT_TRUE(HashSenha::EhHash(armazenado));
         EXPECT_TRUE(HashSenha::Verificar(senha, armazenado));

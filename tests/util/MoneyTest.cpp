@@ -1,5 +1,5 @@
-#include "util/Excecoes.h"
 #include "util/Money.h"
+#include "util/Excecoes.h"
 
 #include <QDate>
 #include <QVariant>
@@ -25,36 +25,36 @@ struct CasoTexto
 TEST(MoneyTest, DeTextoBrasileiroLeDigitacaoDoUsuario)
 {
     const CasoTexto casos[] = {
-        {u"1.234,56", 12345600},
-        {u"-0,5", -5000},
-        {u"R$ 10,00", 100000},
-        {u"  R$ -3,5 ", -35000},
-        {u"-R$ 3,5", -35000},
-        {u"+7", 70000},
-        {u",5", 5000},
-        {u"12,", 120000},
-        {u"1.5", 150000}, // "." is always a thousands separator
-        {u"1.000.000", 10000000000},
-        {u"1,23455", 12346}, // half away from zero at the fifth decimal
-        {u"-1,23455", -12346},
-        {u"0,00004", 0},
-        {u"-0,00004", 0},
-        {u"922.337.203.685.477,5807", Maximo},
-        {u"-922.337.203.685.477,5808", Minimo},
-        {u"922.337.203.685.477,5808", std::nullopt},
-        {u"99999999999999999999", std::nullopt},
-        {u"", std::nullopt},
-        {u"   ", std::nullopt},
-        {u"R$", std::nullopt},
-        {u"-", std::nullopt},
-        {u"abc", std::nullopt},
-        {u"12a", std::nullopt},
-        {u"1,2,3", std::nullopt},
-        {u"1,2.3", std::nullopt},
-        {u"1 000", std::nullopt},
-        {u"--1", std::nullopt},
-        {u"1e3", std::nullopt},
-        {u"US$ 10", std::nullopt},
+        { u"1.234,56", 12345600 },
+        { u"-0,5", -5000 },
+        { u"R$ 10,00", 100000 },
+        { u"  R$ -3,5 ", -35000 },
+        { u"-R$ 3,5", -35000 },
+        { u"+7", 70000 },
+        { u",5", 5000 },
+        { u"12,", 120000 },
+        { u"1.5", 150000 }, // "." is always a thousands separator
+        { u"1.000.000", 10000000000 },
+        { u"1,23455", 12346 }, // half away from zero at the fifth decimal
+        { u"-1,23455", -12346 },
+        { u"0,00004", 0 },
+        { u"-0,00004", 0 },
+        { u"922.337.203.685.477,5807", Maximo },
+        { u"-922.337.203.685.477,5808", Minimo },
+        { u"922.337.203.685.477,5808", std::nullopt },
+        { u"99999999999999999999", std::nullopt },
+        { u"", std::nullopt },
+        { u"   ", std::nullopt },
+        { u"R$", std::nullopt },
+        { u"-", std::nullopt },
+        { u"abc", std::nullopt },
+        { u"12a", std::nullopt },
+        { u"1,2,3", std::nullopt },
+        { u"1,2.3", std::nullopt },
+        { u"1 000", std::nullopt },
+        { u"--1", std::nullopt },
+        { u"1e3", std::nullopt },
+        { u"US$ 10", std::nullopt },
     };
     for (const CasoTexto& c : casos) {
         SCOPED_TRACE(QString::fromUtf16(c.texto).toStdString());
@@ -69,32 +69,32 @@ TEST(MoneyTest, DeTextoBrasileiroLeDigitacaoDoUsuario)
 TEST(MoneyTest, DeTextoSqlLeFormaDoBanco)
 {
     const CasoTexto casos[] = {
-        {u"-1234.56", -12345600},
-        {u"1234.5600", 12345600},
-        {u"0", 0},
-        {u".5", 5000},
-        {u"5.", 50000},
-        {u"+2", 20000},
-        {u"1.23455", 12346},
-        {u"-1.23454", -12345},
-        {u"1e3", 10000000},
-        {u"1.5E-2", 150},
-        {u"-2.5e+1", -250000},
-        {u"1e-5", 0},
-        {u"5e-5", 1},
-        {u"0e999999999", 0},
-        {u"922337203685477.5807", Maximo},
-        {u"-922337203685477.5808", Minimo},
-        {u"922337203685478", std::nullopt},
-        {u"1e16", std::nullopt},
-        {u"", std::nullopt},
-        {u"1,5", std::nullopt},
-        {u"1.234,5", std::nullopt},
-        {u"abc", std::nullopt},
-        {u"1e", std::nullopt},
-        {u"1.2.3", std::nullopt},
-        {u".", std::nullopt},
-        {u"R$ 1", std::nullopt},
+        { u"-1234.56", -12345600 },
+        { u"1234.5600", 12345600 },
+        { u"0", 0 },
+        { u".5", 5000 },
+        { u"5.", 50000 },
+        { u"+2", 20000 },
+        { u"1.23455", 12346 },
+        { u"-1.23454", -12345 },
+        { u"1e3", 10000000 },
+        { u"1.5E-2", 150 },
+        { u"-2.5e+1", -250000 },
+        { u"1e-5", 0 },
+        { u"5e-5", 1 },
+        { u"0e999999999", 0 },
+        { u"922337203685477.5807", Maximo },
+        { u"-922337203685477.5808", Minimo },
+        { u"922337203685478", std::nullopt },
+        { u"1e16", std::nullopt },
+        { u"", std::nullopt },
+        { u"1,5", std::nullopt },
+        { u"1.234,5", std::nullopt },
+        { u"abc", std::nullopt },
+        { u"1e", std::nullopt },
+        { u"1.2.3", std::nullopt },
+        { u".", std::nullopt },
+        { u"R$ 1", std::nullopt },
     };
     for (const CasoTexto& c : casos) {
         SCOPED_TRACE(QString::fromUtf16(c.texto).toStdString());
@@ -113,23 +113,23 @@ TEST(MoneyTest, DeDoubleArredondaODecimalPretendido)
         double valor;
         qint64 bruto;
     } casos[] = {
-        {10.129, 101290},
-        {-10.129, -101290},
+        { 10.129, 101290 },
+        { -10.129, -101290 },
         // 1.00005 * 10000 is 10000.4999... in binary; the value meant is a half.
-        {1.00005, 10001},
-        {-1.00005, -10001},
-        {0.1 + 0.2, 3000},
-        {0.00004, 0},
-        {123456789.12345, 1234567891235},
-        {1e-300, 0},
+        { 1.00005, 10001 },
+        { -1.00005, -10001 },
+        { 0.1 + 0.2, 3000 },
+        { 0.00004, 0 },
+        { 123456789.12345, 1234567891235 },
+        { 1e-300, 0 },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.valor);
         EXPECT_EQ(Money::DeDouble(c.valor).Bruto(), c.bruto);
     }
-    for (double invalido : {std::numeric_limits<double>::quiet_NaN(),
-                            std::numeric_limits<double>::infinity(),
-                            -std::numeric_limits<double>::infinity(), 1e15, -1e300}) {
+    for (double invalido :
+        { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(), 1e15, -1e300 }) {
         SCOPED_TRACE(invalido);
         EXPECT_THROW(Money::DeDouble(invalido), ERangeError);
     }
@@ -172,20 +172,20 @@ TEST(MoneyTest, TextoSqlEFormatacaoBrasileira)
         int casas;
         const char* esperado;
     } casos[] = {
-        {12345650, 2, "1.234,57"},
-        {-12345650, 2, "-1.234,57"},
-        {12345649, 2, "1.234,56"},
-        {9999950, 2, "1.000,00"},
-        {12345678000, 2, "1.234.567,80"},
-        {12345678000, 0, "1.234.568"},
-        {1234, 4, "0,1234"},
-        {1234, 3, "0,123"},
-        {-10, 2, "0,00"}, // rounds to zero: no sign
-        {-50, 2, "-0,01"},
-        {0, 2, "0,00"},
-        {Maximo, 4, "922.337.203.685.477,5807"},
-        {Maximo, 0, "922.337.203.685.478"},
-        {Minimo, 2, "-922.337.203.685.477,58"},
+        { 12345650, 2, "1.234,57" },
+        { -12345650, 2, "-1.234,57" },
+        { 12345649, 2, "1.234,56" },
+        { 9999950, 2, "1.000,00" },
+        { 12345678000, 2, "1.234.567,80" },
+        { 12345678000, 0, "1.234.568" },
+        { 1234, 4, "0,1234" },
+        { 1234, 3, "0,123" },
+        { -10, 2, "0,00" }, // rounds to zero: no sign
+        { -50, 2, "-0,01" },
+        { 0, 2, "0,00" },
+        { Maximo, 4, "922.337.203.685.477,5807" },
+        { Maximo, 0, "922.337.203.685.478" },
+        { Minimo, 2, "-922.337.203.685.477,58" },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bruto);
@@ -205,17 +205,17 @@ TEST(MoneyTest, TruncadoCortaParaZeroEArredondadoAfastaDoZero)
         qint64 truncado;
         qint64 arredondado;
     } casos[] = {
-        {101290, 2, 101200, 101300},
-        {-101290, 2, -101200, -101300},
-        {101249, 2, 101200, 101200},
-        {101250, 2, 101200, 101300},
-        {-101250, 2, -101200, -101300},
-        {15000, 0, 10000, 20000},
-        {-15000, 0, -10000, -20000},
-        {14999, 0, 10000, 10000},
-        {12345, 4, 12345, 12345},
-        {12345, 3, 12340, 12350},
-        {Minimo, 2, Minimo + 8, Minimo + 8},
+        { 101290, 2, 101200, 101300 },
+        { -101290, 2, -101200, -101300 },
+        { 101249, 2, 101200, 101200 },
+        { 101250, 2, 101200, 101300 },
+        { -101250, 2, -101200, -101300 },
+        { 15000, 0, 10000, 20000 },
+        { -15000, 0, -10000, -20000 },
+        { 14999, 0, 10000, 10000 },
+        { 12345, 4, 12345, 12345 },
+        { 12345, 3, 12340, 12350 },
+        { Minimo, 2, Minimo + 8, Minimo + 8 },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << c.bruto << " / " << c.casas);
@@ -260,13 +260,11 @@ TEST(MoneyTest, MultiplicadoEDivididoArredondamAQuatroCasas)
         const char16_t* produto;
         const char16_t* quociente;
     } casos[] = {
-        {u"2.5", u"3.3333", u"8.3333", u"0.75"},   // 8.33325 and 0.750007... rounded
-        {u"-2.5", u"3.3333", u"-8.3333", u"-0.75"},
-        {u"100", u"0.15", u"15", u"666.6667"},
-        {u"10", u"3", u"30", u"3.3333"},
-        {u"20", u"-3", u"-60", u"-6.6667"},
-        {u"0.0001", u"0.5", u"0.0001", u"0.0002"}, // 0.00005 rounds up; 0.0002 exact
-        {u"-0.0001", u"0.4", u"0", u"-0.0003"},    // -0.00004 rounds to zero; -0.00025 away
+        { u"2.5", u"3.3333", u"8.3333", u"0.75" }, // 8.33325 and 0.750007... rounded
+        { u"-2.5", u"3.3333", u"-8.3333", u"-0.75" }, { u"100", u"0.15", u"15", u"666.6667" },
+        { u"10", u"3", u"30", u"3.3333" }, { u"20", u"-3", u"-60", u"-6.6667" },
+        { u"0.0001", u"0.5", u"0.0001", u"0.0002" }, // 0.00005 rounds up; 0.0002 exact
+        { u"-0.0001", u"0.4", u"0", u"-0.0003" }, // -0.00004 rounds to zero; -0.00025 away
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(QString::fromUtf16(c.a).toStdString() + " " + QString::fromUtf16(c.b).toStdString());

@@ -1,6 +1,6 @@
+#include "util/Senha.h"
 #include "util/Ansi.h"
 #include "util/Excecoes.h"
-#include "util/Senha.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +53,33 @@ TEST(Ansi, EveryByteRoundTrips)
 
 TEST(Ansi, MapsTheWindowsRange)
 {
-    struct Caso { char16_t caractere; unsigned char byte; };
+    struct Caso
+    {
+        char16_t caractere;
+        unsigned char byte;
+    };
     const Caso casos[] = {
-        {u'A', 0x41}, {u'€', 0x80}, {u'‚', 0x82}, {u'ƒ', 0x83}, {u'…', 0x85}, {u'Š', 0x8A},
-        {u'Ž', 0x8E}, {u'‘', 0x91}, {u'—', 0x97}, {u'™', 0x99}, {u'œ', 0x9C}, {u'Ÿ', 0x9F},
-        {0x0081, 0x81}, {0x008D, 0x8D}, {0x008F, 0x8F}, {0x0090, 0x90}, {0x009D, 0x9D},
-        {0x00A0, 0xA0}, {u'ç', 0xE7}, {u'ã', 0xE3}, {u'ÿ', 0xFF},
+        { u'A', 0x41 },
+        { u'€', 0x80 },
+        { u'‚', 0x82 },
+        { u'ƒ', 0x83 },
+        { u'…', 0x85 },
+        { u'Š', 0x8A },
+        { u'Ž', 0x8E },
+        { u'‘', 0x91 },
+        { u'—', 0x97 },
+        { u'™', 0x99 },
+        { u'œ', 0x9C },
+        { u'Ÿ', 0x9F },
+        { 0x0081, 0x81 },
+        { 0x008D, 0x8D },
+        { 0x008F, 0x8F },
+        { 0x0090, 0x90 },
+        { 0x009D, 0x9D },
+        { 0x00A0, 0xA0 },
+        { u'ç', 0xE7 },
+        { u'ã', 0xE3 },
+        { u'ÿ', 0xFF },
     };
     for (const Caso& c : casos) {
         const QString texto(QChar(c.caractere));
@@ -71,18 +92,24 @@ TEST(Ansi, MapsTheWindowsRange)
 
 TEST(Senha, ScramblesKnownVectors)
 {
-    struct Caso { QString texto; QString chave; int tamanho; QString hexa; };
+    struct Caso
+    {
+        QString texto;
+        QString chave;
+        int tamanho;
+        QString hexa;
+    };
     const Caso casos[] = {
         // Ten characters give twenty hexadecimal digits.
-        {u"Senha10Car"_s, u"1234567890"_s, 10, u"62575D5C5407077B5842"_s},
-        {u"abc"_s, u"125A3C91E7"_s, 3, u"505056"_s},
+        { u"Senha10Car"_s, u"1234567890"_s, 10, u"62575D5C5407077B5842"_s },
+        { u"abc"_s, u"125A3C91E7"_s, 3, u"505056"_s },
         // A short key is doubled up to ten characters; the text is padded with blanks.
-        {u"ab"_s, u"7"_s, 10, u"56551717171717171717"_s},
+        { u"ab"_s, u"7"_s, 10, u"56551717171717171717"_s },
         // Characters as their Windows-1252 bytes: ç = E7, € = 80.
-        {u"ç€"_s, u"1234567890"_s, 2, u"D6B2"_s},
+        { u"ç€"_s, u"1234567890"_s, 2, u"D6B2"_s },
         // Tamanho below the length adds nothing; an empty text stays empty.
-        {u"xyz"_s, u"125A3C91E7"_s, 0, u"494B4F"_s},
-        {QString(), u"1234567890"_s, 0, QString()},
+        { u"xyz"_s, u"125A3C91E7"_s, 0, u"494B4F"_s },
+        { QString(), u"1234567890"_s, 0, QString() },
     };
     for (const Caso& c : casos)
         EXPECT_EQ(CifrarSenha(c.texto, c.chave, c.tamanho), c.hexa) << c.texto.toStdString();
@@ -90,9 +117,8 @@ TEST(Senha, ScramblesKnownVectors)
 
 TEST(Senha, RoundTripsWithTheSameKey)
 {
-    const QString chaves[] = {u"1234567890"_s, u"125A3C91E7"_s,
-                              u"12345678901234"_s};
-    const QString textos[] = {u"s"_s, u"Açúcar€!"_s, u"0123456789"_s};
+    const QString chaves[] = { u"1234567890"_s, u"125A3C91E7"_s, u"12345678901234"_s };
+    const QString textos[] = { u"s"_s, u"Açúcar€!"_s, u"0123456789"_s };
     for (const QString& chave : chaves) {
         for (const QString& texto : textos) {
             const QString hexa = CifrarSenha(texto, chave, int(texto.size()));
@@ -125,7 +151,7 @@ TEST(Senha, RefusesBadInput)
 {
     EXPECT_THROW(CifrarSenha(u"abc"_s, QString(), 3), ERangeError);
     EXPECT_THROW(DecifrarSenha(u"5050"_s, QString()), ERangeError);
-    for (const char* ruim : {"5G", "50 0", "0x50", "ç1", "505", "5"})
+    for (const char* ruim : { "5G", "50 0", "0x50", "ç1", "505", "5" })
         EXPECT_THROW(DecifrarSenha(QString::fromUtf8(ruim), u"1234567890"_s), EConvertError) << ruim;
     EXPECT_EQ(DecifrarSenha(QString(), u"1234567890"_s), QString());
 }

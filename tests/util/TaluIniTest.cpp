@@ -1,5 +1,5 @@
-#include "util/Excecoes.h"
 #include "util/TaluIni.h"
+#include "util/Excecoes.h"
 
 #include <gtest/gtest.h>
 
@@ -45,25 +45,25 @@ protected:
 
 // Written by another program: CRLF, odd spacing and case, comments, quotes, and
 // Windows-1252 bytes (\xE7 = ç, \xE3 = ã, \x80 = €).
-const QByteArray ArquivoLegado =
-    "; Arquivo de configura\xE7\xE3o\r\n"
-    "\r\n"
-    "  [ Config ]  \r\n"
-    "NumeroServidorAtivo = 3\r\n"
-    "03NomeBD=Cantina\r\n"
-    "# comentario=nao e chave\r\n"
-    "linha solta sem igual\r\n"
-    "   03NomeServidor   =   servidor\\inst   \r\n"
-    "Descricao=\"  com brancos  \"\r\n"
-    "Moeda=\x80 e a\xE7\xFA" "car\r\n"
-    "\r\n"
-    "[ImpressoraMatricial]\r\n"
-    "Porta=LPT1\r\n"
-    "Colunas= 48\r\n"
-    "PularLinhas=dez\r\n"
-    "\r\n"
-    "[Config]\r\n"
-    "Extra=segunda secao\r\n";
+const QByteArray ArquivoLegado = "; Arquivo de configura\xE7\xE3o\r\n"
+                                 "\r\n"
+                                 "  [ Config ]  \r\n"
+                                 "NumeroServidorAtivo = 3\r\n"
+                                 "03NomeBD=Cantina\r\n"
+                                 "# comentario=nao e chave\r\n"
+                                 "linha solta sem igual\r\n"
+                                 "   03NomeServidor   =   servidor\\inst   \r\n"
+                                 "Descricao=\"  com brancos  \"\r\n"
+                                 "Moeda=\x80 e a\xE7\xFA"
+                                 "car\r\n"
+                                 "\r\n"
+                                 "[ImpressoraMatricial]\r\n"
+                                 "Porta=LPT1\r\n"
+                                 "Colunas= 48\r\n"
+                                 "PularLinhas=dez\r\n"
+                                 "\r\n"
+                                 "[Config]\r\n"
+                                 "Extra=segunda secao\r\n";
 
 TEST_F(TaluIniTest, ReadsAFileWrittenByAnotherProgram)
 {
@@ -84,8 +84,7 @@ TEST_F(TaluIniTest, ReadsAFileWrittenByAnotherProgram)
     EXPECT_FALSE(ini.ExisteChave(u"Config"_s, u"Porta"_s));
     EXPECT_TRUE(ini.ExisteChave(u"CONFIG"_s, u"moeda"_s));
     EXPECT_EQ(ini.LerChaves(u"config"_s),
-              (QStringList{"NumeroServidorAtivo", "03NomeBD", "03NomeServidor", "Descricao", "Moeda",
-                           "Extra"}));
+        (QStringList { "NumeroServidorAtivo", "03NomeBD", "03NomeServidor", "Descricao", "Moeda", "Extra" }));
     EXPECT_TRUE(ini.LerChaves(u"Nenhuma"_s).isEmpty());
 }
 
@@ -100,14 +99,17 @@ TEST_F(TaluIniTest, WritingKeepsEverythingElseByteForByte)
 
     QByteArray esperado = ArquivoLegado;
     esperado.replace("03NomeBD=Cantina", "03NomeBD=Padaria S\xE3o Jos\xE9");
-    esperado.replace("Moeda=\x80 e a\xE7\xFA" "car\r\n", "Moeda=\x80 e a\xE7\xFA" "car\r\nNovo=\x80\r\n");
+    esperado.replace("Moeda=\x80 e a\xE7\xFA"
+                     "car\r\n",
+        "Moeda=\x80 e a\xE7\xFA"
+        "car\r\nNovo=\x80\r\n");
     esperado.replace("PularLinhas=dez\r\n", "PularLinhas=dez\r\nMargemEsquerda=2\r\n");
     esperado += "[Login]\r\nCantina=4\r\n";
     EXPECT_EQ(Ler(Caminho()), esperado);
     EXPECT_EQ(ini.LerTexto(u"Config"_s, u"03NomeBD"_s, QString()), "Padaria São José");
 
     // No temporary or lock file is left behind.
-    EXPECT_EQ(QDir(m_pasta.path()).entryList(QDir::Files), QStringList{"teste.ini"});
+    EXPECT_EQ(QDir(m_pasta.path()).entryList(QDir::Files), QStringList { "teste.ini" });
 }
 
 TEST_F(TaluIniTest, KeepsLineEndingsAndEncodingOfTheFile)
@@ -140,14 +142,19 @@ TEST_F(TaluIniTest, ValuesReadBackExactly)
 {
     TArquivoIni ini(Caminho());
     const QString valores[] = {
-        u"  brancos nas pontas "_s, u"\"entre aspas\""_s, u"a=b;c#d"_s,
-        u"\""_s, u"[Secao]"_s, QString(), u"açúcar € 中"_s,
+        u"  brancos nas pontas "_s,
+        u"\"entre aspas\""_s,
+        u"a=b;c#d"_s,
+        u"\""_s,
+        u"[Secao]"_s,
+        QString(),
+        u"açúcar € 中"_s,
     };
     for (const QString& valor : valores) {
         ini.GravarTexto(u"S"_s, u"K"_s, valor);
         EXPECT_EQ(ini.LerTexto(u"S"_s, u"K"_s, u"padrão"_s), valor);
     }
-    EXPECT_EQ(ini.LerChaves(u"S"_s), QStringList{"K"});
+    EXPECT_EQ(ini.LerChaves(u"S"_s), QStringList { "K" });
 }
 
 TEST_F(TaluIniTest, IntegersAndDefaults)
@@ -161,8 +168,13 @@ TEST_F(TaluIniTest, IntegersAndDefaults)
     EXPECT_FALSE(QFile::exists(Caminho())) << "a delete must not create the file";
 
     Escrever(Caminho(), "[S]\nA= -7 \nB=12abc\nC=\nD=1.5\nE=\" 8 \"\nF=99999999999\nG=+3\n");
-    struct Caso { const char* chave; int esperado; };
-    const Caso casos[] = {{"A", -7}, {"B", 5}, {"C", 5}, {"D", 5}, {"E", 8}, {"F", 5}, {"G", 3}, {"H", 5}};
+    struct Caso
+    {
+        const char* chave;
+        int esperado;
+    };
+    const Caso casos[]
+        = { { "A", -7 }, { "B", 5 }, { "C", 5 }, { "D", 5 }, { "E", 8 }, { "F", 5 }, { "G", 3 }, { "H", 5 } };
     for (const Caso& c : casos)
         EXPECT_EQ(ini.LerInteiro(u"S"_s, QString::fromUtf8(c.chave), 5), c.esperado) << c.chave;
 
@@ -226,8 +238,7 @@ TEST_F(TaluIniTest, ConcurrentWriterHoldsTheLock)
         ini.GravarTexto(u"S"_s, u"K"_s, u"2"_s);
         FAIL() << "no error while the file is locked";
     } catch (const EKelvora& e) {
-        EXPECT_TRUE(e.Mensagem().contains(u"está em uso por outro programa"_s))
-            << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains(u"está em uso por outro programa"_s)) << e.Mensagem().toStdString();
     }
     EXPECT_EQ(Ler(Caminho()), "[S]\r\nK=1\r\n");
     // Reading never waits for the lock.
@@ -248,10 +259,10 @@ TEST_F(TaluIniTest, TaluIniLivesInTheProgramFolder)
     GravarInteiroIni(u"Login"_s, u"Cantina"_s, 3);
     GravarTextoIni(u"Formulario_Persistencia"_s, u"TFrmCliente_Posicao"_s, u"10;20;640;480"_s);
     EXPECT_EQ(LerInteiroIni(u"login"_s, u"cantina"_s, 0), 3);
-    EXPECT_EQ(LerTextoIni(u"Formulario_Persistencia"_s, u"TFrmCliente_Posicao"_s, QString()),
-              "10;20;640;480");
+    EXPECT_EQ(
+        LerTextoIni(u"Formulario_Persistencia"_s, u"TFrmCliente_Posicao"_s, QString()), "10;20;640;480");
     EXPECT_EQ(Ler(m_pasta.filePath(u"TALU.INI"_s)),
-              "[Login]\r\nCantina=3\r\n[Formulario_Persistencia]\r\nTFrmCliente_Posicao=10;20;640;480\r\n");
+        "[Login]\r\nCantina=3\r\n[Formulario_Persistencia]\r\nTFrmCliente_Posicao=10;20;640;480\r\n");
 
     if (existia)
         qputenv("KELVORA_HOME", antigo);

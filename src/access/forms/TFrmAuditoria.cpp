@@ -113,8 +113,8 @@ TFrmAuditoriaTabela::TFrmAuditoriaTabela(QWidget* parent, T_DmModeloConexao* con
     resize(qMax(width(), 560), qMax(height(), 480));
 }
 
-int TFrmAuditoriaTabela::Mostrar(const QString& Descricao, const QStringList& Tabelas,
-    const QStringList& Chaves)
+int TFrmAuditoriaTabela::Mostrar(
+    const QString& Descricao, const QStringList& Tabelas, const QStringList& Chaves)
 {
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + Descricao);
     DmAuditoria->dts->Close();
@@ -245,17 +245,17 @@ void TFrmAuditoria::actAtualizarExecute()
 
 void InstalarVisualizadorAuditoria()
 {
-    T_FrmModeloCadastro::DefinirVisualizadorAuditoria([](T_FrmModeloCadastro& Dono, const QString& Descricao,
-                                                          const QStringList& Tabelas,
-                                                          const QStringList& Chaves) {
-        // The history is read on the connection the register itself uses.
-        T_DmModeloConexao* conexao = nullptr;
-        for (T_FrmModeloCadastroToolbar* toolbar : Dono.Toolbars()) {
-            if (auto* ado = qobject_cast<TADODataSet*>(toolbar->DataSet()); ado && !conexao)
-                conexao = ado->Connection();
-        }
-        TFrmAuditoriaTabela janela(&Dono, conexao);
-        janela.PersistirPosicao = Dono.PersistirPosicao;
-        janela.Mostrar(Descricao, Tabelas, Chaves);
-    });
+    T_FrmModeloCadastro::DefinirVisualizadorAuditoria(
+        [](T_FrmModeloCadastro& Dono, const QString& Descricao, const QStringList& Tabelas,
+            const QStringList& Chaves) {
+            // The history is read on the connection the register itself uses.
+            T_DmModeloConexao* conexao = nullptr;
+            for (T_FrmModeloCadastroToolbar* toolbar : Dono.Toolbars()) {
+                if (auto* ado = qobject_cast<TADODataSet*>(toolbar->DataSet()); ado && !conexao)
+                    conexao = ado->Connection();
+            }
+            TFrmAuditoriaTabela janela(&Dono, conexao);
+            janela.PersistirPosicao = Dono.PersistirPosicao;
+            janela.Mostrar(Descricao, Tabelas, Chaves);
+        });
 }

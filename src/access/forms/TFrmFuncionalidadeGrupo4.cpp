@@ -43,9 +43,11 @@ TFrmFuncionalidadeGrupo4::TFrmFuncionalidadeGrupo4(
         const char* Texto;
         int Imagem;
         void (TFrmFuncionalidadeGrupo4::*Execucao)();
-    } acoes[] = { { actAlterar, "F4-Alterar", ImagemCadastro::Alterar, &TFrmFuncionalidadeGrupo4::actAlterarExecute },
+    } acoes[] = { { actAlterar, "F4-Alterar", ImagemCadastro::Alterar,
+                      &TFrmFuncionalidadeGrupo4::actAlterarExecute },
         { actGravar, "F5-Gravar", ImagemCadastro::Gravar, &TFrmFuncionalidadeGrupo4::actGravarExecute },
-        { actCancelar, "F6-Cancelar", ImagemCadastro::Cancelar, &TFrmFuncionalidadeGrupo4::actCancelarExecute } };
+        { actCancelar, "F6-Cancelar", ImagemCadastro::Cancelar,
+            &TFrmFuncionalidadeGrupo4::actCancelarExecute } };
     int slot = 1;
     for (const auto& a : acoes) {
         a.Acao->setText(QString::fromUtf8(a.Texto));
@@ -53,20 +55,23 @@ TFrmFuncionalidadeGrupo4::TFrmFuncionalidadeGrupo4(
         a.Acao->setVisible(true);
         // Reading the rights is not enough to change them.
         ToolbarFuncionalidade->DefinirPermissaoCustom(slot++, IdFuncionalidade, TipoAcesso::Gravacao);
-        ToolbarFuncionalidade->DefinirExecucao(a.Acao, [this, execucao = a.Execucao] { (this->*execucao)(); });
+        ToolbarFuncionalidade->DefinirExecucao(
+            a.Acao, [this, execucao = a.Execucao] { (this->*execucao)(); });
     }
 
     LabelLegenda = new QLabel(
         QStringLiteral("N/D: Não disponível    |    L: Somente leitura    |    L/G: Leitura e gravação"),
         TabSheetFuncionalidade);
-    LabelDica = new QLabel(QStringLiteral("Para marcar todos de uma só vez clique  no nome da opção desejada"),
-        TabSheetFuncionalidade);
+    LabelDica
+        = new QLabel(QStringLiteral("Para marcar todos de uma só vez clique  no nome da opção desejada"),
+            TabSheetFuncionalidade);
     ChkListBoxFuncionalidade = new TFraKelvoCheckListBox(TabSheetFuncionalidade);
     ChkListBoxFuncionalidade->setObjectName(QStringLiteral("ChkListBoxFuncionalidade"));
     TabSheetFuncionalidade->layout()->addWidget(ChkListBoxFuncionalidade);
     TabSheetFuncionalidade->layout()->addWidget(LabelLegenda);
     TabSheetFuncionalidade->layout()->addWidget(LabelDica);
-    qobject_cast<QBoxLayout*>(TabSheetFuncionalidade->layout())->setStretchFactor(ChkListBoxFuncionalidade, 1);
+    qobject_cast<QBoxLayout*>(TabSheetFuncionalidade->layout())
+        ->setStretchFactor(ChkListBoxFuncionalidade, 1);
 
     FormCreate();
     PersistirPosicao = false;
@@ -105,8 +110,8 @@ void TFrmFuncionalidadeGrupo4::PreencherLista()
         dts->SetRecNo(linha);
     }
     ChkListBoxFuncionalidade->Configurar(ids, 35,
-        { QStringLiteral("N/D"), QStringLiteral("L"), QStringLiteral("L/G") }, QStringLiteral("Tipo de acesso"),
-        { QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2") },
+        { QStringLiteral("N/D"), QStringLiteral("L"), QStringLiteral("L/G") },
+        QStringLiteral("Tipo de acesso"), { QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2") },
         { QStringLiteral("ChkSemAcesso"), QStringLiteral("ChkLeitura"), QStringLiteral("ChkGravacao") }, {},
         valores, textos);
     Visualizar();

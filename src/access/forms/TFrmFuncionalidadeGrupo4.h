@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/T_FrmModeloCadastro.h"
 #include "data/Funcionalidades.h"
+#include "ui/T_FrmModeloCadastro.h"
 
 class QAction;
 class QLabel;

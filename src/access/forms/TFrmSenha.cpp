@@ -2,8 +2,8 @@
 
 #include "access/TDmControleAcesso2.h"
 #include "ui/ExecucaoModal.h"
-#include "ui/TDmImagem.h"
 #include "ui/FuncoesJanela.h"
+#include "ui/TDmImagem.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 #include "ui/TratamentoErros.h"
 #include "util/Excecoes.h"
@@ -87,8 +87,8 @@ void TFrmSenha::Preparar(int Pagina)
     const bool temSenha = !SenhaAtualArmazenada.trimmed().isEmpty();
     LabelSenhaAtual->setVisible(temSenha);
     EditSenhaAtual->setVisible(temSenha);
-    PageControlCadastro->setTabText(0,
-        temSenha ? QStringLiteral("Alteração de senha") : QStringLiteral("Criação de senha"));
+    PageControlCadastro->setTabText(
+        0, temSenha ? QStringLiteral("Alteração de senha") : QStringLiteral("Criação de senha"));
     m_caixaInicial = temSenha ? EditSenhaAtual : EditNovaSenha;
 }
 

@@ -12,8 +12,8 @@
 #include "data/TField.h"
 #include "ui/ControlesDados.h"
 #include "ui/DatasetModel.h"
-#include "ui/TDmImagem.h"
 #include "ui/TConstrutorFormulario.h"
+#include "ui/TDmImagem.h"
 #include "ui/TFraDBEditLookup.h"
 #include "ui/T_FrmModeloCadastroRelacionamento.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
@@ -89,11 +89,11 @@ void TFrmUsuario::CriarPaginaGrupo(int IdFuncionalidade, int IdFuncionalidadeDir
     auto* campos = new QWidget(TabSheetGrupo);
     TConstrutorFormulario construtor(fonte);
     construtor.Construir(
-        { TDefinicaoCampo { QStringLiteral("NomeGrupo"), QString(), TTipoControle::Edit, 0 } },
-        campos);
+        { TDefinicaoCampo { QStringLiteral("NomeGrupo"), QString(), TTipoControle::Edit, 0 } }, campos);
     EditNomeGrupo = construtor.Controle<TDBEdit>(QStringLiteral("NomeGrupo"));
     DBGridGrupo = CriarGrade(TabSheetGrupo, fonte, "DBGridGrupo");
-    TabSheetGrupo->layout()->addWidget(CorpoDaPagina(TabSheetGrupo, QStringLiteral("Grupos"), DBGridGrupo, campos));
+    TabSheetGrupo->layout()->addWidget(
+        CorpoDaPagina(TabSheetGrupo, QStringLiteral("Grupos"), DBGridGrupo, campos));
 
     QAction* operadores = ToolbarGrupo->actCustom1;
     operadores->setText(QStringLiteral("F7-Operadores"));
@@ -108,8 +108,8 @@ void TFrmUsuario::CriarPaginaGrupo(int IdFuncionalidade, int IdFuncionalidadeDir
     ToolbarGrupo->actAuditoria->setVisible(true);
     ToolbarGrupo->DefinirExecucao(ToolbarGrupo->actAuditoria, [this] {
         TDataSet* dts = DmGrupo->dts;
-        MostrarAuditoria(dts->FieldByName(QStringLiteral("NomeGrupo"))->AsString(), { QStringLiteral("TbGrupo") },
-            { dts->FieldByName(QStringLiteral("IdGrupo"))->AsString() });
+        MostrarAuditoria(dts->FieldByName(QStringLiteral("NomeGrupo"))->AsString(),
+            { QStringLiteral("TbGrupo") }, { dts->FieldByName(QStringLiteral("IdGrupo"))->AsString() });
     });
     ToolbarGrupo->Inicializar(IdFuncionalidade, DmGrupo->dts, EditNomeGrupo);
     ToolbarGrupo->DefinirPermissaoCustom(1, IdFuncionalidade, 1);
@@ -162,7 +162,8 @@ void TFrmUsuario::CriarPaginaUsuario(int IdFuncionalidade)
     FraSenha->setObjectName(QStringLiteral("FraSenha"));
     FraSenha->SetCaption(QStringLiteral("Senha"));
     TField* senhaCalculada = dts->FieldByName(QStringLiteral("_Senha"));
-    FraSenha->Configurar(senhaCalculada, senhaCalculada, nullptr,
+    FraSenha->Configurar(
+        senhaCalculada, senhaCalculada, nullptr,
         [dts](TField*) { dts->FieldByName(QStringLiteral("Senha"))->Clear(); },
         [this](TField*) { AlterarSenha(); }, nullptr, fonte);
     formulario->addRow(FraSenha);
@@ -220,8 +221,8 @@ void TFrmUsuario::actGruposDoUsuarioExecute()
     modulo->FiltrarPorUsuario(dts->FieldByName(QStringLiteral("IdUsuario"))->AsInteger());
     T_FrmModeloCadastroRelacionamento janela(this);
     janela.MostrarRelacionamento(
-        QStringLiteral("Grupos do operador ") + dts->FieldByName(QStringLiteral("NomeUsuario"))->AsString(), modulo,
-        m_idFuncionalidade, QStringLiteral("IdGrupo"), QStringLiteral("IdGrupo"),
+        QStringLiteral("Grupos do operador ") + dts->FieldByName(QStringLiteral("NomeUsuario"))->AsString(),
+        modulo, m_idFuncionalidade, QStringLiteral("IdGrupo"), QStringLiteral("IdGrupo"),
         QStringLiteral("IdGrupo"), QStringLiteral("FlagParticipante"), QStringLiteral("NomeGrupo"));
 }
 
@@ -248,8 +249,8 @@ void TFrmUsuario::actUsuariosDoGrupoExecute()
     modulo->FiltrarPorGrupo(dts->FieldByName(QStringLiteral("IdGrupo"))->AsInteger());
     T_FrmModeloCadastroRelacionamento janela(this);
     janela.MostrarRelacionamento(
-        QStringLiteral("Usuários do grupo ") + dts->FieldByName(QStringLiteral("NomeGrupo"))->AsString(), modulo,
-        m_idFuncionalidade, QStringLiteral("IdUsuario"), QStringLiteral("IdUsuario"),
+        QStringLiteral("Usuários do grupo ") + dts->FieldByName(QStringLiteral("NomeGrupo"))->AsString(),
+        modulo, m_idFuncionalidade, QStringLiteral("IdUsuario"), QStringLiteral("IdUsuario"),
         QStringLiteral("IdUsuario"), QStringLiteral("FlagParticipante"), QStringLiteral("NomeUsuario"));
 }
 
@@ -259,7 +260,7 @@ void TFrmUsuario::actFuncionalidadesExecute()
     if (!dts->Active() || dts->IsEmpty())
         return;
     TFrmFuncionalidadeGrupo4 janela(this, m_conexao, m_idFuncionalidadeDireitos);
-    janela.setWindowTitle(
-        QStringLiteral("Funcionalidades do grupo ") + dts->FieldByName(QStringLiteral("NomeGrupo"))->AsString());
+    janela.setWindowTitle(QStringLiteral("Funcionalidades do grupo ")
+        + dts->FieldByName(QStringLiteral("NomeGrupo"))->AsString());
     janela.Mostrar(dts->FieldByName(QStringLiteral("IdGrupo"))->AsInteger());
 }

@@ -23,8 +23,7 @@ public:
     explicit TFrmUsuario(QWidget* parent = nullptr, T_DmModeloConexao* conexao = nullptr);
 
     static constexpr int IdFuncionalidadeControleAcesso = Funcionalidade::ControleAcesso;
-    static constexpr int IdFuncionalidadeFuncionalidades
-        = TFrmFuncionalidadeGrupo4::IdFuncionalidadeDireitos;
+    static constexpr int IdFuncionalidadeFuncionalidades = TFrmFuncionalidadeGrupo4::IdFuncionalidadeDireitos;
 
     TDmUsuario* DmUsuario;
     TDmGrupo2* DmGrupo;

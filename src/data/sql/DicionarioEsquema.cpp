@@ -24,15 +24,15 @@ QSqlQuery Consultar(const QSqlDatabase& db, const QString& sql)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql))
-        throw EDatabaseError(QStringLiteral("Não foi possível ler o catálogo do banco de dados: ") +
-                             q.lastError().text());
+        throw EDatabaseError(
+            QStringLiteral("Não foi possível ler o catálogo do banco de dados: ") + q.lastError().text());
     return q;
 }
 
 QString Aspas(const QString& nome)
 {
-    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
+    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+        + QLatin1Char('"');
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -87,12 +87,12 @@ QList<TRestricaoTexto> RestricoesDoCreate(const QString& sql)
             ++nivel;
         else if (atual == QLatin1String(")")) {
             if (nivel == 0) {
-                itens.append({inicio, i});
+                itens.append({ inicio, i });
                 break;
             }
             --nivel;
         } else if (atual == QLatin1String(",") && nivel == 0) {
-            itens.append({inicio, i});
+            itens.append({ inicio, i });
             inicio = i + 1;
         }
     }
@@ -112,8 +112,8 @@ QList<TRestricaoTexto> RestricoesDoCreate(const QString& sql)
     for (const auto& [ini, fim] : itens) {
         if (ini >= fim)
             continue;
-        const bool tabela = eh(ini, "CONSTRAINT") || eh(ini, "PRIMARY") || eh(ini, "UNIQUE") ||
-                            eh(ini, "FOREIGN") || eh(ini, "CHECK");
+        const bool tabela = eh(ini, "CONSTRAINT") || eh(ini, "PRIMARY") || eh(ini, "UNIQUE")
+            || eh(ini, "FOREIGN") || eh(ini, "CHECK");
         const QString coluna = tabela ? QString() : nomeSemAspas(texto(ini));
         for (qsizetype j = ini; j < fim; ++j) {
             if (!eh(j, "CONSTRAINT"))
@@ -124,18 +124,18 @@ QList<TRestricaoTexto> RestricoesDoCreate(const QString& sql)
             if (eh(posicao, "PRIMARY")) {
                 restricao.Tipo = TRestricaoTexto::TTipo::Primaria;
                 posicao += 2;
-                restricao.Colunas = tabela ? lista(posicao, fim) : QStringList{coluna};
+                restricao.Colunas = tabela ? lista(posicao, fim) : QStringList { coluna };
             } else if (eh(posicao, "UNIQUE")) {
                 restricao.Tipo = TRestricaoTexto::TTipo::Unica;
                 ++posicao;
-                restricao.Colunas = tabela ? lista(posicao, fim) : QStringList{coluna};
+                restricao.Colunas = tabela ? lista(posicao, fim) : QStringList { coluna };
             } else if (eh(posicao, "FOREIGN") || eh(posicao, "REFERENCES")) {
                 restricao.Tipo = TRestricaoTexto::TTipo::Estrangeira;
                 if (eh(posicao, "FOREIGN")) {
                     posicao += 2;
                     restricao.Colunas = lista(posicao, fim);
                 } else {
-                    restricao.Colunas = QStringList{coluna};
+                    restricao.Colunas = QStringList { coluna };
                 }
                 if (eh(posicao, "REFERENCES"))
                     restricao.TabelaReferenciada = nomeSemAspas(texto(posicao + 1));
@@ -156,9 +156,8 @@ void TiposDeCast(const QString& sqlVisao, QList<TColunaEsquema>& colunas)
         if (coluna.Tipo != TTipoColuna::Desconhecido)
             continue;
         const QRegularExpression re(
-            QStringLiteral(
-                "\\bAS\\s+([A-Za-z][A-Za-z ]*(?:\\(\\s*\\d+(?:\\s*,\\s*\\d+)?\\s*\\))?)\\s*\\)\\s*"
-                "AS\\s+\"?%1\"?(?![\\w\"])")
+            QStringLiteral("\\bAS\\s+([A-Za-z][A-Za-z ]*(?:\\(\\s*\\d+(?:\\s*,\\s*\\d+)?\\s*\\))?)\\s*\\)\\s*"
+                           "AS\\s+\"?%1\"?(?![\\w\"])")
                 .arg(QRegularExpression::escape(coluna.Nome)),
             QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch encontrada = re.match(sqlVisao);
@@ -180,7 +179,7 @@ bool MesmasColunas(const QStringList& umas, const QStringList& outras)
 }
 
 void CarregarSQLite(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QList<TChaveEstrangeira>& fks,
-                    QList<TChaveUnica>& unicas)
+    QList<TChaveUnica>& unicas)
 {
     struct TTabelaTexto
     {
@@ -190,13 +189,13 @@ void CarregarSQLite(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QLis
     };
     QList<TTabelaTexto> tabelas;
     {
-        QSqlQuery q =
-            Consultar(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master "
-                                         "WHERE type IN ('table', 'view') "
-                                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+        QSqlQuery q = Consultar(db,
+            QStringLiteral("SELECT type, name, sql FROM sqlite_master "
+                           "WHERE type IN ('table', 'view') "
+                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
         while (q.next())
-            tabelas.append({q.value(1).toString(), q.value(2).toString(),
-                            q.value(0).toString() == QLatin1String("view")});
+            tabelas.append({ q.value(1).toString(), q.value(2).toString(),
+                q.value(0).toString() == QLatin1String("view") });
     }
     for (const TTabelaTexto& tabela : tabelas) {
         TObjetoEsquema objeto;
@@ -212,7 +211,7 @@ void CarregarSQLite(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QLis
                 coluna.Tipo = DicionarioEsquema::TipoDeclarado(coluna.TipoDeclarado);
                 objeto.Colunas.append(coluna);
                 if (q.value(5).toInt() > 0)
-                    pk.append({q.value(5).toInt(), coluna.Nome});
+                    pk.append({ q.value(5).toInt(), coluna.Nome });
             }
         }
         if (tabela.Visao)
@@ -225,9 +224,9 @@ void CarregarSQLite(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QLis
         auto nomeDeclarado = [&](TRestricaoTexto::TTipo tipo, const QStringList& colunas,
                                  const QString& referenciada) {
             for (const TRestricaoTexto& restricao : declaradas)
-                if (restricao.Tipo == tipo && MesmasColunas(restricao.Colunas, colunas) &&
-                    (referenciada.isEmpty() ||
-                     restricao.TabelaReferenciada.compare(referenciada, Qt::CaseInsensitive) == 0))
+                if (restricao.Tipo == tipo && MesmasColunas(restricao.Colunas, colunas)
+                    && (referenciada.isEmpty()
+                        || restricao.TabelaReferenciada.compare(referenciada, Qt::CaseInsensitive) == 0))
                     return restricao.Nome;
             return QString();
         };
@@ -267,18 +266,18 @@ void CarregarSQLite(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QLis
             QSqlQuery q = Consultar(db, QStringLiteral("PRAGMA index_info(%1)").arg(Aspas(indices[i])));
             while (q.next())
                 chave.Colunas.append(q.value(2).toString());
-            chave.Nome =
-                chave.Indice ? indices[i] : nomeDeclarado(TRestricaoTexto::TTipo::Unica, chave.Colunas, {});
+            chave.Nome
+                = chave.Indice ? indices[i] : nomeDeclarado(TRestricaoTexto::TTipo::Unica, chave.Colunas, {});
             if (chave.Nome.isEmpty())
-                chave.Nome = QStringLiteral("UK_") + tabela.Nome + QLatin1Char('_') +
-                             chave.Colunas.join(QLatin1Char('_'));
+                chave.Nome = QStringLiteral("UK_") + tabela.Nome + QLatin1Char('_')
+                    + chave.Colunas.join(QLatin1Char('_'));
             unicas.append(chave);
         }
 
         QMap<int, TChaveEstrangeira> porId;
         {
-            QSqlQuery q =
-                Consultar(db, QStringLiteral("PRAGMA foreign_key_list(%1)").arg(Aspas(tabela.Nome)));
+            QSqlQuery q
+                = Consultar(db, QStringLiteral("PRAGMA foreign_key_list(%1)").arg(Aspas(tabela.Nome)));
             while (q.next()) {
                 TChaveEstrangeira& fk = porId[q.value(0).toInt()];
                 fk.TabelaDependente = tabela.Nome;
@@ -291,15 +290,15 @@ void CarregarSQLite(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QLis
         // pragma's ids, which PRAGMA foreign_key_check reports.
         for (auto it = porId.begin(); it != porId.end(); ++it) {
             TChaveEstrangeira& fk = it.value();
-            fk.Nome = nomeDeclarado(TRestricaoTexto::TTipo::Estrangeira, fk.ColunasDependentes,
-                                    fk.TabelaReferenciada);
+            fk.Nome = nomeDeclarado(
+                TRestricaoTexto::TTipo::Estrangeira, fk.ColunasDependentes, fk.TabelaReferenciada);
             if (fk.Nome.isEmpty()) {
                 fk.Nome = QStringLiteral("FK_%1_%2").arg(tabela.Nome, fk.TabelaReferenciada);
-                const auto mesmaReferencia =
-                    std::count_if(porId.begin(), porId.end(), [&](const auto& outra) {
-                        return outra.TabelaReferenciada.compare(fk.TabelaReferenciada,
-                                                                Qt::CaseInsensitive) == 0;
-                    });
+                const auto mesmaReferencia
+                    = std::count_if(porId.begin(), porId.end(), [&](const auto& outra) {
+                          return outra.TabelaReferenciada.compare(fk.TabelaReferenciada, Qt::CaseInsensitive)
+                              == 0;
+                      });
                 if (mesmaReferencia > 1)
                     fk.Nome += QLatin1Char('_') + fk.ColunasDependentes.join(QLatin1Char('_'));
             }
@@ -315,7 +314,7 @@ void CarregarSQLite(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QLis
                 fk.ColunasReferenciadas = unica.Colunas;
     }
     for (const QString& funcao : FuncoesEsquemaSQLite())
-        objetos.append(TObjetoEsquema{funcao, TObjetoEsquema::TTipo::Funcao, {}});
+        objetos.append(TObjetoEsquema { funcao, TObjetoEsquema::TTipo::Funcao, {} });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -326,18 +325,17 @@ QList<int> NumerosArray(QString texto)
     texto.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
     QList<int> numeros;
     for (const QString& parte :
-         texto.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
+        texto.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
         numeros.append(parte.toInt());
     return numeros;
 }
 
 void CarregarPostgres(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QList<TChaveEstrangeira>& fks,
-                      QList<TChaveUnica>& unicas)
+    QList<TChaveUnica>& unicas)
 {
     QHash<QString, int> indiceObjeto;
     {
-        QSqlQuery q = Consultar(
-            db,
+        QSqlQuery q = Consultar(db,
             QStringLiteral("SELECT c.relname, c.relkind FROM pg_catalog.pg_class c "
                            "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
@@ -347,21 +345,21 @@ void CarregarPostgres(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QL
             objeto.Nome = q.value(0).toString();
             const QString tipo = q.value(1).toString();
             objeto.Tipo = tipo == QLatin1String("v") || tipo == QLatin1String("m")
-                         ? TObjetoEsquema::TTipo::Visao
-                         : TObjetoEsquema::TTipo::Tabela;
+                ? TObjetoEsquema::TTipo::Visao
+                : TObjetoEsquema::TTipo::Tabela;
             indiceObjeto.insert(objeto.Nome, int(objetos.size()));
             objetos.append(objeto);
         }
     }
     QHash<QString, QHash<int, QString>> atributos; // table -> attnum -> name
     {
-        QSqlQuery q = Consultar(
-            db, QStringLiteral(
-                    "SELECT c.relname, a.attnum, a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod) "
-                    "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
-                    "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                    "WHERE n.nspname = current_schema() AND a.attnum > 0 AND NOT a.attisdropped "
-                    "AND c.relkind IN ('r', 'p', 'v', 'm', 'f') ORDER BY c.relname, a.attnum"));
+        QSqlQuery q = Consultar(db,
+            QStringLiteral(
+                "SELECT c.relname, a.attnum, a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod) "
+                "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = current_schema() AND a.attnum > 0 AND NOT a.attisdropped "
+                "AND c.relkind IN ('r', 'p', 'v', 'm', 'f') ORDER BY c.relname, a.attnum"));
         while (q.next()) {
             const QString tabela = q.value(0).toString();
             atributos[tabela].insert(q.value(1).toInt(), q.value(2).toString());
@@ -376,12 +374,12 @@ void CarregarPostgres(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QL
         }
     }
     {
-        QSqlQuery q =
-            Consultar(db, QStringLiteral("SELECT DISTINCT p.proname FROM pg_catalog.pg_proc p "
-                                         "JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
-                                         "WHERE n.nspname = current_schema() ORDER BY 1"));
+        QSqlQuery q = Consultar(db,
+            QStringLiteral("SELECT DISTINCT p.proname FROM pg_catalog.pg_proc p "
+                           "JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+                           "WHERE n.nspname = current_schema() ORDER BY 1"));
         while (q.next())
-            objetos.append(TObjetoEsquema{q.value(0).toString(), TObjetoEsquema::TTipo::Funcao, {}});
+            objetos.append(TObjetoEsquema { q.value(0).toString(), TObjetoEsquema::TTipo::Funcao, {} });
     }
     auto nomes = [&](const QString& tabela, const QList<int>& numeros) {
         QStringList lista;
@@ -390,43 +388,42 @@ void CarregarPostgres(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QL
         return lista;
     };
     {
-        QSqlQuery q = Consultar(
-            db, QStringLiteral("SELECT con.conname, con.contype, c.relname, rc.relname, con.conkey::text, "
-                               "con.confkey::text "
-                               "FROM pg_catalog.pg_constraint con "
-                               "JOIN pg_catalog.pg_class c ON c.oid = con.conrelid "
-                               "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                               "LEFT JOIN pg_catalog.pg_class rc ON rc.oid = con.confrelid "
-                               "WHERE n.nspname = current_schema() AND con.contype IN ('p', 'u', 'f') "
-                               "ORDER BY c.relname, con.conname"));
+        QSqlQuery q = Consultar(db,
+            QStringLiteral("SELECT con.conname, con.contype, c.relname, rc.relname, con.conkey::text, "
+                           "con.confkey::text "
+                           "FROM pg_catalog.pg_constraint con "
+                           "JOIN pg_catalog.pg_class c ON c.oid = con.conrelid "
+                           "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                           "LEFT JOIN pg_catalog.pg_class rc ON rc.oid = con.confrelid "
+                           "WHERE n.nspname = current_schema() AND con.contype IN ('p', 'u', 'f') "
+                           "ORDER BY c.relname, con.conname"));
         while (q.next()) {
             const QString tipo = q.value(1).toString();
             const QString tabela = q.value(2).toString();
             if (tipo == QLatin1String("f")) {
                 const QString referenciada = q.value(3).toString();
-                fks.append(TChaveEstrangeira{
-                    q.value(0).toString(), tabela, nomes(tabela, NumerosArray(q.value(4).toString())),
-                    referenciada, nomes(referenciada, NumerosArray(q.value(5).toString()))});
+                fks.append(TChaveEstrangeira { q.value(0).toString(), tabela,
+                    nomes(tabela, NumerosArray(q.value(4).toString())), referenciada,
+                    nomes(referenciada, NumerosArray(q.value(5).toString())) });
             } else {
-                unicas.append(TChaveUnica{q.value(0).toString(), tabela,
-                                          nomes(tabela, NumerosArray(q.value(4).toString())),
-                                          tipo == QLatin1String("p"), false});
+                unicas.append(TChaveUnica { q.value(0).toString(), tabela,
+                    nomes(tabela, NumerosArray(q.value(4).toString())), tipo == QLatin1String("p"), false });
             }
         }
     }
     {
-        QSqlQuery q = Consultar(
-            db, QStringLiteral("SELECT i.relname, t.relname, ix.indkey::text FROM pg_catalog.pg_index ix "
-                               "JOIN pg_catalog.pg_class i ON i.oid = ix.indexrelid "
-                               "JOIN pg_catalog.pg_class t ON t.oid = ix.indrelid "
-                               "JOIN pg_catalog.pg_namespace n ON n.oid = t.relnamespace "
-                               "WHERE n.nspname = current_schema() AND ix.indisunique "
-                               "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_constraint con WHERE "
-                               "con.conindid = ix.indexrelid)"));
+        QSqlQuery q = Consultar(db,
+            QStringLiteral("SELECT i.relname, t.relname, ix.indkey::text FROM pg_catalog.pg_index ix "
+                           "JOIN pg_catalog.pg_class i ON i.oid = ix.indexrelid "
+                           "JOIN pg_catalog.pg_class t ON t.oid = ix.indrelid "
+                           "JOIN pg_catalog.pg_namespace n ON n.oid = t.relnamespace "
+                           "WHERE n.nspname = current_schema() AND ix.indisunique "
+                           "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_constraint con WHERE "
+                           "con.conindid = ix.indexrelid)"));
         while (q.next()) {
             const QString tabela = q.value(1).toString();
-            unicas.append(TChaveUnica{q.value(0).toString(), tabela,
-                                      nomes(tabela, NumerosArray(q.value(2).toString())), false, true});
+            unicas.append(TChaveUnica { q.value(0).toString(), tabela,
+                nomes(tabela, NumerosArray(q.value(2).toString())), false, true });
         }
     }
 }
@@ -434,8 +431,7 @@ void CarregarPostgres(const QSqlDatabase& db, QList<TObjetoEsquema>& objetos, QL
 } // namespace
 
 DicionarioEsquema::DicionarioEsquema(QList<TObjetoEsquema> objetos,
-                                     QList<TChaveEstrangeira> chavesEstrangeiras,
-                                     QList<TChaveUnica> chavesUnicas)
+    QList<TChaveEstrangeira> chavesEstrangeiras, QList<TChaveUnica> chavesUnicas)
     : m_objetos(std::move(objetos)), m_fks(std::move(chavesEstrangeiras)), m_unicas(std::move(chavesUnicas))
 {
     Indexar();
@@ -470,7 +466,7 @@ void DicionarioEsquema::Indexar()
             colunas.insert(chaveColuna, j);
             auto it = m_globais.find(chaveColuna);
             if (it == m_globais.end()) {
-                m_globais.insert(chaveColuna, TGlobal{coluna.Nome, true, coluna.Tipo, false});
+                m_globais.insert(chaveColuna, TGlobal { coluna.Nome, true, coluna.Tipo, false });
                 continue;
             }
             it->GrafiaUnica = it->GrafiaUnica && it->Nome == coluna.Nome;
@@ -516,7 +512,7 @@ std::optional<TColunaEsquema> DicionarioEsquema::ColunaGlobal(const QString& col
     const auto it = m_globais.constFind(Chave(coluna));
     if (it == m_globais.constEnd() || !it->GrafiaUnica)
         return std::nullopt;
-    return TColunaEsquema{it->Nome, QString(), it->TipoConflitante ? TTipoColuna::Desconhecido : it->Tipo};
+    return TColunaEsquema { it->Nome, QString(), it->TipoConflitante ? TTipoColuna::Desconhecido : it->Tipo };
 }
 
 QList<TChaveEstrangeira> DicionarioEsquema::ChavesDependentes(const QString& tabela) const
@@ -558,21 +554,21 @@ TTipoColuna DicionarioEsquema::TipoDeclarado(const QString& tipo)
     const QString nome = tipo.toLower();
     if (nome.isEmpty() || nome.contains(QLatin1String("interval")))
         return TTipoColuna::Desconhecido;
-    if (nome.contains(QLatin1String("char")) || nome.contains(QLatin1String("text")) ||
-        nome.contains(QLatin1String("clob")) || nome.contains(QLatin1String("string")) ||
-        nome.contains(QLatin1String("xml")) || nome.contains(QLatin1String("uniqueidentifier")))
+    if (nome.contains(QLatin1String("char")) || nome.contains(QLatin1String("text"))
+        || nome.contains(QLatin1String("clob")) || nome.contains(QLatin1String("string"))
+        || nome.contains(QLatin1String("xml")) || nome.contains(QLatin1String("uniqueidentifier")))
         return TTipoColuna::Texto;
     if (nome.contains(QLatin1String("date")) || nome.contains(QLatin1String("time")))
         return TTipoColuna::DataHora;
-    if (nome.contains(QLatin1String("blob")) || nome.contains(QLatin1String("bytea")) ||
-        nome.contains(QLatin1String("binary")) || nome.contains(QLatin1String("image")))
+    if (nome.contains(QLatin1String("blob")) || nome.contains(QLatin1String("bytea"))
+        || nome.contains(QLatin1String("binary")) || nome.contains(QLatin1String("image")))
         return TTipoColuna::Binario;
-    if (nome.contains(QLatin1String("int")) || nome.contains(QLatin1String("bit")) ||
-        nome.contains(QLatin1String("bool")) || nome.contains(QLatin1String("serial")))
+    if (nome.contains(QLatin1String("int")) || nome.contains(QLatin1String("bit"))
+        || nome.contains(QLatin1String("bool")) || nome.contains(QLatin1String("serial")))
         return TTipoColuna::Inteiro;
-    if (nome.contains(QLatin1String("numeric")) || nome.contains(QLatin1String("decimal")) ||
-        nome.contains(QLatin1String("money")) || nome.contains(QLatin1String("real")) ||
-        nome.contains(QLatin1String("float")) || nome.contains(QLatin1String("double")))
+    if (nome.contains(QLatin1String("numeric")) || nome.contains(QLatin1String("decimal"))
+        || nome.contains(QLatin1String("money")) || nome.contains(QLatin1String("real"))
+        || nome.contains(QLatin1String("float")) || nome.contains(QLatin1String("double")))
         return TTipoColuna::Decimal;
     return TTipoColuna::Desconhecido;
 }

@@ -15,7 +15,7 @@ enum class TTipoColuna { Desconhecido, Texto, Inteiro, Decimal, DataHora, Binari
 
 struct TColunaEsquema
 {
-    QString Nome;          ///< the schema's spelling
+    QString Nome; ///< the schema's spelling
     QString TipoDeclarado; ///< as the catalog gives it ("VARCHAR(50)", "integer", "numeric")
     TTipoColuna Tipo = TTipoColuna::Desconhecido;
 };
@@ -56,7 +56,7 @@ public:
     DicionarioEsquema() = default;
     /// From explicit lists (tests, or a schema known in advance).
     DicionarioEsquema(QList<TObjetoEsquema> objetos, QList<TChaveEstrangeira> chavesEstrangeiras,
-                      QList<TChaveUnica> chavesUnicas = {});
+        QList<TChaveUnica> chavesUnicas = {});
 
     /// Reads the catalog of the database's current schema. SQLite functions are not in the
     /// catalog: the ones RegistrarFuncoesSQLite creates are added by name.
@@ -89,7 +89,7 @@ private:
     QList<TObjetoEsquema> m_objetos;
     QList<TChaveEstrangeira> m_fks;
     QList<TChaveUnica> m_unicas;
-    QHash<QString, int> m_porNome;                 ///< lower-case name -> index in m_objetos
+    QHash<QString, int> m_porNome; ///< lower-case name -> index in m_objetos
     QHash<QString, QHash<QString, int>> m_colunas; ///< lower object -> lower column -> index
     struct TGlobal
     {

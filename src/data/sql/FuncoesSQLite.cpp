@@ -56,8 +56,8 @@ std::optional<QDateTime> LerDataHora(const QString& texto)
             fracao = resto.mid(ponto + 1);
             resto.truncate(ponto);
         }
-        hora = QTime::fromString(resto,
-                                 resto.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+        hora = QTime::fromString(
+            resto, resto.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
         if (!hora.isValid())
             return std::nullopt;
         if (!fracao.isEmpty())
@@ -71,9 +71,9 @@ std::optional<QDateTime> ArgumentoData(sqlite3_context* ctx, sqlite3_value* valo
     const std::optional<QDateTime> dataHora = LerDataHora(Texto(valor));
     if (!dataHora)
         ResultadoErro(ctx,
-                      QStringLiteral("Conversion failed when converting date and/or time from character "
-                                     "string: ") +
-                          Texto(valor));
+            QStringLiteral("Conversion failed when converting date and/or time from character "
+                           "string: ")
+                + Texto(valor));
     return dataHora;
 }
 
@@ -94,37 +94,37 @@ enum class TParteData {
 std::optional<TParteData> ParteData(const QString& nome)
 {
     static const QHash<QString, TParteData> partes = {
-        {QStringLiteral("year"), TParteData::Ano},
-        {QStringLiteral("yy"), TParteData::Ano},
-        {QStringLiteral("yyyy"), TParteData::Ano},
-        {QStringLiteral("quarter"), TParteData::Trimestre},
-        {QStringLiteral("qq"), TParteData::Trimestre},
-        {QStringLiteral("q"), TParteData::Trimestre},
-        {QStringLiteral("month"), TParteData::Mes},
-        {QStringLiteral("mm"), TParteData::Mes},
-        {QStringLiteral("m"), TParteData::Mes},
-        {QStringLiteral("dayofyear"), TParteData::DiaDoAno},
-        {QStringLiteral("dy"), TParteData::DiaDoAno},
-        {QStringLiteral("y"), TParteData::DiaDoAno},
-        {QStringLiteral("day"), TParteData::Dia},
-        {QStringLiteral("dd"), TParteData::Dia},
-        {QStringLiteral("d"), TParteData::Dia},
-        {QStringLiteral("week"), TParteData::Semana},
-        {QStringLiteral("wk"), TParteData::Semana},
-        {QStringLiteral("ww"), TParteData::Semana},
-        {QStringLiteral("weekday"), TParteData::DiaDaSemana},
-        {QStringLiteral("dw"), TParteData::DiaDaSemana},
-        {QStringLiteral("w"), TParteData::DiaDaSemana},
-        {QStringLiteral("hour"), TParteData::Hora},
-        {QStringLiteral("hh"), TParteData::Hora},
-        {QStringLiteral("minute"), TParteData::Minuto},
-        {QStringLiteral("mi"), TParteData::Minuto},
-        {QStringLiteral("n"), TParteData::Minuto},
-        {QStringLiteral("second"), TParteData::Segundo},
-        {QStringLiteral("ss"), TParteData::Segundo},
-        {QStringLiteral("s"), TParteData::Segundo},
-        {QStringLiteral("millisecond"), TParteData::Milissegundo},
-        {QStringLiteral("ms"), TParteData::Milissegundo},
+        { QStringLiteral("year"), TParteData::Ano },
+        { QStringLiteral("yy"), TParteData::Ano },
+        { QStringLiteral("yyyy"), TParteData::Ano },
+        { QStringLiteral("quarter"), TParteData::Trimestre },
+        { QStringLiteral("qq"), TParteData::Trimestre },
+        { QStringLiteral("q"), TParteData::Trimestre },
+        { QStringLiteral("month"), TParteData::Mes },
+        { QStringLiteral("mm"), TParteData::Mes },
+        { QStringLiteral("m"), TParteData::Mes },
+        { QStringLiteral("dayofyear"), TParteData::DiaDoAno },
+        { QStringLiteral("dy"), TParteData::DiaDoAno },
+        { QStringLiteral("y"), TParteData::DiaDoAno },
+        { QStringLiteral("day"), TParteData::Dia },
+        { QStringLiteral("dd"), TParteData::Dia },
+        { QStringLiteral("d"), TParteData::Dia },
+        { QStringLiteral("week"), TParteData::Semana },
+        { QStringLiteral("wk"), TParteData::Semana },
+        { QStringLiteral("ww"), TParteData::Semana },
+        { QStringLiteral("weekday"), TParteData::DiaDaSemana },
+        { QStringLiteral("dw"), TParteData::DiaDaSemana },
+        { QStringLiteral("w"), TParteData::DiaDaSemana },
+        { QStringLiteral("hour"), TParteData::Hora },
+        { QStringLiteral("hh"), TParteData::Hora },
+        { QStringLiteral("minute"), TParteData::Minuto },
+        { QStringLiteral("mi"), TParteData::Minuto },
+        { QStringLiteral("n"), TParteData::Minuto },
+        { QStringLiteral("second"), TParteData::Segundo },
+        { QStringLiteral("ss"), TParteData::Segundo },
+        { QStringLiteral("s"), TParteData::Segundo },
+        { QStringLiteral("millisecond"), TParteData::Milissegundo },
+        { QStringLiteral("ms"), TParteData::Milissegundo },
     };
     const auto it = partes.constFind(nome.trimmed().toLower());
     if (it == partes.constEnd())
@@ -161,8 +161,8 @@ void FnDateTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (AlgumNulo(argc, argv))
         return sqlite3_result_null(ctx);
     if (const auto dataHora = ArgumentoData(ctx, argv[0]))
-        ResultadoTexto(ctx,
-                       dataHora->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
+        ResultadoTexto(
+            ctx, dataHora->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
 }
 
 void FnExtrairNumero(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -238,8 +238,8 @@ void Como(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return ResultadoErro(ctx, QStringLiteral("ESCAPE expression must be a single character"));
         escape = textoEscape.front().toCaseFolded();
     }
-    sqlite3_result_int(ctx,
-                       Casar(Texto(argv[0]).toCaseFolded(), Texto(argv[1]).toCaseFolded(), escape) ? 1 : 0);
+    sqlite3_result_int(
+        ctx, Casar(Texto(argv[0]).toCaseFolded(), Texto(argv[1]).toCaseFolded(), escape) ? 1 : 0);
 }
 
 void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -255,17 +255,35 @@ void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const qint64 quantidade = sqlite3_value_int64(argv[1]);
     QDateTime resultado = *dataHora;
     switch (*parte) {
-    case TParteData::Ano: resultado = resultado.addYears(int(quantidade)); break;
-    case TParteData::Trimestre: resultado = resultado.addMonths(int(quantidade * 3)); break;
-    case TParteData::Mes: resultado = resultado.addMonths(int(quantidade)); break;
+    case TParteData::Ano:
+        resultado = resultado.addYears(int(quantidade));
+        break;
+    case TParteData::Trimestre:
+        resultado = resultado.addMonths(int(quantidade * 3));
+        break;
+    case TParteData::Mes:
+        resultado = resultado.addMonths(int(quantidade));
+        break;
     case TParteData::DiaDoAno:
     case TParteData::Dia:
-    case TParteData::DiaDaSemana: resultado = resultado.addDays(quantidade); break;
-    case TParteData::Semana: resultado = resultado.addDays(quantidade * 7); break;
-    case TParteData::Hora: resultado = resultado.addSecs(quantidade * 3600); break;
-    case TParteData::Minuto: resultado = resultado.addSecs(quantidade * 60); break;
-    case TParteData::Segundo: resultado = resultado.addSecs(quantidade); break;
-    case TParteData::Milissegundo: resultado = resultado.addMSecs(quantidade); break;
+    case TParteData::DiaDaSemana:
+        resultado = resultado.addDays(quantidade);
+        break;
+    case TParteData::Semana:
+        resultado = resultado.addDays(quantidade * 7);
+        break;
+    case TParteData::Hora:
+        resultado = resultado.addSecs(quantidade * 3600);
+        break;
+    case TParteData::Minuto:
+        resultado = resultado.addSecs(quantidade * 60);
+        break;
+    case TParteData::Segundo:
+        resultado = resultado.addSecs(quantidade);
+        break;
+    case TParteData::Milissegundo:
+        resultado = resultado.addMSecs(quantidade);
+        break;
     }
     ResultadoTexto(ctx, resultado.toString(QLatin1String(FormatoDataHora)));
 }
@@ -288,17 +306,21 @@ void DateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QDate diaAte = ate->date();
     qint64 diferenca = 0;
     switch (*parte) {
-    case TParteData::Ano: diferenca = diaAte.year() - diaDe.year(); break;
+    case TParteData::Ano:
+        diferenca = diaAte.year() - diaDe.year();
+        break;
     case TParteData::Trimestre:
-        diferenca =
-            (diaAte.year() * 4 + (diaAte.month() - 1) / 3) - (diaDe.year() * 4 + (diaDe.month() - 1) / 3);
+        diferenca
+            = (diaAte.year() * 4 + (diaAte.month() - 1) / 3) - (diaDe.year() * 4 + (diaDe.month() - 1) / 3);
         break;
     case TParteData::Mes:
         diferenca = (diaAte.year() * 12 + diaAte.month()) - (diaDe.year() * 12 + diaDe.month());
         break;
     case TParteData::DiaDoAno:
     case TParteData::Dia:
-    case TParteData::DiaDaSemana: diferenca = diaDe.daysTo(diaAte); break;
+    case TParteData::DiaDaSemana:
+        diferenca = diaDe.daysTo(diaAte);
+        break;
     case TParteData::Semana:
         diferenca = Piso(diaAte.toJulianDay() + 1, 7) - Piso(diaDe.toJulianDay() + 1, 7);
         break;
@@ -308,8 +330,12 @@ void DateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     case TParteData::Minuto:
         diferenca = Piso(SegundosDesdeEpoca(*ate), 60) - Piso(SegundosDesdeEpoca(*de), 60);
         break;
-    case TParteData::Segundo: diferenca = SegundosDesdeEpoca(*ate) - SegundosDesdeEpoca(*de); break;
-    case TParteData::Milissegundo: diferenca = de->msecsTo(*ate); break;
+    case TParteData::Segundo:
+        diferenca = SegundosDesdeEpoca(*ate) - SegundosDesdeEpoca(*de);
+        break;
+    case TParteData::Milissegundo:
+        diferenca = de->msecsTo(*ate);
+        break;
     }
     sqlite3_result_int64(ctx, diferenca);
 }
@@ -328,19 +354,39 @@ void DatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QTime hora = dataHora->time();
     qint64 valor = 0;
     switch (*parte) {
-    case TParteData::Ano: valor = data.year(); break;
-    case TParteData::Trimestre: valor = (data.month() - 1) / 3 + 1; break;
-    case TParteData::Mes: valor = data.month(); break;
-    case TParteData::DiaDoAno: valor = data.dayOfYear(); break;
-    case TParteData::Dia: valor = data.day(); break;
+    case TParteData::Ano:
+        valor = data.year();
+        break;
+    case TParteData::Trimestre:
+        valor = (data.month() - 1) / 3 + 1;
+        break;
+    case TParteData::Mes:
+        valor = data.month();
+        break;
+    case TParteData::DiaDoAno:
+        valor = data.dayOfYear();
+        break;
+    case TParteData::Dia:
+        valor = data.day();
+        break;
     case TParteData::Semana:
         valor = (data.dayOfYear() - 1 + DiaDaSemana(QDate(data.year(), 1, 1)) - 1) / 7 + 1;
         break;
-    case TParteData::DiaDaSemana: valor = DiaDaSemana(data); break;
-    case TParteData::Hora: valor = hora.hour(); break;
-    case TParteData::Minuto: valor = hora.minute(); break;
-    case TParteData::Segundo: valor = hora.second(); break;
-    case TParteData::Milissegundo: valor = hora.msec(); break;
+    case TParteData::DiaDaSemana:
+        valor = DiaDaSemana(data);
+        break;
+    case TParteData::Hora:
+        valor = hora.hour();
+        break;
+    case TParteData::Minuto:
+        valor = hora.minute();
+        break;
+    case TParteData::Segundo:
+        valor = hora.second();
+        break;
+    case TParteData::Milissegundo:
+        valor = hora.msec();
+        break;
     }
     sqlite3_result_int64(ctx, valor);
 }
@@ -386,8 +432,8 @@ void DataHoraDeTexto(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     const QString texto = Texto(argv[0]).trimmed();
-    const int estilo =
-        argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? sqlite3_value_int(argv[1]) : 0;
+    const int estilo
+        = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? sqlite3_value_int(argv[1]) : 0;
     std::optional<QDateTime> dataHora;
     if (estilo == 112) {
         const QDate dia = QDate::fromString(texto, QStringLiteral("yyyyMMdd"));
@@ -403,16 +449,17 @@ void DataHoraDeTexto(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                 dia = QDate::fromString(data, QStringLiteral("d.M.yyyy"));
             QTime horario(0, 0);
             if (!hora.isEmpty())
-                horario = QTime::fromString(hora,
-                                      hora.size() <= 5 ? QStringLiteral("H:mm") : QStringLiteral("H:mm:ss"));
+                horario = QTime::fromString(
+                    hora, hora.size() <= 5 ? QStringLiteral("H:mm") : QStringLiteral("H:mm:ss"));
             if (dia.isValid() && horario.isValid())
                 dataHora = QDateTime(dia, horario, Qt::UTC);
         }
     }
     if (!dataHora)
-        return ResultadoErro(ctx, QStringLiteral("Conversion failed when converting date and/or time from "
-                                                 "character string: ") +
-                                      texto);
+        return ResultadoErro(ctx,
+            QStringLiteral("Conversion failed when converting date and/or time from "
+                           "character string: ")
+                + texto);
     ResultadoTexto(ctx, dataHora->toString(QLatin1String(FormatoDataHora)));
 }
 
@@ -422,8 +469,8 @@ void DataHoraDeTexto(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void FnUsuarioAtual(sqlite3_context* ctx, int, sqlite3_value**)
 {
     sqlite3_stmt* consulta = nullptr;
-    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), "SELECT IdUsuario FROM temp.TempTable LIMIT 1",
-                           -1, &consulta, nullptr)
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), "SELECT IdUsuario FROM temp.TempTable LIMIT 1", -1,
+            &consulta, nullptr)
             == SQLITE_OK
         && sqlite3_step(consulta) == SQLITE_ROW)
         sqlite3_result_value(ctx, sqlite3_column_value(consulta, 0));
@@ -436,7 +483,7 @@ void FnUsuarioAtual(sqlite3_context* ctx, int, sqlite3_value**)
 
 QStringList FuncoesEsquemaSQLite()
 {
-    return {QStringLiteral("FnDateTrunc"), QStringLiteral("FnExtrairNumero")};
+    return { QStringLiteral("FnDateTrunc"), QStringLiteral("FnExtrairNumero") };
 }
 
 void RegistrarFuncoesSQLite(const QSqlDatabase& db)
@@ -458,37 +505,35 @@ void RegistrarFuncoesSQLite(const QSqlDatabase& db)
         TFuncao Funcao;
     };
     static const TRegistro registros[] = {
-        {"FnDateTrunc", 1, FnDateTrunc},
-        {"FnExtrairNumero", 1, FnExtrairNumero},
-        {"upper", 1, Maiusculas},
-        {"lower", 1, Minusculas},
-        {"like", 2, Como},
-        {"like", 3, Como},
-        {"kv_dateadd", 3, DateAdd},
-        {"kv_datediff", 3, DateDiff},
-        {"kv_datepart", 2, DatePart},
-        {"kv_right", 2, Direita},
-        {"kv_replicate", 2, Replicar},
-        {"kv_charindex", 2, CharIndex},
-        {"kv_charindex", 3, CharIndex},
-        {"kv_datahora", 1, DataHoraDeTexto},
-        {"kv_datahora", 2, DataHoraDeTexto},
+        { "FnDateTrunc", 1, FnDateTrunc },
+        { "FnExtrairNumero", 1, FnExtrairNumero },
+        { "upper", 1, Maiusculas },
+        { "lower", 1, Minusculas },
+        { "like", 2, Como },
+        { "like", 3, Como },
+        { "kv_dateadd", 3, DateAdd },
+        { "kv_datediff", 3, DateDiff },
+        { "kv_datepart", 2, DatePart },
+        { "kv_right", 2, Direita },
+        { "kv_replicate", 2, Replicar },
+        { "kv_charindex", 2, CharIndex },
+        { "kv_charindex", 3, CharIndex },
+        { "kv_datahora", 1, DataHoraDeTexto },
+        { "kv_datahora", 2, DataHoraDeTexto },
     };
     for (const TRegistro& registro : registros) {
-        const int rc =
-            sqlite3_create_function_v2(handle, registro.Nome, registro.Argumentos,
-                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, registro.Funcao, nullptr,
-                                       nullptr, nullptr);
+        const int rc = sqlite3_create_function_v2(handle, registro.Nome, registro.Argumentos,
+            SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, registro.Funcao, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             throw EDatabaseError(
                 QStringLiteral("Não foi possível registrar a função SQLite %1: %2")
                     .arg(QLatin1String(registro.Nome), QString::fromUtf8(sqlite3_errmsg(handle))));
     }
     // Not deterministic: the user changes with each login on the connection.
-    if (sqlite3_create_function_v2(handle, "FnUsuarioAtual", 0, SQLITE_UTF8, nullptr, FnUsuarioAtual, nullptr,
-                                   nullptr, nullptr)
+    if (sqlite3_create_function_v2(
+            handle, "FnUsuarioAtual", 0, SQLITE_UTF8, nullptr, FnUsuarioAtual, nullptr, nullptr, nullptr)
         != SQLITE_OK)
-        throw EDatabaseError(QStringLiteral("Não foi possível registrar a função SQLite %1: %2")
-                                 .arg(QStringLiteral("FnUsuarioAtual"),
-                                      QString::fromUtf8(sqlite3_errmsg(handle))));
+        throw EDatabaseError(
+            QStringLiteral("Não foi possível registrar a função SQLite %1: %2")
+                .arg(QStringLiteral("FnUsuarioAtual"), QString::fromUtf8(sqlite3_errmsg(handle))));
 }

@@ -33,23 +33,27 @@ TAlvo AlvoDaInstrucao(const QString& sql)
         return {};
     TAlvo alvo;
     const QString verbo = encontrada.captured(1).left(6).toUpper();
-    alvo.Operacao = verbo == QLatin1String("INSERT")   ? TOperacao::Insert
-                    : verbo == QLatin1String("UPDATE") ? TOperacao::Update
-                                                       : TOperacao::Delete;
+    alvo.Operacao = verbo == QLatin1String("INSERT") ? TOperacao::Insert
+        : verbo == QLatin1String("UPDATE")           ? TOperacao::Update
+                                                     : TOperacao::Delete;
     alvo.Tabela = encontrada.captured(2);
     if (alvo.Tabela.startsWith(QLatin1Char('"')))
-        alvo.Tabela =
-            alvo.Tabela.mid(1, alvo.Tabela.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        alvo.Tabela = alvo.Tabela.mid(1, alvo.Tabela.size() - 2)
+                          .replace(QStringLiteral("\"\""), QStringLiteral("\""));
     return alvo;
 }
 
 QString NomeOperacao(TOperacao operacao)
 {
     switch (operacao) {
-    case TOperacao::Insert: return QStringLiteral("INSERT");
-    case TOperacao::Update: return QStringLiteral("UPDATE");
-    case TOperacao::Delete: return QStringLiteral("DELETE");
-    case TOperacao::Outra: break;
+    case TOperacao::Insert:
+        return QStringLiteral("INSERT");
+    case TOperacao::Update:
+        return QStringLiteral("UPDATE");
+    case TOperacao::Delete:
+        return QStringLiteral("DELETE");
+    case TOperacao::Outra:
+        break;
     }
     return QStringLiteral("UPDATE");
 }
@@ -64,17 +68,16 @@ QString NomeBanco(const TContextoErro& contexto)
 /// The classic text of a foreign-key conflict. `referencia`: the statement removed or changed
 /// a referenced row (the message names the dependent table); otherwise it wrote a dependent
 /// row without its referenced one (the message names the referenced table).
-QString TextoChaveEstrangeira(TOperacao operacao, bool referencia, const TChaveEstrangeira& fk,
-                              const QString& banco)
+QString TextoChaveEstrangeira(
+    TOperacao operacao, bool referencia, const TChaveEstrangeira& fk, const QString& banco)
 {
     const QString tabela = referencia ? fk.TabelaDependente : fk.TabelaReferenciada;
     const QStringList& colunas = referencia ? fk.ColunasDependentes : fk.ColunasReferenciadas;
     return QStringLiteral(
-               "The %1 statement conflicted with the %2 constraint \"%3\". The conflict occurred in "
-               "database \"%4\", table \"dbo.%5\", column '%6'.")
-        .arg(NomeOperacao(operacao),
-             referencia ? QStringLiteral("REFERENCE") : QStringLiteral("FOREIGN KEY"), fk.Nome, banco,
-             tabela, colunas.value(0));
+        "The %1 statement conflicted with the %2 constraint \"%3\". The conflict occurred in "
+        "database \"%4\", table \"dbo.%5\", column '%6'.")
+        .arg(NomeOperacao(operacao), referencia ? QStringLiteral("REFERENCE") : QStringLiteral("FOREIGN KEY"),
+            fk.Nome, banco, tabela, colunas.value(0));
 }
 
 QString TextoChaveUnica(const TChaveUnica& chave)
@@ -84,7 +87,7 @@ QString TextoChaveUnica(const TChaveUnica& chave)
             .arg(chave.Tabela, chave.Nome);
     return QStringLiteral("Violation of %1 constraint '%2'. Cannot insert duplicate key in object 'dbo.%3'.")
         .arg(chave.Primaria ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE KEY"), chave.Nome,
-             chave.Tabela);
+            chave.Tabela);
 }
 
 bool Iguais(const QString& um, const QString& outro)
@@ -103,8 +106,8 @@ struct TViolacao
 
 QString Aspas(const QString& nome)
 {
-    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
+    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+        + QLatin1Char('"');
 }
 
 /// Re-runs the failed statement with foreign keys deferred and asks SQLite which keys the
@@ -129,7 +132,7 @@ std::optional<QList<TViolacao>> ViolacoesSQLite(const TContextoErro& contexto, c
                 if (!check.exec(QStringLiteral("PRAGMA foreign_key_check(%1)").arg(Aspas(tabela))))
                     continue;
                 while (check.next())
-                    violacoes->append({check.value(0).toString(), check.value(3).toInt()});
+                    violacoes->append({ check.value(0).toString(), check.value(3).toInt() });
             }
         }
     }
@@ -140,8 +143,8 @@ std::optional<QList<TViolacao>> ViolacoesSQLite(const TContextoErro& contexto, c
 }
 
 /// The dictionary's key for PRAGMA foreign_key_list's id `id` of `tabela`.
-const TChaveEstrangeira* ChavePorId(const TContextoErro& contexto, const DicionarioEsquema& dicionario,
-                                    const QString& tabela, int id)
+const TChaveEstrangeira* ChavePorId(
+    const TContextoErro& contexto, const DicionarioEsquema& dicionario, const QString& tabela, int id)
 {
     QSqlQuery q(contexto.Db);
     if (!q.exec(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(Aspas(tabela))))
@@ -155,8 +158,8 @@ const TChaveEstrangeira* ChavePorId(const TContextoErro& contexto, const Diciona
         colunas.append(q.value(3).toString());
     }
     for (const TChaveEstrangeira& fk : dicionario.ChavesEstrangeiras()) {
-        if (!Iguais(fk.TabelaDependente, tabela) || !Iguais(fk.TabelaReferenciada, referenciada) ||
-            fk.ColunasDependentes.size() != colunas.size())
+        if (!Iguais(fk.TabelaDependente, tabela) || !Iguais(fk.TabelaReferenciada, referenciada)
+            || fk.ColunasDependentes.size() != colunas.size())
             continue;
         bool iguais = true;
         for (qsizetype i = 0; i < colunas.size(); ++i)
@@ -167,8 +170,8 @@ const TChaveEstrangeira* ChavePorId(const TContextoErro& contexto, const Diciona
     return nullptr;
 }
 
-std::optional<QString> ChaveEstrangeiraSQLite(const TContextoErro& contexto,
-                                              const DicionarioEsquema& dicionario)
+std::optional<QString> ChaveEstrangeiraSQLite(
+    const TContextoErro& contexto, const DicionarioEsquema& dicionario)
 {
     const TAlvo alvo = AlvoDaInstrucao(contexto.SqlMotor);
     if (alvo.Operacao == TOperacao::Outra)
@@ -187,12 +190,12 @@ std::optional<QString> ChaveEstrangeiraSQLite(const TContextoErro& contexto,
     if (const auto violacoes = ViolacoesSQLite(contexto, tabelas)) {
         // A broken row of the target itself means a missing referenced row; otherwise a
         // dependent table lost the row it references.
-        for (const bool propria : {true, false}) {
+        for (const bool propria : { true, false }) {
             for (const TViolacao& violacao : *violacoes) {
                 if (Iguais(violacao.Tabela, alvo.Tabela) != propria)
                     continue;
-                const TChaveEstrangeira* fk =
-                    ChavePorId(contexto, dicionario, violacao.Tabela, violacao.IdChave);
+                const TChaveEstrangeira* fk
+                    = ChavePorId(contexto, dicionario, violacao.Tabela, violacao.IdChave);
                 if (!fk)
                     continue;
                 const bool referencia = !propria || alvo.Operacao == TOperacao::Delete;
@@ -203,8 +206,8 @@ std::optional<QString> ChaveEstrangeiraSQLite(const TContextoErro& contexto,
     // The re-run failed for another reason: name the key only when there is one candidate.
     const QList<TChaveEstrangeira>& candidatas = alvo.Operacao == TOperacao::Insert ? proprias : dependentes;
     if (candidatas.size() == 1 && (alvo.Operacao != TOperacao::Update || proprias.isEmpty()))
-        return TextoChaveEstrangeira(alvo.Operacao, alvo.Operacao != TOperacao::Insert, candidatas.front(),
-                                     NomeBanco(contexto));
+        return TextoChaveEstrangeira(
+            alvo.Operacao, alvo.Operacao != TOperacao::Insert, candidatas.front(), NomeBanco(contexto));
     return std::nullopt;
 }
 
@@ -246,19 +249,19 @@ std::optional<QString> ChaveUnicaSQLite(const QString& mensagem, const Dicionari
 }
 
 EErroBancoDados NormalizarSQLite(const QSqlError& erro, const QString& detalhe, const TContextoErro& contexto,
-                                 const DicionarioEsquema& dicionario)
+    const DicionarioEsquema& dicionario)
 {
     const int codigo = erro.nativeErrorCode().toInt();
     const int primario = codigo & 0xff;
     if (detalhe.contains(QLatin1String("FOREIGN KEY constraint failed"))) {
         if (const auto texto = ChaveEstrangeiraSQLite(contexto, dicionario))
             return EErroBancoDados(*texto, detalhe);
-    } else if (detalhe.contains(QLatin1String("UNIQUE constraint failed")) ||
-               detalhe.contains(QLatin1String("PRIMARY KEY constraint failed"))) {
+    } else if (detalhe.contains(QLatin1String("UNIQUE constraint failed"))
+        || detalhe.contains(QLatin1String("PRIMARY KEY constraint failed"))) {
         if (const auto texto = ChaveUnicaSQLite(detalhe, dicionario))
             return EErroBancoDados(*texto, detalhe);
-    } else if (primario == 5 || primario == 6 || detalhe.contains(QLatin1String("database is locked")) ||
-               detalhe.contains(QLatin1String("database table is locked"))) {
+    } else if (primario == 5 || primario == 6 || detalhe.contains(QLatin1String("database is locked"))
+        || detalhe.contains(QLatin1String("database table is locked"))) {
         return EErroBancoDados(QString::fromLatin1(TempoEsgotado), detalhe);
     }
     return EErroBancoDados(detalhe, detalhe);
@@ -279,26 +282,17 @@ QStringList NomesEntreAspas(const QString& mensagem)
 bool ConexaoPerdidaPostgres(const QSqlError& erro, const QString& detalhe, const TContextoErro& contexto)
 {
     const QString estado = erro.nativeErrorCode();
-    if (estado.startsWith(QLatin1String("08")) || estado == QLatin1String("57P01") ||
-        estado == QLatin1String("57P02") || estado == QLatin1String("57P03"))
+    if (estado.startsWith(QLatin1String("08")) || estado == QLatin1String("57P01")
+        || estado == QLatin1String("57P02") || estado == QLatin1String("57P03"))
         return true;
     if (!estado.isEmpty())
         return false;
     // libpq reports a dead connection without an SQLSTATE, in the client's language.
-    static const char* const textos[] = {"server closed the connection",
-                                         "terminating connection",
-                                         "no connection to the server",
-                                         "connection to server was lost",
-                                         "could not receive data",
-                                         "could not send data",
-                                         "SSL SYSCALL error",
-                                         "connection not open",
-                                         "lost synchronization with server",
-                                         "servidor fechou a conex",
-                                         "sem conexão com o servidor",
-                                         "conexão com servidor foi perdida",
-                                         "não pôde receber dados",
-                                         "não pôde enviar dados"};
+    static const char* const textos[] = { "server closed the connection", "terminating connection",
+        "no connection to the server", "connection to server was lost", "could not receive data",
+        "could not send data", "SSL SYSCALL error", "connection not open", "lost synchronization with server",
+        "servidor fechou a conex", "sem conexão com o servidor", "conexão com servidor foi perdida",
+        "não pôde receber dados", "não pôde enviar dados" };
     for (const char* texto : textos)
         if (detalhe.contains(QString::fromUtf8(texto), Qt::CaseInsensitive))
             return true;
@@ -310,7 +304,7 @@ bool ConexaoPerdidaPostgres(const QSqlError& erro, const QString& detalhe, const
 }
 
 EErroBancoDados NormalizarPostgres(const QSqlError& erro, const QString& detalhe,
-                                   const TContextoErro& contexto, const DicionarioEsquema& dicionario)
+    const TContextoErro& contexto, const DicionarioEsquema& dicionario)
 {
     const QString estado = erro.nativeErrorCode();
     if (ConexaoPerdidaPostgres(erro, detalhe, contexto))
@@ -326,15 +320,15 @@ EErroBancoDados NormalizarPostgres(const QSqlError& erro, const QString& detalhe
             const TAlvo alvo = AlvoDaInstrucao(contexto.SqlMotor);
             // The message names first the table the statement wrote to.
             const QString tabelaAgida = nomes.value(0);
-            bool referencia =
-                Iguais(tabelaAgida, fk->TabelaReferenciada) && !Iguais(tabelaAgida, fk->TabelaDependente);
+            bool referencia
+                = Iguais(tabelaAgida, fk->TabelaReferenciada) && !Iguais(tabelaAgida, fk->TabelaDependente);
             if (Iguais(fk->TabelaReferenciada, fk->TabelaDependente))
                 referencia = alvo.Operacao == TOperacao::Delete;
             TOperacao operacao = alvo.Operacao;
             if (operacao == TOperacao::Outra)
                 operacao = referencia ? TOperacao::Delete : TOperacao::Insert;
-            return EErroBancoDados(TextoChaveEstrangeira(operacao, referencia, *fk, NomeBanco(contexto)),
-                                   detalhe);
+            return EErroBancoDados(
+                TextoChaveEstrangeira(operacao, referencia, *fk, NomeBanco(contexto)), detalhe);
         }
     } else if (estado == QLatin1String("23505")) {
         for (const QString& nome : nomes) {
@@ -391,12 +385,12 @@ EErroBancoDados NormalizarFalhaConexao(const QSqlError& erro, TMotor motor, cons
             return EErroBancoDados(QStringLiteral("O arquivo %1 não é um banco de dados do Kelvora Cantina. "
                                                   "Confira o banco de dados escolhido %2.")
                                        .arg(banco, configuracao),
-                                   detalhe);
+                detalhe);
         if (Contem(detalhe, "locked") || Contem(detalhe, "busy"))
             return EErroBancoDados(QStringLiteral("O arquivo do banco de dados %1 está bloqueado por outro "
                                                   "programa. Feche o outro programa e tente novamente.")
                                        .arg(banco),
-                                   detalhe);
+                detalhe);
         return EErroBancoDados(
             QStringLiteral("Não foi possível abrir o arquivo do banco de dados %1. Confira "
                            "%2 se o caminho está certo, e se a pasta e o arquivo podem ser "
@@ -410,24 +404,24 @@ EErroBancoDados NormalizarFalhaConexao(const QSqlError& erro, TMotor motor, cons
                            "sistema exige (standard_conforming_strings = on). Peça ao "
                            "administrador do banco de dados que a permita."),
             detalhe);
-    if (Contem(detalhe, "password authentication failed") || Contem(detalhe, "pg_hba.conf") ||
-        (Contem(detalhe, "role \"") && Contem(detalhe, "does not exist")) ||
-        Contem(detalhe, "authentication failed") || Contem(detalhe, "password is required") ||
-        Contem(detalhe, "no password supplied"))
+    if (Contem(detalhe, "password authentication failed") || Contem(detalhe, "pg_hba.conf")
+        || (Contem(detalhe, "role \"") && Contem(detalhe, "does not exist"))
+        || Contem(detalhe, "authentication failed") || Contem(detalhe, "password is required")
+        || Contem(detalhe, "no password supplied"))
         return EErroBancoDados(QStringLiteral("O servidor de banco de dados recusou o usuário ou a senha. "
                                               "Confira o usuário e a senha %1.")
                                    .arg(configuracao),
-                               detalhe);
+            detalhe);
     if (Contem(detalhe, "database \"") && Contem(detalhe, "does not exist"))
         return EErroBancoDados(QStringLiteral("O banco de dados %1 não existe no servidor. Confira o nome do "
                                               "banco de dados %2.")
                                    .arg(banco, configuracao),
-                               detalhe);
+            detalhe);
     if (Contem(detalhe, "could not translate host name") || Contem(detalhe, "Name or service not known"))
         return EErroBancoDados(QStringLiteral("O servidor de banco de dados não foi encontrado na rede. "
                                               "Confira o nome do servidor %1.")
                                    .arg(configuracao),
-                               detalhe);
+            detalhe);
     return EErroBancoDados(
         QStringLiteral("Não foi possível conectar ao servidor de banco de dados. Confira o "
                        "nome do servidor e a porta %1, se o servidor está ligado e se a "
@@ -436,8 +430,8 @@ EErroBancoDados NormalizarFalhaConexao(const QSqlError& erro, TMotor motor, cons
         detalhe);
 }
 
-EErroBancoDados NormalizarErro(const QSqlError& erro, const TContextoErro& contexto,
-                               const DicionarioEsquema& dicionario)
+EErroBancoDados NormalizarErro(
+    const QSqlError& erro, const TContextoErro& contexto, const DicionarioEsquema& dicionario)
 {
     QString detalhe = erro.databaseText().trimmed();
     if (detalhe.isEmpty())
@@ -445,8 +439,8 @@ EErroBancoDados NormalizarErro(const QSqlError& erro, const TContextoErro& conte
     if (detalhe.isEmpty())
         detalhe = erro.driverText().trimmed();
     EErroBancoDados normalizado = contexto.Motor == TMotor::PostgreSQL
-                                      ? NormalizarPostgres(erro, detalhe, contexto, dicionario)
-                                      : NormalizarSQLite(erro, detalhe, contexto, dicionario);
+        ? NormalizarPostgres(erro, detalhe, contexto, dicionario)
+        : NormalizarSQLite(erro, detalhe, contexto, dicionario);
     // Only what no rule above recognised, which would reach the user as the engine wrote it.
     if (normalizado.Mensagem() == detalhe && !normalizado.ConexaoPerdida())
         if (const std::optional<QString> sentenca = SentencaParaTextoVago(detalhe))

@@ -16,10 +16,10 @@ struct TContextoErro
 {
     TMotor Motor = TMotor::SQLite;
     QSqlDatabase Db;
-    QString SqlOriginal;         ///< the T-SQL the client sent
-    QString SqlMotor;            ///< the engine statement that failed
+    QString SqlOriginal; ///< the T-SQL the client sent
+    QString SqlMotor; ///< the engine statement that failed
     QStringList NomesParametros; ///< one per "?" of SqlMotor, in order
-    QVariantList Valores;        ///< the values bound, one per "?", as bound
+    QVariantList Valores; ///< the values bound, one per "?", as bound
 };
 
 /// Turns an engine error into the classic server's text, which the error handler and the
@@ -37,8 +37,8 @@ struct TContextoErro
 ///   SQLite cannot open: a Portuguese sentence that says what to do, the engine's whole text
 ///   as the detail;
 /// - anything else: the engine's message.
-EErroBancoDados NormalizarErro(const QSqlError& erro, const TContextoErro& contexto,
-                               const DicionarioEsquema& dicionario);
+EErroBancoDados NormalizarErro(
+    const QSqlError& erro, const TContextoErro& contexto, const DicionarioEsquema& dicionario);
 
 /// A failure to open a connection ("unable to open database file", "connection to server
 /// ... failed", a refused password, a missing database) as a Portuguese sentence that says

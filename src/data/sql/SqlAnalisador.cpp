@@ -23,15 +23,15 @@ std::vector<PNo> Analisador::Instrucoes()
 bool Analisador::Palavra(const char* palavra, int adiante) const
 {
     const int indice = m_posicao + adiante;
-    return indice < Total() && m_tokens[indice].Tipo == TTipoToken::Identificador &&
-           m_tokens[indice].Chave == QLatin1String(palavra);
+    return indice < Total() && m_tokens[indice].Tipo == TTipoToken::Identificador
+        && m_tokens[indice].Chave == QLatin1String(palavra);
 }
 
 bool Analisador::Simbolo(const char* simbolo, int adiante) const
 {
     const int indice = m_posicao + adiante;
-    return indice < Total() && m_tokens[indice].Tipo == TTipoToken::Simbolo &&
-           m_tokens[indice].Texto == QLatin1String(simbolo);
+    return indice < Total() && m_tokens[indice].Tipo == TTipoToken::Simbolo
+        && m_tokens[indice].Texto == QLatin1String(simbolo);
 }
 
 bool Analisador::Tipo(TTipoToken tipo, int adiante) const
@@ -48,8 +48,8 @@ bool Analisador::NomeLivre(int adiante) const
     const TTokenSignificativo& token = m_tokens[indice];
     if (token.Tipo == TTipoToken::IdentificadorDelimitado)
         return true;
-    return token.Tipo == TTipoToken::Identificador && !Reservadas().contains(token.Chave) &&
-           !token.Texto.startsWith(QLatin1Char('#'));
+    return token.Tipo == TTipoToken::Identificador && !Reservadas().contains(token.Chave)
+        && !token.Texto.startsWith(QLatin1Char('#'));
 }
 
 QString Analisador::Valor(int indice) const
@@ -151,11 +151,11 @@ PNo Analisador::Set()
         aceito = valor == QLatin1String("OFF");
     else if (opcao == QLatin1String("DATEFORMAT"))
         aceito = valor == QLatin1String("DMY");
-    else if (opcao == QLatin1String("CONCAT_NULL_YIELDS_NULL") || opcao == QLatin1String("ANSI_NULLS") ||
-             opcao == QLatin1String("ANSI_WARNINGS") || opcao == QLatin1String("ANSI_PADDING"))
+    else if (opcao == QLatin1String("CONCAT_NULL_YIELDS_NULL") || opcao == QLatin1String("ANSI_NULLS")
+        || opcao == QLatin1String("ANSI_WARNINGS") || opcao == QLatin1String("ANSI_PADDING"))
         aceito = valor == QLatin1String("ON");
-    else if (opcao == QLatin1String("LANGUAGE") || opcao == QLatin1String("NOCOUNT") ||
-             opcao == QLatin1String("ARITHABORT") || opcao == QLatin1String("XACT_ABORT"))
+    else if (opcao == QLatin1String("LANGUAGE") || opcao == QLatin1String("NOCOUNT")
+        || opcao == QLatin1String("ARITHABORT") || opcao == QLatin1String("XACT_ABORT"))
         aceito = true;
     if (!aceito)
         NaoSuportado(QStringLiteral("SET %1 %2").arg(opcao, valor), m_sql);
@@ -487,8 +487,8 @@ QStringList Analisador::PartesDoNome()
             ErroSintaxe();
         partes.append(Valor(m_posicao));
         ++m_posicao;
-        if (!(Simbolo(".") &&
-              (Tipo(TTipoToken::Identificador, 1) || Tipo(TTipoToken::IdentificadorDelimitado, 1))))
+        if (!(Simbolo(".")
+                && (Tipo(TTipoToken::Identificador, 1) || Tipo(TTipoToken::IdentificadorDelimitado, 1))))
             break;
         ++m_posicao;
     }
@@ -520,9 +520,9 @@ TTipoSql Analisador::TipoSql()
         ErroSintaxe();
     tipo.Nome = Atual().Chave;
     ++m_posicao;
-    if ((tipo.Nome == QLatin1String("DOUBLE") && Palavra("PRECISION")) ||
-        ((tipo.Nome == QLatin1String("CHARACTER") || tipo.Nome == QLatin1String("CHAR")) &&
-         Palavra("VARYING"))) {
+    if ((tipo.Nome == QLatin1String("DOUBLE") && Palavra("PRECISION"))
+        || ((tipo.Nome == QLatin1String("CHARACTER") || tipo.Nome == QLatin1String("CHAR"))
+            && Palavra("VARYING"))) {
         tipo.Nome += QLatin1Char(' ') + Atual().Chave;
         ++m_posicao;
     }

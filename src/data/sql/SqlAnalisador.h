@@ -45,14 +45,14 @@ private:
     bool AceitarPalavra(const char* palavra);
     bool AceitarSimbolo(const char* simbolo);
 
-    template <class T>
+    template<class T>
     std::unique_ptr<T> Novo(int inicio)
     {
         auto no = std::make_unique<T>();
         no->Inicio = inicio;
         return no;
     }
-    template <class T>
+    template<class T>
     T* Fechar(T* no)
     {
         no->Fim = m_posicao - 1;

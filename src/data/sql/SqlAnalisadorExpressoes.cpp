@@ -51,7 +51,7 @@ PNo Analisador::Negacao()
 PNo Analisador::Predicado()
 {
     PNo valor = Aditivo();
-    static const char* const comparacoes[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>"};
+    static const char* const comparacoes[] = { "=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>" };
     for (const char* comparacao : comparacoes) {
         if (Simbolo(comparacao)) {
             const int operador = m_posicao++;
@@ -115,8 +115,7 @@ PNo Analisador::Predicado()
 PNo Analisador::Aditivo()
 {
     PNo esquerda = Multiplicativo();
-    while (Simbolo("+") || Simbolo("-") || Simbolo("&") || Simbolo("|") || Simbolo("^") ||
-           Simbolo("||")) {
+    while (Simbolo("+") || Simbolo("-") || Simbolo("&") || Simbolo("|") || Simbolo("^") || Simbolo("||")) {
         const int operador = m_posicao++;
         esquerda = Binario(std::move(esquerda), operador, m_tokens[operador].Texto, Multiplicativo());
     }
@@ -215,7 +214,7 @@ PNo Analisador::Primario()
     }
     if (Palavra("CURRENT_TIMESTAMP")) {
         auto no = Novo<TFuncao>(m_posicao);
-        no->Nome = QStringList{QStringLiteral("GETDATE")};
+        no->Nome = QStringList { QStringLiteral("GETDATE") };
         ++m_posicao;
         Fechar(no.get());
         return no;
@@ -223,7 +222,7 @@ PNo Analisador::Primario()
     // LEFT( and RIGHT( are functions even though LEFT and RIGHT are join keywords.
     if ((Palavra("LEFT") || Palavra("RIGHT")) && Simbolo("(", 1)) {
         auto no = Novo<TFuncao>(m_posicao);
-        no->Nome = QStringList{token.Texto};
+        no->Nome = QStringList { token.Texto };
         ++m_posicao;
         ArgumentosFuncao(no.get());
         Fechar(no.get());
@@ -269,8 +268,8 @@ void Analisador::ArgumentosFuncao(TFuncao* no)
     no->TokAbre = m_posicao;
     EsperarSimbolo("(");
     const QString nome = no->Nome.back().toUpper();
-    if (nome == QLatin1String("DATEADD") || nome == QLatin1String("DATEDIFF") ||
-        nome == QLatin1String("DATEPART") || nome == QLatin1String("DATENAME")) {
+    if (nome == QLatin1String("DATEADD") || nome == QLatin1String("DATEDIFF")
+        || nome == QLatin1String("DATEPART") || nome == QLatin1String("DATENAME")) {
         if (!Tipo(TTipoToken::Identificador))
             ErroSintaxe();
         no->ParteData = Atual().Texto.toLower();

@@ -27,12 +27,18 @@ inline bool Numerico(TTipoValor tipo)
 inline TTipoValor TipoValorDeColuna(TTipoColuna tipo)
 {
     switch (tipo) {
-    case TTipoColuna::Texto: return TTipoValor::Texto;
-    case TTipoColuna::Inteiro: return TTipoValor::Inteiro;
-    case TTipoColuna::Decimal: return TTipoValor::Decimal;
-    case TTipoColuna::DataHora: return TTipoValor::Data;
-    case TTipoColuna::Binario: return TTipoValor::Binario;
-    case TTipoColuna::Desconhecido: break;
+    case TTipoColuna::Texto:
+        return TTipoValor::Texto;
+    case TTipoColuna::Inteiro:
+        return TTipoValor::Inteiro;
+    case TTipoColuna::Decimal:
+        return TTipoValor::Decimal;
+    case TTipoColuna::DataHora:
+        return TTipoValor::Data;
+    case TTipoColuna::Binario:
+        return TTipoValor::Binario;
+    case TTipoColuna::Desconhecido:
+        break;
     }
     return TTipoValor::Desconhecido;
 }
@@ -47,16 +53,15 @@ struct TTipoSql
 
     bool EhTexto() const
     {
-        static const QSet<QString> nomes = {QStringLiteral("VARCHAR"), QStringLiteral("NVARCHAR"),
-                                            QStringLiteral("CHAR"),    QStringLiteral("NCHAR"),
-                                            QStringLiteral("TEXT"),    QStringLiteral("NTEXT"),
-                                            QStringLiteral("SYSNAME")};
+        static const QSet<QString> nomes = { QStringLiteral("VARCHAR"), QStringLiteral("NVARCHAR"),
+            QStringLiteral("CHAR"), QStringLiteral("NCHAR"), QStringLiteral("TEXT"), QStringLiteral("NTEXT"),
+            QStringLiteral("SYSNAME") };
         return nomes.contains(Nome);
     }
     bool EhData() const
     {
-        static const QSet<QString> nomes = {QStringLiteral("DATETIME"), QStringLiteral("SMALLDATETIME"),
-                                            QStringLiteral("DATETIME2"), QStringLiteral("DATE")};
+        static const QSet<QString> nomes = { QStringLiteral("DATETIME"), QStringLiteral("SMALLDATETIME"),
+            QStringLiteral("DATETIME2"), QStringLiteral("DATE") };
         return nomes.contains(Nome);
     }
     TTipoValor Tipo() const
@@ -86,7 +91,7 @@ enum class TTipoNo {
 
 struct TNo
 {
-    explicit TNo(TTipoNo tipo) : TipoNo(tipo) {}
+    explicit TNo(TTipoNo tipo) : TipoNo(tipo) { }
     virtual ~TNo() = default;
     TTipoNo TipoNo;
     int Inicio = 0; ///< first and last token (indices of the significant tokens)
@@ -96,109 +101,109 @@ using PNo = std::unique_ptr<TNo>;
 
 struct TLiteral : TNo
 {
-    TLiteral() : TNo(TTipoNo::Literal) {}
+    TLiteral() : TNo(TTipoNo::Literal) { }
 };
 struct TParametro : TNo
 {
-    TParametro() : TNo(TTipoNo::Parametro) {}
+    TParametro() : TNo(TTipoNo::Parametro) { }
     QString Nome;
 };
 struct TNome : TNo
 {
-    TNome() : TNo(TTipoNo::Nome) {}
+    TNome() : TNo(TTipoNo::Nome) { }
     QStringList Partes;
 };
 struct TEstrela : TNo
 {
-    TEstrela() : TNo(TTipoNo::Estrela) {}
+    TEstrela() : TNo(TTipoNo::Estrela) { }
     QStringList Qualificador; ///< empty for a bare "*"
 };
 struct TFuncao : TNo
 {
-    TFuncao() : TNo(TTipoNo::Funcao) {}
+    TFuncao() : TNo(TTipoNo::Funcao) { }
     QStringList Nome;
     std::vector<PNo> Argumentos;
-    bool Estrela = false;  ///< COUNT(*)
+    bool Estrela = false; ///< COUNT(*)
     bool Distinct = false; ///< COUNT(DISTINCT x)
-    int TokAbre = -1;      ///< its "("
-    QString ParteData;     ///< DATEADD(day, ...): "day"
+    int TokAbre = -1; ///< its "("
+    QString ParteData; ///< DATEADD(day, ...): "day"
 };
 struct TCast : TNo
 {
-    TCast() : TNo(TTipoNo::Cast) {}
+    TCast() : TNo(TTipoNo::Cast) { }
     PNo Expressao;
     TTipoSql Tipo;
 };
 struct TConvert : TNo
 {
-    TConvert() : TNo(TTipoNo::Convert) {}
+    TConvert() : TNo(TTipoNo::Convert) { }
     TTipoSql Tipo;
     PNo Expressao;
     PNo Estilo;
 };
 struct TCase : TNo
 {
-    TCase() : TNo(TTipoNo::Case) {}
+    TCase() : TNo(TTipoNo::Case) { }
     PNo Operando;
     std::vector<std::pair<PNo, PNo>> Quando;
     PNo Senao;
 };
 struct TParenteses : TNo
 {
-    TParenteses() : TNo(TTipoNo::Parenteses) {}
+    TParenteses() : TNo(TTipoNo::Parenteses) { }
     PNo Expressao;
 };
 struct TConsulta;
 struct TSubconsulta : TNo
 {
-    TSubconsulta() : TNo(TTipoNo::Subconsulta) {}
+    TSubconsulta() : TNo(TTipoNo::Subconsulta) { }
     std::unique_ptr<TConsulta> Consulta;
 };
 struct TExists : TNo
 {
-    TExists() : TNo(TTipoNo::Exists) {}
+    TExists() : TNo(TTipoNo::Exists) { }
     std::unique_ptr<TSubconsulta> Subconsulta;
 };
 struct TBinario : TNo
 {
-    TBinario() : TNo(TTipoNo::Binario) {}
+    TBinario() : TNo(TTipoNo::Binario) { }
     QString Operador;
     int TokOperador = -1;
     PNo Esquerda, Direita;
 };
 struct TUnario : TNo
 {
-    TUnario() : TNo(TTipoNo::Unario) {}
+    TUnario() : TNo(TTipoNo::Unario) { }
     QString Operador;
     PNo Operando;
 };
 struct TBetween : TNo
 {
-    TBetween() : TNo(TTipoNo::Between) {}
+    TBetween() : TNo(TTipoNo::Between) { }
     PNo Valor, Minimo, Maximo;
 };
 struct TIn : TNo
 {
-    TIn() : TNo(TTipoNo::In) {}
+    TIn() : TNo(TTipoNo::In) { }
     PNo Valor;
     std::vector<PNo> Lista;
     std::unique_ptr<TSubconsulta> Subconsulta;
 };
 struct TLike : TNo
 {
-    TLike() : TNo(TTipoNo::Like) {}
+    TLike() : TNo(TTipoNo::Like) { }
     PNo Valor, Padrao, Escape;
     int TokLike = -1;
 };
 struct TIsNull : TNo
 {
-    TIsNull() : TNo(TTipoNo::IsNull) {}
+    TIsNull() : TNo(TTipoNo::IsNull) { }
     PNo Valor;
 };
 
 struct TItem : TNo
 {
-    TItem() : TNo(TTipoNo::Item) {}
+    TItem() : TNo(TTipoNo::Item) { }
     enum class TForma { Simples, Igual, As, Implicito } Forma = TForma::Simples;
     PNo Expressao;
     QString Alias;
@@ -206,7 +211,7 @@ struct TItem : TNo
 };
 struct TFonte : TNo
 {
-    TFonte() : TNo(TTipoNo::Fonte) {}
+    TFonte() : TNo(TTipoNo::Fonte) { }
     enum class TTipoFonte { Tabela, Derivada, Funcao } Tipo = TTipoFonte::Tabela;
     QStringList Nome;
     int TokNomeInicio = -1;
@@ -221,7 +226,7 @@ struct TFonte : TNo
 };
 struct TNucleo : TNo
 {
-    TNucleo() : TNo(TTipoNo::Nucleo) {}
+    TNucleo() : TNo(TTipoNo::Nucleo) { }
     int TokTopInicio = -1;
     int TokTopFim = -1;
     QString Limite;
@@ -233,13 +238,13 @@ struct TNucleo : TNo
 };
 struct TConsulta : TNo
 {
-    TConsulta() : TNo(TTipoNo::Consulta) {}
+    TConsulta() : TNo(TTipoNo::Consulta) { }
     std::vector<std::unique_ptr<TNucleo>> Nucleos;
     std::vector<PNo> Ordem;
 };
 struct TInsert : TNo
 {
-    TInsert() : TNo(TTipoNo::Insert) {}
+    TInsert() : TNo(TTipoNo::Insert) { }
     bool TemInto = false;
     std::unique_ptr<TFonte> Alvo;
     std::vector<std::unique_ptr<TNome>> Colunas;
@@ -248,14 +253,14 @@ struct TInsert : TNo
 };
 struct TUpdate : TNo
 {
-    TUpdate() : TNo(TTipoNo::Update) {}
+    TUpdate() : TNo(TTipoNo::Update) { }
     std::unique_ptr<TFonte> Alvo;
     std::vector<std::pair<std::unique_ptr<TNome>, PNo>> Sets;
     PNo Where;
 };
 struct TDelete : TNo
 {
-    TDelete() : TNo(TTipoNo::Delete) {}
+    TDelete() : TNo(TTipoNo::Delete) { }
     bool TemFrom = false;
     std::unique_ptr<TFonte> Alvo;
     PNo Where;
@@ -268,26 +273,26 @@ struct TDefinicaoColuna
 };
 struct TCreate : TNo
 {
-    TCreate() : TNo(TTipoNo::Create) {}
+    TCreate() : TNo(TTipoNo::Create) { }
     QString Nome; ///< as written, "#" included
     std::vector<TDefinicaoColuna> Colunas;
     bool SeNaoExiste = false;
 };
 struct TDrop : TNo
 {
-    TDrop() : TNo(TTipoNo::Drop) {}
+    TDrop() : TNo(TTipoNo::Drop) { }
     QString Nome;
     bool SeExiste = false;
 };
 struct TIf : TNo
 {
-    TIf() : TNo(TTipoNo::If) {}
+    TIf() : TNo(TTipoNo::If) { }
     PNo Condicao;
     PNo Entao;
 };
 struct TSet : TNo
 {
-    TSet() : TNo(TTipoNo::Set) {}
+    TSet() : TNo(TTipoNo::Set) { }
 };
 
 } // namespace DialetoInterno

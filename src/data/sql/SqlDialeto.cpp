@@ -54,9 +54,9 @@ SqlDialeto::SqlDialeto(TMotor motor, std::shared_ptr<const DicionarioEsquema> di
     if (!m_dicionario)
         m_dicionario = std::make_shared<DicionarioEsquema>();
     // Every connection has the table the settings batch creates (the acting user for the audit).
-    m_temporarias.insert(QStringLiteral("temptable"), TTabelaTemporaria{QStringLiteral("TempTable"),
-                                                                        {QStringLiteral("IdUsuario")},
-                                                                        {QStringLiteral("INT")}});
+    m_temporarias.insert(QStringLiteral("temptable"),
+        TTabelaTemporaria {
+            QStringLiteral("TempTable"), { QStringLiteral("IdUsuario") }, { QStringLiteral("INT") } });
 }
 
 SqlDialeto::~SqlDialeto() = default;
@@ -97,9 +97,9 @@ void SqlDialeto::VerificarTexto(const QString& texto)
             continue;
         }
         if (caractere.unicode() == 0)
-            throw EDatabaseError(QStringLiteral(
-                "O texto contém um caractere nulo, que o banco de dados não aceita. "
-                "Apague esse caractere e tente novamente."));
+            throw EDatabaseError(
+                QStringLiteral("O texto contém um caractere nulo, que o banco de dados não aceita. "
+                               "Apague esse caractere e tente novamente."));
         if (caractere.isSurrogate())
             throw EDatabaseError(
                 QStringLiteral("O texto contém um caractere inválido (código %1), que o banco de dados não "
@@ -111,7 +111,7 @@ void SqlDialeto::VerificarTexto(const QString& texto)
 
 SqlDialeto::TUsoCache SqlDialeto::UsoCache() const
 {
-    return {m_cache.Quantidade(), m_cache.Peso()};
+    return { m_cache.Quantidade(), m_cache.Peso() };
 }
 
 QVariant SqlDialeto::ValorParametro(TMotor motor, const QVariant& valor)
@@ -147,6 +147,7 @@ QVariant SqlDialeto::ValorParametro(TMotor motor, const QVariant& valor)
         if (valor.isNull() || !valor.toTime().isValid())
             return QVariant(QMetaType::fromType<QString>());
         return valor.toTime().toString(QStringLiteral("HH:mm:ss"));
-    default: return valor;
+    default:
+        return valor;
     }
 }

@@ -23,8 +23,8 @@ struct TInstrucaoTraduzida
 /// A connection's temporary table (#Name), as its CREATE TABLE declared it.
 struct TTabelaTemporaria
 {
-    QString Nome;                ///< without "#"
-    QStringList Colunas;         ///< spelling as declared
+    QString Nome; ///< without "#"
+    QStringList Colunas; ///< spelling as declared
     QList<QString> TiposColunas; ///< T-SQL type names, one per column
 };
 
@@ -78,6 +78,7 @@ public:
 private:
     TMotor m_motor;
     std::shared_ptr<const DicionarioEsquema> m_dicionario;
-    mutable TCacheLru<QString, QList<TInstrucaoTraduzida>> m_cache{MaximoItensCache, MaximoCaracteresCache};
+    mutable TCacheLru<QString, QList<TInstrucaoTraduzida>> m_cache { MaximoItensCache,
+        MaximoCaracteresCache };
     mutable QHash<QString, TTabelaTemporaria> m_temporarias; ///< lower-case name -> table
 };

@@ -13,15 +13,24 @@ namespace DialetoInterno {
 QString Gerador::Instrucao(const TNo* no)
 {
     switch (no->TipoNo) {
-    case TTipoNo::Consulta: return Consulta(static_cast<const TConsulta*>(no), nullptr, nullptr);
-    case TTipoNo::Insert: return Insert(static_cast<const TInsert*>(no));
-    case TTipoNo::Update: return Update(static_cast<const TUpdate*>(no));
-    case TTipoNo::Delete: return Delete(static_cast<const TDelete*>(no));
-    case TTipoNo::Create: return Create(static_cast<const TCreate*>(no));
-    case TTipoNo::Drop: return Drop(static_cast<const TDrop*>(no));
-    case TTipoNo::If: return If(static_cast<const TIf*>(no));
-    case TTipoNo::Set: return QString();
-    default: break;
+    case TTipoNo::Consulta:
+        return Consulta(static_cast<const TConsulta*>(no), nullptr, nullptr);
+    case TTipoNo::Insert:
+        return Insert(static_cast<const TInsert*>(no));
+    case TTipoNo::Update:
+        return Update(static_cast<const TUpdate*>(no));
+    case TTipoNo::Delete:
+        return Delete(static_cast<const TDelete*>(no));
+    case TTipoNo::Create:
+        return Create(static_cast<const TCreate*>(no));
+    case TTipoNo::Drop:
+        return Drop(static_cast<const TDrop*>(no));
+    case TTipoNo::If:
+        return If(static_cast<const TIf*>(no));
+    case TTipoNo::Set:
+        return QString();
+    default:
+        break;
     }
     NaoSuportado(QStringLiteral("instrução"), m_sql);
 }
@@ -46,14 +55,13 @@ QString Gerador::TextoToken(int indice) const
 
 QString Gerador::Literal(QString valor)
 {
-    return QLatin1Char('\'') + valor.replace(QLatin1Char('\''), QStringLiteral("''")) +
-           QLatin1Char('\'');
+    return QLatin1Char('\'') + valor.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 QString Gerador::Copiar(int inicio, int fim, std::vector<TPedaco> pedacos) const
 {
     std::sort(pedacos.begin(), pedacos.end(),
-              [](const TPedaco& um, const TPedaco& outro) { return um.Inicio < outro.Inicio; });
+        [](const TPedaco& um, const TPedaco& outro) { return um.Inicio < outro.Inicio; });
     QString texto;
     size_t proximo = 0; // the first piece not yet passed
     int indice = inicio;
@@ -80,8 +88,8 @@ QString Gerador::SemEspaco(const QString& texto, const TNo* no) const
 
 QString Gerador::EntreAspas(const QString& nome) const
 {
-    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
+    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+        + QLatin1Char('"');
 }
 
 QString Gerador::Identificador(const QString& nome) const
@@ -131,12 +139,12 @@ Gerador::TColunaResolvida Gerador::ColunaEm(const TFonteVisivel& fonte, const QS
 {
     for (const TColunaVisivel& coluna : fonte.Colunas)
         if (coluna.Nome.compare(nome, Qt::CaseInsensitive) == 0)
-            return {coluna.Nome, coluna.Tipo, true};
+            return { coluna.Nome, coluna.Tipo, true };
     return {};
 }
 
-Gerador::TColunaResolvida Gerador::ResolverColuna(const TNome* no, const TEscopo* escopo,
-                                                  QString* qualificador) const
+Gerador::TColunaResolvida Gerador::ResolverColuna(
+    const TNome* no, const TEscopo* escopo, QString* qualificador) const
 {
     const QStringList& partes = no->Partes;
     const QString coluna = partes.back();
@@ -153,7 +161,7 @@ Gerador::TColunaResolvida Gerador::ResolverColuna(const TNome* no, const TEscopo
             TColunaResolvida resolvida = ColunaEm(*fonte, coluna);
             if (resolvida.Achada || fonte->Conhecida)
                 return resolvida.Achada ? resolvida
-                                        : TColunaResolvida{coluna, TTipoValor::Desconhecido, false};
+                                        : TColunaResolvida { coluna, TTipoValor::Desconhecido, false };
         }
     } else {
         for (const TEscopo* nivel = escopo; nivel; nivel = nivel->Pai) {
@@ -166,12 +174,12 @@ Gerador::TColunaResolvida Gerador::ResolverColuna(const TNome* no, const TEscopo
         if (escopo) {
             for (const TColunaVisivel& alias : escopo->Aliases)
                 if (alias.Nome.compare(coluna, Qt::CaseInsensitive) == 0)
-                    return {alias.Nome, alias.Tipo, true};
+                    return { alias.Nome, alias.Tipo, true };
         }
     }
     if (const std::optional<TColunaEsquema> global = m_dicionario.ColunaGlobal(coluna))
-        return {global->Nome, TipoValorDeColuna(global->Tipo), true};
-    return {coluna, TTipoValor::Desconhecido, false};
+        return { global->Nome, TipoValorDeColuna(global->Tipo), true };
+    return { coluna, TTipoValor::Desconhecido, false };
 }
 
 QString Gerador::NomeColunaResolvido(const TNome* no, const TEscopo* escopo) const

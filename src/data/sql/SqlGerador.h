@@ -27,7 +27,7 @@ struct TFonteVisivel
 {
     QString Alias; ///< as written; the table's name when there is no alias
     bool TemAlias = false;
-    QString Emissao;        ///< how a qualifier naming this source is written
+    QString Emissao; ///< how a qualifier naming this source is written
     bool Conhecida = false; ///< its columns are known
     QList<TColunaVisivel> Colunas;
 };
@@ -50,11 +50,10 @@ class Gerador
 public:
     /// `parametros` receives the parameter names; the text marks each parameter as "$k",
     /// k being its index there (see SubstituirMarcadores).
-    Gerador(TMotor motor, const DicionarioEsquema& dicionario,
-            QHash<QString, TTabelaTemporaria>& temporarias, const QString& sql,
-            const std::vector<TTokenSignificativo>& tokens, QStringList& parametros)
-        : m_motor(motor), m_dicionario(dicionario), m_temporarias(temporarias), m_sql(sql),
-          m_tokens(tokens), m_parametros(parametros)
+    Gerador(TMotor motor, const DicionarioEsquema& dicionario, QHash<QString, TTabelaTemporaria>& temporarias,
+        const QString& sql, const std::vector<TTokenSignificativo>& tokens, QStringList& parametros)
+        : m_motor(motor), m_dicionario(dicionario), m_temporarias(temporarias), m_sql(sql), m_tokens(tokens),
+          m_parametros(parametros)
     {
     }
 
@@ -120,8 +119,7 @@ private:
     // -- statements, queries and temporary tables (SqlGeradorInstrucoes.cpp)
 
     QString Consulta(const TConsulta* consulta, const TEscopo* pai, QList<TColunaVisivel>* saida);
-    QString Nucleo(const TNucleo* nucleo, const TEscopo* pai, TEscopo& escopo,
-                   QList<TColunaVisivel>& saida);
+    QString Nucleo(const TNucleo* nucleo, const TEscopo* pai, TEscopo& escopo, QList<TColunaVisivel>& saida);
     QString Item(const TItem* item, const TEscopo& escopo, QList<TColunaVisivel>& saida);
     /// A FROM source (or the target of INSERT, UPDATE, DELETE): its text and what it shows.
     QString Fonte(const TFonte* fonte, const TEscopo* pai, TFonteVisivel& visivel);
@@ -168,7 +166,7 @@ private:
     /// The date formats of CONVERT's styles, for strftime (SQLite) and to_char (PostgreSQL).
     static std::optional<std::pair<QString, QString>> FormatoEstilo(int estilo);
     TResultado Conversao(const TNo* no, const TTipoSql& tipo, const TNo* expressao, const TNo* estiloNo,
-                         const TEscopo* escopo);
+        const TEscopo* escopo);
     QString FnDateTruncSqlite(const QString& data) const
     {
         return QStringLiteral("FnDateTrunc(%1)").arg(data);

@@ -45,12 +45,12 @@ std::optional<QString> DataDeTexto(const QString& texto)
     }
     const QDate data(ano, mes, dia);
     const QTime hora(encontrada.captured(4).isEmpty() ? 0 : encontrada.captured(4).toInt(),
-                     encontrada.captured(5).isEmpty() ? 0 : encontrada.captured(5).toInt(),
-                     encontrada.captured(6).isEmpty() ? 0 : encontrada.captured(6).toInt());
+        encontrada.captured(5).isEmpty() ? 0 : encontrada.captured(5).toInt(),
+        encontrada.captured(6).isEmpty() ? 0 : encontrada.captured(6).toInt());
     if (!data.isValid() || !hora.isValid())
         return std::nullopt;
-    return data.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
-           hora.toString(QStringLiteral("HH:mm:ss"));
+    return data.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        + hora.toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace
@@ -61,21 +61,22 @@ Gerador::TResultado Gerador::Expressao(const TNo* no, const TEscopo* escopo)
     case TTipoNo::Literal: {
         const TTokenSignificativo& token = m_tokens[no->Inicio];
         TTipoValor tipo = TTipoValor::Nulo;
-        if (token.Tipo == TTipoToken::Numero &&
-            token.Texto.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        if (token.Tipo == TTipoToken::Numero
+            && token.Texto.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
             const QString hexa = token.Texto.mid(2);
-            return {Espaco(no->Inicio) + (Postgres() ? QStringLiteral("CAST('\\x%1' AS BYTEA)").arg(hexa)
-                                                     : QStringLiteral("X'%1'").arg(hexa)),
-                    TTipoValor::Binario};
+            return { Espaco(no->Inicio)
+                    + (Postgres() ? QStringLiteral("CAST('\\x%1' AS BYTEA)").arg(hexa)
+                                  : QStringLiteral("X'%1'").arg(hexa)),
+                TTipoValor::Binario };
         }
         if (token.Tipo == TTipoToken::Texto)
             tipo = TTipoValor::Texto;
         else if (token.Tipo == TTipoToken::Numero)
-            tipo = token.Texto.contains(QLatin1Char('.')) ||
-                           token.Texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)
-                       ? TTipoValor::Decimal
-                       : TTipoValor::Inteiro;
-        return {Espaco(no->Inicio) + TextoToken(no->Inicio), tipo};
+            tipo = token.Texto.contains(QLatin1Char('.'))
+                    || token.Texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+                ? TTipoValor::Decimal
+                : TTipoValor::Inteiro;
+        return { Espaco(no->Inicio) + TextoToken(no->Inicio), tipo };
     }
     case TTipoNo::Parametro: {
         m_parametros.append(static_cast<const TParametro*>(no)->Nome);
@@ -83,12 +84,12 @@ Gerador::TResultado Gerador::Expressao(const TNo* no, const TEscopo* escopo)
         // "LIKE:p" must not become one name "LIKE$0" for the engine.
         if (espaco.isEmpty() && no->Inicio > 0 && !m_tokens[no->Inicio - 1].Texto.isEmpty()) {
             const QChar antes = m_tokens[no->Inicio - 1].Texto.back();
-            if (antes.isLetterOrNumber() || antes == QLatin1Char('_') || antes == QLatin1Char('$') ||
-                antes.unicode() >= 0x80)
+            if (antes.isLetterOrNumber() || antes == QLatin1Char('_') || antes == QLatin1Char('$')
+                || antes.unicode() >= 0x80)
                 espaco = QStringLiteral(" ");
         }
-        return {espaco + QLatin1Char('$') + QString::number(m_parametros.size() - 1),
-                TTipoValor::Parametro};
+        return { espaco + QLatin1Char('$') + QString::number(m_parametros.size() - 1),
+            TTipoValor::Parametro };
     }
     case TTipoNo::Nome: {
         const auto* nome = static_cast<const TNome*>(no);
@@ -98,18 +99,19 @@ Gerador::TResultado Gerador::Expressao(const TNo* no, const TEscopo* escopo)
         if (!qualificador.isEmpty())
             texto += qualificador + QLatin1Char('.');
         texto += Identificador(coluna.Nome);
-        return {texto, coluna.Tipo};
+        return { texto, coluna.Tipo };
     }
     case TTipoNo::Estrela: {
         const auto* estrela = static_cast<const TEstrela*>(no);
         if (estrela->Qualificador.isEmpty())
-            return {Copiar(no->Inicio, no->Fim, {}), TTipoValor::Desconhecido};
+            return { Copiar(no->Inicio, no->Fim, {}), TTipoValor::Desconhecido };
         const TFonteVisivel* fonte = FontePorQualificador(estrela->Qualificador.back(), escopo);
-        return {Espaco(no->Inicio) + (fonte ? fonte->Emissao : AliasTabela(estrela->Qualificador.back())) +
-                    QStringLiteral(".*"),
-                TTipoValor::Desconhecido};
+        return { Espaco(no->Inicio) + (fonte ? fonte->Emissao : AliasTabela(estrela->Qualificador.back()))
+                + QStringLiteral(".*"),
+            TTipoValor::Desconhecido };
     }
-    case TTipoNo::Funcao: return Funcao(static_cast<const TFuncao*>(no), escopo);
+    case TTipoNo::Funcao:
+        return Funcao(static_cast<const TFuncao*>(no), escopo);
     case TTipoNo::Cast: {
         const auto* cast = static_cast<const TCast*>(no);
         return Conversao(no, cast->Tipo, cast->Expressao.get(), nullptr, escopo);
@@ -118,33 +120,36 @@ Gerador::TResultado Gerador::Expressao(const TNo* no, const TEscopo* escopo)
         const auto* convert = static_cast<const TConvert*>(no);
         return Conversao(no, convert->Tipo, convert->Expressao.get(), convert->Estilo.get(), escopo);
     }
-    case TTipoNo::Case: return Case(static_cast<const TCase*>(no), escopo);
+    case TTipoNo::Case:
+        return Case(static_cast<const TCase*>(no), escopo);
     case TTipoNo::Parenteses: {
         const TNo* dentro = static_cast<const TParenteses*>(no)->Expressao.get();
         const TResultado resultado = Expressao(dentro, escopo);
-        return {Copiar(no->Inicio, no->Fim, {{dentro->Inicio, dentro->Fim, resultado.Sql}}), resultado.Tipo};
+        return { Copiar(no->Inicio, no->Fim, { { dentro->Inicio, dentro->Fim, resultado.Sql } }),
+            resultado.Tipo };
     }
     case TTipoNo::Subconsulta: {
         const auto* subconsulta = static_cast<const TSubconsulta*>(no);
         QList<TColunaVisivel> colunas;
         const QString texto = Consulta(subconsulta->Consulta.get(), escopo, &colunas);
-        return {Copiar(no->Inicio, no->Fim,
-                       {{subconsulta->Consulta->Inicio, subconsulta->Consulta->Fim, texto}}),
-                colunas.isEmpty() ? TTipoValor::Desconhecido : colunas.front().Tipo};
+        return { Copiar(no->Inicio, no->Fim,
+                     { { subconsulta->Consulta->Inicio, subconsulta->Consulta->Fim, texto } }),
+            colunas.isEmpty() ? TTipoValor::Desconhecido : colunas.front().Tipo };
     }
     case TTipoNo::Exists: {
         const TSubconsulta* subconsulta = static_cast<const TExists*>(no)->Subconsulta.get();
-        return {Copiar(no->Inicio, no->Fim,
-                       {{subconsulta->Inicio, subconsulta->Fim, Expressao(subconsulta, escopo).Sql}}),
-                TTipoValor::Logico};
+        return { Copiar(no->Inicio, no->Fim,
+                     { { subconsulta->Inicio, subconsulta->Fim, Expressao(subconsulta, escopo).Sql } }),
+            TTipoValor::Logico };
     }
-    case TTipoNo::Binario: return Binario(static_cast<const TBinario*>(no), escopo);
+    case TTipoNo::Binario:
+        return Binario(static_cast<const TBinario*>(no), escopo);
     case TTipoNo::Unario: {
         const auto* unario = static_cast<const TUnario*>(no);
         const TResultado operando = Expressao(unario->Operando.get(), escopo);
-        return {Copiar(no->Inicio, no->Fim,
-                       {{unario->Operando->Inicio, unario->Operando->Fim, operando.Sql}}),
-                unario->Operador == QLatin1String("NOT") ? TTipoValor::Logico : operando.Tipo};
+        return { Copiar(no->Inicio, no->Fim,
+                     { { unario->Operando->Inicio, unario->Operando->Fim, operando.Sql } }),
+            unario->Operador == QLatin1String("NOT") ? TTipoValor::Logico : operando.Tipo };
     }
     case TTipoNo::Between: {
         const auto* between = static_cast<const TBetween*>(no);
@@ -155,40 +160,42 @@ Gerador::TResultado Gerador::Expressao(const TNo* no, const TEscopo* escopo)
             de.Sql = ConverterLiteralData(between->Minimo.get(), de.Sql);
             ate.Sql = ConverterLiteralData(between->Maximo.get(), ate.Sql);
         }
-        return {Copiar(no->Inicio, no->Fim,
-                       {{between->Valor->Inicio, between->Valor->Fim, valor.Sql},
-                        {between->Minimo->Inicio, between->Minimo->Fim, de.Sql},
-                        {between->Maximo->Inicio, between->Maximo->Fim, ate.Sql}}),
-                TTipoValor::Logico};
+        return { Copiar(no->Inicio, no->Fim,
+                     { { between->Valor->Inicio, between->Valor->Fim, valor.Sql },
+                         { between->Minimo->Inicio, between->Minimo->Fim, de.Sql },
+                         { between->Maximo->Inicio, between->Maximo->Fim, ate.Sql } }),
+            TTipoValor::Logico };
     }
     case TTipoNo::In: {
         const auto* in = static_cast<const TIn*>(no);
         const TResultado valor = Expressao(in->Valor.get(), escopo);
-        std::vector<TPedaco> pedacos{{in->Valor->Inicio, in->Valor->Fim, valor.Sql}};
+        std::vector<TPedaco> pedacos { { in->Valor->Inicio, in->Valor->Fim, valor.Sql } };
         for (const PNo& item : in->Lista) {
             QString texto = Expressao(item.get(), escopo).Sql;
             if (valor.Tipo == TTipoValor::Data)
                 texto = ConverterLiteralData(item.get(), texto);
-            pedacos.push_back({item->Inicio, item->Fim, texto});
+            pedacos.push_back({ item->Inicio, item->Fim, texto });
         }
         if (in->Subconsulta)
-            pedacos.push_back({in->Subconsulta->Inicio, in->Subconsulta->Fim,
-                               Expressao(in->Subconsulta.get(), escopo).Sql});
-        return {Copiar(no->Inicio, no->Fim, pedacos), TTipoValor::Logico};
+            pedacos.push_back({ in->Subconsulta->Inicio, in->Subconsulta->Fim,
+                Expressao(in->Subconsulta.get(), escopo).Sql });
+        return { Copiar(no->Inicio, no->Fim, pedacos), TTipoValor::Logico };
     }
-    case TTipoNo::Like: return Like(static_cast<const TLike*>(no), escopo);
+    case TTipoNo::Like:
+        return Like(static_cast<const TLike*>(no), escopo);
     case TTipoNo::IsNull: {
         const TNo* testado = static_cast<const TIsNull*>(no)->Valor.get();
         TResultado valor = Expressao(testado, escopo);
         if (const QString temporaria = TemporariaDeObjectId(testado); !temporaria.isEmpty())
             valor.Sql = Espaco(testado->Inicio) + ExisteTemporaria(temporaria);
         else if (Postgres() && valor.Tipo == TTipoValor::Parametro)
-            valor.Sql = Espaco(testado->Inicio) + QStringLiteral("CAST(") + SemEspaco(valor.Sql, testado) +
-                        QStringLiteral(" AS TEXT)");
-        return {Copiar(no->Inicio, no->Fim, {{testado->Inicio, testado->Fim, valor.Sql}}),
-                TTipoValor::Logico};
+            valor.Sql = Espaco(testado->Inicio) + QStringLiteral("CAST(") + SemEspaco(valor.Sql, testado)
+                + QStringLiteral(" AS TEXT)");
+        return { Copiar(no->Inicio, no->Fim, { { testado->Inicio, testado->Fim, valor.Sql } }),
+            TTipoValor::Logico };
     }
-    default: break;
+    default:
+        break;
     }
     Falhar(QStringLiteral("expressão"));
 }
@@ -202,10 +209,9 @@ QString Gerador::ConverterLiteralData(const TNo* no, const QString& texto) const
     if (!iso) {
         if (valor.trimmed().isEmpty())
             return texto;
-        throw EDatabaseError(
-            QStringLiteral("The conversion of a varchar data type to a datetime data type "
-                           "resulted in an out-of-range value: %1")
-                .arg(valor));
+        throw EDatabaseError(QStringLiteral("The conversion of a varchar data type to a datetime data type "
+                                            "resulted in an out-of-range value: %1")
+                                 .arg(valor));
     }
     return Espaco(no->Inicio) + Literal(*iso);
 }
@@ -223,20 +229,20 @@ Gerador::TResultado Gerador::Binario(const TBinario* binario, const TEscopo* esc
         // The server's type precedence: a number makes "+" an addition (a text operand
         // is converted); two texts (a parameter or NULL beside a text) are concatenated.
         auto textual = [](TTipoValor tipoOperando) {
-            return tipoOperando == TTipoValor::Texto || tipoOperando == TTipoValor::Parametro ||
-                   tipoOperando == TTipoValor::Nulo;
+            return tipoOperando == TTipoValor::Texto || tipoOperando == TTipoValor::Parametro
+                || tipoOperando == TTipoValor::Nulo;
         };
-        if (esquerda.Tipo == TTipoValor::Data || direita.Tipo == TTipoValor::Data ||
-            esquerda.Tipo == TTipoValor::Binario || direita.Tipo == TTipoValor::Binario) {
+        if (esquerda.Tipo == TTipoValor::Data || direita.Tipo == TTipoValor::Data
+            || esquerda.Tipo == TTipoValor::Binario || direita.Tipo == TTipoValor::Binario) {
             Falhar(QStringLiteral("operador + com data ou binário"));
         } else if (Numerico(esquerda.Tipo) || Numerico(direita.Tipo)) {
             tipo = esquerda.Tipo == TTipoValor::Decimal || direita.Tipo == TTipoValor::Decimal
-                       ? TTipoValor::Decimal
-                       : TTipoValor::Inteiro;
+                ? TTipoValor::Decimal
+                : TTipoValor::Inteiro;
             esquerda.Sql = NumeroDeTexto(binario->Esquerda.get(), esquerda);
             direita.Sql = NumeroDeTexto(binario->Direita.get(), direita);
-        } else if ((esquerda.Tipo == TTipoValor::Texto || direita.Tipo == TTipoValor::Texto) &&
-                   textual(esquerda.Tipo) && textual(direita.Tipo)) {
+        } else if ((esquerda.Tipo == TTipoValor::Texto || direita.Tipo == TTipoValor::Texto)
+            && textual(esquerda.Tipo) && textual(direita.Tipo)) {
             tipo = TTipoValor::Texto;
             textoOperador = Espaco(binario->TokOperador) + QStringLiteral("||");
             if (Postgres()) {
@@ -246,13 +252,13 @@ Gerador::TResultado Gerador::Binario(const TBinario* binario, const TEscopo* esc
         } else {
             Falhar(QStringLiteral("operador + entre tipos indeterminados"));
         }
-    } else if (operador == QLatin1String("-") || operador == QLatin1String("*") ||
-               operador == QLatin1String("/") || operador == QLatin1String("%")) {
-        if (esquerda.Tipo == TTipoValor::Data || direita.Tipo == TTipoValor::Data ||
-            esquerda.Tipo == TTipoValor::Texto || direita.Tipo == TTipoValor::Texto)
+    } else if (operador == QLatin1String("-") || operador == QLatin1String("*")
+        || operador == QLatin1String("/") || operador == QLatin1String("%")) {
+        if (esquerda.Tipo == TTipoValor::Data || direita.Tipo == TTipoValor::Data
+            || esquerda.Tipo == TTipoValor::Texto || direita.Tipo == TTipoValor::Texto)
             Falhar(QStringLiteral("operador %1 com data ou texto").arg(operador));
-        const bool inteiros = (esquerda.Tipo == TTipoValor::Inteiro || esquerda.Tipo == TTipoValor::Logico) &&
-                              (direita.Tipo == TTipoValor::Inteiro || direita.Tipo == TTipoValor::Logico);
+        const bool inteiros = (esquerda.Tipo == TTipoValor::Inteiro || esquerda.Tipo == TTipoValor::Logico)
+            && (direita.Tipo == TTipoValor::Inteiro || direita.Tipo == TTipoValor::Logico);
         tipo = inteiros ? TTipoValor::Inteiro : TTipoValor::Decimal;
     } else if (operador == QLatin1String("&") || operador == QLatin1String("|")) {
         tipo = TTipoValor::Inteiro;
@@ -272,52 +278,52 @@ Gerador::TResultado Gerador::Binario(const TBinario* binario, const TEscopo* esc
             esquerda.Sql = ConverterLiteralData(binario->Esquerda.get(), esquerda.Sql);
         tipo = TTipoValor::Logico;
     }
-    return {Copiar(binario->Inicio, binario->Fim,
-                   {{binario->Esquerda->Inicio, binario->Esquerda->Fim, esquerda.Sql},
-                    {binario->TokOperador, binario->TokOperador, textoOperador},
-                    {binario->Direita->Inicio, binario->Direita->Fim, direita.Sql}}),
-            tipo};
+    return { Copiar(binario->Inicio, binario->Fim,
+                 { { binario->Esquerda->Inicio, binario->Esquerda->Fim, esquerda.Sql },
+                     { binario->TokOperador, binario->TokOperador, textoOperador },
+                     { binario->Direita->Inicio, binario->Direita->Fim, direita.Sql } }),
+        tipo };
 }
 
 QString Gerador::NumeroDeTexto(const TNo* no, const TResultado& resultado) const
 {
     if (resultado.Tipo != TTipoValor::Texto)
         return resultado.Sql;
-    return Espaco(no->Inicio) + QStringLiteral("CAST(") + SemEspaco(resultado.Sql, no) +
-           QStringLiteral(" AS NUMERIC)");
+    return Espaco(no->Inicio) + QStringLiteral("CAST(") + SemEspaco(resultado.Sql, no)
+        + QStringLiteral(" AS NUMERIC)");
 }
 
 QString Gerador::TextoParametro(const TNo* no, const TResultado& resultado) const
 {
     if (resultado.Tipo != TTipoValor::Parametro)
         return resultado.Sql;
-    return Espaco(no->Inicio) + QStringLiteral("CAST(") + SemEspaco(resultado.Sql, no) +
-           QStringLiteral(" AS TEXT)");
+    return Espaco(no->Inicio) + QStringLiteral("CAST(") + SemEspaco(resultado.Sql, no)
+        + QStringLiteral(" AS TEXT)");
 }
 
 Gerador::TResultado Gerador::Like(const TLike* like, const TEscopo* escopo)
 {
     TResultado valor = Expressao(like->Valor.get(), escopo);
     const TResultado padrao = Expressao(like->Padrao.get(), escopo);
-    std::vector<TPedaco> pedacos{{like->Valor->Inicio, like->Valor->Fim, valor.Sql},
-                                 {like->Padrao->Inicio, like->Padrao->Fim, padrao.Sql}};
+    std::vector<TPedaco> pedacos { { like->Valor->Inicio, like->Valor->Fim, valor.Sql },
+        { like->Padrao->Inicio, like->Padrao->Fim, padrao.Sql } };
     if (Postgres()) {
         if (valor.Tipo != TTipoValor::Texto)
-            valor.Sql = Espaco(like->Valor->Inicio) + QStringLiteral("CAST(") +
-                        SemEspaco(valor.Sql, like->Valor.get()) + QStringLiteral(" AS TEXT)");
+            valor.Sql = Espaco(like->Valor->Inicio) + QStringLiteral("CAST(")
+                + SemEspaco(valor.Sql, like->Valor.get()) + QStringLiteral(" AS TEXT)");
         pedacos[0].Texto = valor.Sql;
-        pedacos.push_back({like->TokLike, like->TokLike, Espaco(like->TokLike) + QStringLiteral("ILIKE")});
+        pedacos.push_back({ like->TokLike, like->TokLike, Espaco(like->TokLike) + QStringLiteral("ILIKE") });
     }
     if (like->Escape) {
         pedacos.push_back(
-            {like->Escape->Inicio, like->Escape->Fim, Expressao(like->Escape.get(), escopo).Sql});
-        return {Copiar(like->Inicio, like->Fim, pedacos), TTipoValor::Logico};
+            { like->Escape->Inicio, like->Escape->Fim, Expressao(like->Escape.get(), escopo).Sql });
+        return { Copiar(like->Inicio, like->Fim, pedacos), TTipoValor::Logico };
     }
     QString texto = Copiar(like->Inicio, like->Fim, pedacos);
     // PostgreSQL's LIKE escapes with "\" unless told otherwise; the server has no escape.
     if (Postgres())
         texto += QStringLiteral(" ESCAPE ''");
-    return {texto, TTipoValor::Logico};
+    return { texto, TTipoValor::Logico };
 }
 
 Gerador::TResultado Gerador::Case(const TCase* caso, const TEscopo* escopo)
@@ -328,24 +334,24 @@ Gerador::TResultado Gerador::Case(const TCase* caso, const TEscopo* escopo)
         const TResultado valor = Expressao(no, escopo);
         if (tipo == TTipoValor::Desconhecido || tipo == TTipoValor::Nulo || tipo == TTipoValor::Parametro)
             tipo = valor.Tipo;
-        pedacos.push_back({no->Inicio, no->Fim, valor.Sql});
+        pedacos.push_back({ no->Inicio, no->Fim, valor.Sql });
     };
     TTipoValor tipoOperando = TTipoValor::Desconhecido;
     if (caso->Operando) {
         const TResultado operando = Expressao(caso->Operando.get(), escopo);
         tipoOperando = operando.Tipo;
-        pedacos.push_back({caso->Operando->Inicio, caso->Operando->Fim, operando.Sql});
+        pedacos.push_back({ caso->Operando->Inicio, caso->Operando->Fim, operando.Sql });
     }
     for (const auto& [quando, entao] : caso->Quando) {
         QString texto = Expressao(quando.get(), escopo).Sql;
         if (tipoOperando == TTipoValor::Data)
             texto = ConverterLiteralData(quando.get(), texto);
-        pedacos.push_back({quando->Inicio, quando->Fim, texto});
+        pedacos.push_back({ quando->Inicio, quando->Fim, texto });
         resultado(entao.get());
     }
     if (caso->Senao)
         resultado(caso->Senao.get());
-    return {Copiar(caso->Inicio, caso->Fim, pedacos), tipo};
+    return { Copiar(caso->Inicio, caso->Fim, pedacos), tipo };
 }
 
 } // namespace DialetoInterno

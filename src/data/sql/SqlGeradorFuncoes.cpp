@@ -47,8 +47,7 @@ QString Gerador::TipoCreate(const TTipoSql& tipo) const
     }
     if (nome == QLatin1String("INT") || nome == QLatin1String("INTEGER"))
         return QStringLiteral("INTEGER");
-    if (nome == QLatin1String("SMALLINT") || nome == QLatin1String("TINYINT") ||
-        nome == QLatin1String("BIT"))
+    if (nome == QLatin1String("SMALLINT") || nome == QLatin1String("TINYINT") || nome == QLatin1String("BIT"))
         return Postgres() ? QStringLiteral("SMALLINT") : QStringLiteral("INTEGER");
     if (nome == QLatin1String("BIGINT"))
         return Postgres() ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
@@ -62,10 +61,10 @@ QString Gerador::TipoCreate(const TTipoSql& tipo) const
         return QStringLiteral("REAL");
     if (tipo.EhData())
         return Postgres()
-                   ? (nome == QLatin1String("DATE") ? QStringLiteral("DATE") : QStringLiteral("TIMESTAMP"))
-                   : QStringLiteral("DATETIME");
-    if (nome == QLatin1String("VARBINARY") || nome == QLatin1String("BINARY") ||
-        nome == QLatin1String("IMAGE"))
+            ? (nome == QLatin1String("DATE") ? QStringLiteral("DATE") : QStringLiteral("TIMESTAMP"))
+            : QStringLiteral("DATETIME");
+    if (nome == QLatin1String("VARBINARY") || nome == QLatin1String("BINARY")
+        || nome == QLatin1String("IMAGE"))
         return Postgres() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
     Falhar(QStringLiteral("tipo %1").arg(nome));
 }
@@ -73,28 +72,37 @@ QString Gerador::TipoCreate(const TTipoSql& tipo) const
 std::optional<std::pair<QString, QString>> Gerador::FormatoEstilo(int estilo)
 {
     switch (estilo) {
-    case 103: return std::make_pair(QStringLiteral("%d/%m/%Y"), QStringLiteral("DD/MM/YYYY"));
-    case 3: return std::make_pair(QStringLiteral("%d/%m/%Y"), QStringLiteral("DD/MM/YY"));
-    case 104: return std::make_pair(QStringLiteral("%d.%m.%Y"), QStringLiteral("DD.MM.YYYY"));
-    case 105: return std::make_pair(QStringLiteral("%d-%m-%Y"), QStringLiteral("DD-MM-YYYY"));
-    case 101: return std::make_pair(QStringLiteral("%m/%d/%Y"), QStringLiteral("MM/DD/YYYY"));
-    case 102: return std::make_pair(QStringLiteral("%Y.%m.%d"), QStringLiteral("YYYY.MM.DD"));
-    case 111: return std::make_pair(QStringLiteral("%Y/%m/%d"), QStringLiteral("YYYY/MM/DD"));
-    case 112: return std::make_pair(QStringLiteral("%Y%m%d"), QStringLiteral("YYYYMMDD"));
-    case 108: return std::make_pair(QStringLiteral("%H:%M:%S"), QStringLiteral("HH24:MI:SS"));
+    case 103:
+        return std::make_pair(QStringLiteral("%d/%m/%Y"), QStringLiteral("DD/MM/YYYY"));
+    case 3:
+        return std::make_pair(QStringLiteral("%d/%m/%Y"), QStringLiteral("DD/MM/YY"));
+    case 104:
+        return std::make_pair(QStringLiteral("%d.%m.%Y"), QStringLiteral("DD.MM.YYYY"));
+    case 105:
+        return std::make_pair(QStringLiteral("%d-%m-%Y"), QStringLiteral("DD-MM-YYYY"));
+    case 101:
+        return std::make_pair(QStringLiteral("%m/%d/%Y"), QStringLiteral("MM/DD/YYYY"));
+    case 102:
+        return std::make_pair(QStringLiteral("%Y.%m.%d"), QStringLiteral("YYYY.MM.DD"));
+    case 111:
+        return std::make_pair(QStringLiteral("%Y/%m/%d"), QStringLiteral("YYYY/MM/DD"));
+    case 112:
+        return std::make_pair(QStringLiteral("%Y%m%d"), QStringLiteral("YYYYMMDD"));
+    case 108:
+        return std::make_pair(QStringLiteral("%H:%M:%S"), QStringLiteral("HH24:MI:SS"));
     case 120:
-        return std::make_pair(QStringLiteral("%Y-%m-%d %H:%M:%S"),
-                              QStringLiteral("YYYY-MM-DD HH24:MI:SS"));
+        return std::make_pair(QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("YYYY-MM-DD HH24:MI:SS"));
     case 121:
     case 126:
-        return std::make_pair(QStringLiteral("%Y-%m-%d %H:%M:%f"),
-                              QStringLiteral("YYYY-MM-DD HH24:MI:SS.MS"));
-    default: return std::nullopt;
+        return std::make_pair(
+            QStringLiteral("%Y-%m-%d %H:%M:%f"), QStringLiteral("YYYY-MM-DD HH24:MI:SS.MS"));
+    default:
+        return std::nullopt;
     }
 }
 
-Gerador::TResultado Gerador::Conversao(const TNo* no, const TTipoSql& tipo, const TNo* expressao,
-                                       const TNo* estiloNo, const TEscopo* escopo)
+Gerador::TResultado Gerador::Conversao(
+    const TNo* no, const TTipoSql& tipo, const TNo* expressao, const TNo* estiloNo, const TEscopo* escopo)
 {
     const TResultado valor = Expressao(expressao, escopo);
     const QString sqlValor = SemEspaco(valor.Sql, expressao);
@@ -118,8 +126,8 @@ Gerador::TResultado Gerador::Conversao(const TNo* no, const TTipoSql& tipo, cons
                 texto = QStringLiteral("substr(%1, 1, 23)").arg(texto);
             if (tamanho >= 0)
                 texto = Postgres()
-                            ? QStringLiteral("CAST(%1 AS VARCHAR(%2))").arg(texto, QString::number(tamanho))
-                            : QStringLiteral("substr(%1, 1, %2)").arg(texto, QString::number(tamanho));
+                    ? QStringLiteral("CAST(%1 AS VARCHAR(%2))").arg(texto, QString::number(tamanho))
+                    : QStringLiteral("substr(%1, 1, %2)").arg(texto, QString::number(tamanho));
         } else {
             if (estilo >= 0)
                 Falhar(QStringLiteral("CONVERT para texto com estilo %1").arg(estilo));
@@ -132,7 +140,7 @@ Gerador::TResultado Gerador::Conversao(const TNo* no, const TTipoSql& tipo, cons
                 texto = QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2)")
                             .arg(sqlValor, QString::number(tamanho));
         }
-        return {espaco + texto, TTipoValor::Texto};
+        return { espaco + texto, TTipoValor::Texto };
     }
     if (tipo.EhData()) {
         const bool soData = tipo.Nome == QLatin1String("DATE");
@@ -154,24 +162,24 @@ Gerador::TResultado Gerador::Conversao(const TNo* no, const TTipoSql& tipo, cons
                 // Without a style the server reads dd/mm/yyyy (DATEFORMAT dmy).
                 texto = QStringLiteral("CAST(to_timestamp(CAST(%1 AS TEXT), '%2') AS TIMESTAMP)")
                             .arg(sqlValor,
-                                 estilo < 0 ? QStringLiteral("DD/MM/YYYY HH24:MI:SS") : formato->second);
+                                estilo < 0 ? QStringLiteral("DD/MM/YYYY HH24:MI:SS") : formato->second);
             } else {
                 texto = estilo < 0
-                            ? QStringLiteral("kv_datahora(%1)").arg(sqlValor)
-                            : QStringLiteral("kv_datahora(%1, %2)").arg(sqlValor, QString::number(estilo));
+                    ? QStringLiteral("kv_datahora(%1)").arg(sqlValor)
+                    : QStringLiteral("kv_datahora(%1, %2)").arg(sqlValor, QString::number(estilo));
             }
         } else {
             Falhar(QStringLiteral("conversão para data"));
         }
         if (soData)
             texto = Postgres() ? QStringLiteral("CAST(%1 AS DATE)").arg(texto) : FnDateTruncSqlite(texto);
-        return {espaco + texto, TTipoValor::Data};
+        return { espaco + texto, TTipoValor::Data };
     }
     if (estilo >= 0)
         Falhar(QStringLiteral("CONVERT com estilo %1").arg(estilo));
     if (valor.Tipo == TTipoValor::Data)
         Falhar(QStringLiteral("conversão de data para %1").arg(tipo.Nome));
-    return {espaco + QStringLiteral("CAST(%1 AS %2)").arg(sqlValor, TipoCast(tipo)), tipo.Tipo()};
+    return { espaco + QStringLiteral("CAST(%1 AS %2)").arg(sqlValor, TipoCast(tipo)), tipo.Tipo() };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -190,35 +198,35 @@ QString Gerador::ArgumentoData(const TNo* no, const TResultado& resultado) const
 QString Gerador::ParteNormalizada(const QString& parte)
 {
     static const QHash<QString, QString> partes = {
-        {QStringLiteral("year"), QStringLiteral("year")},
-        {QStringLiteral("yy"), QStringLiteral("year")},
-        {QStringLiteral("yyyy"), QStringLiteral("year")},
-        {QStringLiteral("quarter"), QStringLiteral("quarter")},
-        {QStringLiteral("qq"), QStringLiteral("quarter")},
-        {QStringLiteral("q"), QStringLiteral("quarter")},
-        {QStringLiteral("month"), QStringLiteral("month")},
-        {QStringLiteral("mm"), QStringLiteral("month")},
-        {QStringLiteral("m"), QStringLiteral("month")},
-        {QStringLiteral("dayofyear"), QStringLiteral("dayofyear")},
-        {QStringLiteral("dy"), QStringLiteral("dayofyear")},
-        {QStringLiteral("y"), QStringLiteral("dayofyear")},
-        {QStringLiteral("day"), QStringLiteral("day")},
-        {QStringLiteral("dd"), QStringLiteral("day")},
-        {QStringLiteral("d"), QStringLiteral("day")},
-        {QStringLiteral("week"), QStringLiteral("week")},
-        {QStringLiteral("wk"), QStringLiteral("week")},
-        {QStringLiteral("ww"), QStringLiteral("week")},
-        {QStringLiteral("weekday"), QStringLiteral("weekday")},
-        {QStringLiteral("dw"), QStringLiteral("weekday")},
-        {QStringLiteral("w"), QStringLiteral("weekday")},
-        {QStringLiteral("hour"), QStringLiteral("hour")},
-        {QStringLiteral("hh"), QStringLiteral("hour")},
-        {QStringLiteral("minute"), QStringLiteral("minute")},
-        {QStringLiteral("mi"), QStringLiteral("minute")},
-        {QStringLiteral("n"), QStringLiteral("minute")},
-        {QStringLiteral("second"), QStringLiteral("second")},
-        {QStringLiteral("ss"), QStringLiteral("second")},
-        {QStringLiteral("s"), QStringLiteral("second")},
+        { QStringLiteral("year"), QStringLiteral("year") },
+        { QStringLiteral("yy"), QStringLiteral("year") },
+        { QStringLiteral("yyyy"), QStringLiteral("year") },
+        { QStringLiteral("quarter"), QStringLiteral("quarter") },
+        { QStringLiteral("qq"), QStringLiteral("quarter") },
+        { QStringLiteral("q"), QStringLiteral("quarter") },
+        { QStringLiteral("month"), QStringLiteral("month") },
+        { QStringLiteral("mm"), QStringLiteral("month") },
+        { QStringLiteral("m"), QStringLiteral("month") },
+        { QStringLiteral("dayofyear"), QStringLiteral("dayofyear") },
+        { QStringLiteral("dy"), QStringLiteral("dayofyear") },
+        { QStringLiteral("y"), QStringLiteral("dayofyear") },
+        { QStringLiteral("day"), QStringLiteral("day") },
+        { QStringLiteral("dd"), QStringLiteral("day") },
+        { QStringLiteral("d"), QStringLiteral("day") },
+        { QStringLiteral("week"), QStringLiteral("week") },
+        { QStringLiteral("wk"), QStringLiteral("week") },
+        { QStringLiteral("ww"), QStringLiteral("week") },
+        { QStringLiteral("weekday"), QStringLiteral("weekday") },
+        { QStringLiteral("dw"), QStringLiteral("weekday") },
+        { QStringLiteral("w"), QStringLiteral("weekday") },
+        { QStringLiteral("hour"), QStringLiteral("hour") },
+        { QStringLiteral("hh"), QStringLiteral("hour") },
+        { QStringLiteral("minute"), QStringLiteral("minute") },
+        { QStringLiteral("mi"), QStringLiteral("minute") },
+        { QStringLiteral("n"), QStringLiteral("minute") },
+        { QStringLiteral("second"), QStringLiteral("second") },
+        { QStringLiteral("ss"), QStringLiteral("second") },
+        { QStringLiteral("s"), QStringLiteral("second") },
     };
     return partes.value(parte.toLower());
 }
@@ -242,11 +250,11 @@ Gerador::TResultado Gerador::Funcao(const TFuncao* funcao, const TEscopo* escopo
     }
     // A call under another name: the arguments (textos, possibly rewritten) stay where they were.
     auto chamada = [&](const QString& nomeMotor) {
-        std::vector<TPedaco> pedacos{{funcao->Inicio, funcao->TokAbre - 1, espaco + nomeMotor}};
+        std::vector<TPedaco> pedacos { { funcao->Inicio, funcao->TokAbre - 1, espaco + nomeMotor } };
         for (size_t i = 0; i < funcao->Argumentos.size(); ++i) {
             const TNo* argumento = funcao->Argumentos[i].get();
             pedacos.push_back(
-                {argumento->Inicio, argumento->Fim, Espaco(argumento->Inicio) + textos[qsizetype(i)]});
+                { argumento->Inicio, argumento->Fim, Espaco(argumento->Inicio) + textos[qsizetype(i)] });
         }
         return Copiar(funcao->Inicio, funcao->Fim, pedacos);
     };
@@ -266,7 +274,7 @@ Gerador::TResultado Gerador::Funcao(const TFuncao* funcao, const TEscopo* escopo
             if (Postgres() && funcao->Argumentos.size() == 1 && resultados[0].Tipo == TTipoValor::Parametro)
                 textos[0] = QStringLiteral("CAST(%1 AS TEXT)").arg(textos[0]);
         }
-        return {chamada(Identificador(objeto->Nome)), tipo};
+        return { chamada(Identificador(objeto->Nome)), tipo };
     }
     const QString nome = funcao->Nome.back().toUpper();
     auto tipoArgumento = [&](size_t i) {
@@ -275,8 +283,8 @@ Gerador::TResultado Gerador::Funcao(const TFuncao* funcao, const TEscopo* escopo
 
     if (nome == QLatin1String("ISNULL")) {
         Aridade(funcao, 2, 2);
-        return {chamada(QStringLiteral("COALESCE")),
-                tipoArgumento(0) == TTipoValor::Parametro ? tipoArgumento(1) : tipoArgumento(0)};
+        return { chamada(QStringLiteral("COALESCE")),
+            tipoArgumento(0) == TTipoValor::Parametro ? tipoArgumento(1) : tipoArgumento(0) };
     }
     if (nome == QLatin1String("COALESCE") || nome == QLatin1String("NULLIF")) {
         Aridade(funcao, 2, 100);
@@ -284,72 +292,76 @@ Gerador::TResultado Gerador::Funcao(const TFuncao* funcao, const TEscopo* escopo
         for (const TResultado& resultado : resultados)
             if (tipo == TTipoValor::Desconhecido || tipo == TTipoValor::Nulo || tipo == TTipoValor::Parametro)
                 tipo = resultado.Tipo;
-        return {chamada(m_tokens[funcao->Inicio].Texto), tipo};
+        return { chamada(m_tokens[funcao->Inicio].Texto), tipo };
     }
-    if (nome == QLatin1String("MAX") || nome == QLatin1String("MIN") || nome == QLatin1String("SUM") ||
-        nome == QLatin1String("AVG") || nome == QLatin1String("COUNT")) {
+    if (nome == QLatin1String("MAX") || nome == QLatin1String("MIN") || nome == QLatin1String("SUM")
+        || nome == QLatin1String("AVG") || nome == QLatin1String("COUNT")) {
         if (nome == QLatin1String("COUNT") && funcao->Estrela)
-            return {Copiar(funcao->Inicio, funcao->Fim, {}), TTipoValor::Inteiro};
+            return { Copiar(funcao->Inicio, funcao->Fim, {}), TTipoValor::Inteiro };
         if (funcao->Argumentos.size() != 1 || funcao->Estrela)
             Falhar(QStringLiteral("função %1").arg(nome));
         const TTipoValor tipo = nome == QLatin1String("COUNT") ? TTipoValor::Inteiro
-                                : nome == QLatin1String("AVG") ? TTipoValor::Decimal
+            : nome == QLatin1String("AVG")                     ? TTipoValor::Decimal
                                                                : tipoArgumento(0);
-        return {chamada(m_tokens[funcao->Inicio].Texto), tipo};
+        return { chamada(m_tokens[funcao->Inicio].Texto), tipo };
     }
-    if (nome == QLatin1String("UPPER") || nome == QLatin1String("LOWER") ||
-        nome == QLatin1String("LTRIM") || nome == QLatin1String("RTRIM")) {
+    if (nome == QLatin1String("UPPER") || nome == QLatin1String("LOWER") || nome == QLatin1String("LTRIM")
+        || nome == QLatin1String("RTRIM")) {
         Aridade(funcao, 1, 1);
-        return {chamada(m_tokens[funcao->Inicio].Texto), TTipoValor::Texto};
+        return { chamada(m_tokens[funcao->Inicio].Texto), TTipoValor::Texto };
     }
     if (nome == QLatin1String("REPLACE")) {
         Aridade(funcao, 3, 3);
-        return {chamada(m_tokens[funcao->Inicio].Texto), TTipoValor::Texto};
+        return { chamada(m_tokens[funcao->Inicio].Texto), TTipoValor::Texto };
     }
     if (nome == QLatin1String("LEN")) {
         Aridade(funcao, 1, 1);
         // LEN ignores trailing blanks.
-        return {espaco + (Postgres() ? QStringLiteral("length(rtrim(CAST(%1 AS TEXT)))")
-                                     : QStringLiteral("length(rtrim(%1))"))
-                             .arg(textos[0]),
-                TTipoValor::Inteiro};
+        return { espaco
+                + (Postgres() ? QStringLiteral("length(rtrim(CAST(%1 AS TEXT)))")
+                              : QStringLiteral("length(rtrim(%1))"))
+                      .arg(textos[0]),
+            TTipoValor::Inteiro };
     }
     if (nome == QLatin1String("DATALENGTH")) {
         Aridade(funcao, 1, 1);
-        return {espaco + (Postgres() ? QStringLiteral("octet_length(%1)")
-                                     : QStringLiteral("length(CAST(%1 AS BLOB))"))
-                             .arg(textos[0]),
-                TTipoValor::Inteiro};
+        return { espaco
+                + (Postgres() ? QStringLiteral("octet_length(%1)")
+                              : QStringLiteral("length(CAST(%1 AS BLOB))"))
+                      .arg(textos[0]),
+            TTipoValor::Inteiro };
     }
     if (nome == QLatin1String("SUBSTRING")) {
         Aridade(funcao, 3, 3);
-        return {chamada(QStringLiteral("substr")), TTipoValor::Texto};
+        return { chamada(QStringLiteral("substr")), TTipoValor::Texto };
     }
     if (nome == QLatin1String("LEFT")) {
         Aridade(funcao, 2, 2);
-        return {espaco + (Postgres() ? QStringLiteral("left(CAST(%1 AS TEXT), %2)")
-                                     : QStringLiteral("substr(%1, 1, %2)"))
-                             .arg(textos[0], textos[1]),
-                TTipoValor::Texto};
+        return { espaco
+                + (Postgres() ? QStringLiteral("left(CAST(%1 AS TEXT), %2)")
+                              : QStringLiteral("substr(%1, 1, %2)"))
+                      .arg(textos[0], textos[1]),
+            TTipoValor::Texto };
     }
     if (nome == QLatin1String("RIGHT")) {
         Aridade(funcao, 2, 2);
-        return {espaco + (Postgres() ? QStringLiteral("right(CAST(%1 AS TEXT), %2)")
-                                     : QStringLiteral("kv_right(%1, %2)"))
-                             .arg(textos[0], textos[1]),
-                TTipoValor::Texto};
+        return { espaco
+                + (Postgres() ? QStringLiteral("right(CAST(%1 AS TEXT), %2)")
+                              : QStringLiteral("kv_right(%1, %2)"))
+                      .arg(textos[0], textos[1]),
+            TTipoValor::Texto };
     }
     if (nome == QLatin1String("REPLICATE")) {
         Aridade(funcao, 2, 2);
-        return {chamada(Postgres() ? QStringLiteral("repeat") : QStringLiteral("kv_replicate")),
-                TTipoValor::Texto};
+        return { chamada(Postgres() ? QStringLiteral("repeat") : QStringLiteral("kv_replicate")),
+            TTipoValor::Texto };
     }
     if (nome == QLatin1String("SPACE")) {
         Aridade(funcao, 1, 1);
-        return {espaco +
-                    (Postgres() ? QStringLiteral("repeat(' ', %1)") : QStringLiteral("kv_replicate(' ', %1)"))
-                        .arg(textos[0]),
-                TTipoValor::Texto};
+        return { espaco
+                + (Postgres() ? QStringLiteral("repeat(' ', %1)") : QStringLiteral("kv_replicate(' ', %1)"))
+                      .arg(textos[0]),
+            TTipoValor::Texto };
     }
     if (nome == QLatin1String("CHARINDEX")) {
         Aridade(funcao, 2, 3);
@@ -357,45 +369,45 @@ Gerador::TResultado Gerador::Funcao(const TFuncao* funcao, const TEscopo* escopo
             if (textos.size() == 3)
                 Falhar(QStringLiteral("CHARINDEX com posição inicial"));
             // The server compares without letter case.
-            return {espaco + QStringLiteral("strpos(lower(%1), lower(%2))").arg(textos[1], textos[0]),
-                    TTipoValor::Inteiro};
+            return { espaco + QStringLiteral("strpos(lower(%1), lower(%2))").arg(textos[1], textos[0]),
+                TTipoValor::Inteiro };
         }
-        return {chamada(QStringLiteral("kv_charindex")), TTipoValor::Inteiro};
+        return { chamada(QStringLiteral("kv_charindex")), TTipoValor::Inteiro };
     }
     if (nome == QLatin1String("ABS")) {
         Aridade(funcao, 1, 1);
-        return {chamada(QStringLiteral("abs")), tipoArgumento(0)};
+        return { chamada(QStringLiteral("abs")), tipoArgumento(0) };
     }
     if (nome == QLatin1String("ROUND")) {
         Aridade(funcao, 2, 2);
         if (Postgres())
-            return {espaco + QStringLiteral("round(CAST(%1 AS NUMERIC), %2)").arg(textos[0], textos[1]),
-                    TTipoValor::Decimal};
-        return {chamada(QStringLiteral("round")), TTipoValor::Decimal};
+            return { espaco + QStringLiteral("round(CAST(%1 AS NUMERIC), %2)").arg(textos[0], textos[1]),
+                TTipoValor::Decimal };
+        return { chamada(QStringLiteral("round")), TTipoValor::Decimal };
     }
     if (nome == QLatin1String("CHAR")) {
         Aridade(funcao, 1, 1);
-        return {chamada(Postgres() ? QStringLiteral("chr") : QStringLiteral("char")), TTipoValor::Texto};
+        return { chamada(Postgres() ? QStringLiteral("chr") : QStringLiteral("char")), TTipoValor::Texto };
     }
     if (nome == QLatin1String("GETDATE")) {
         if (!funcao->Argumentos.empty())
             Falhar(QStringLiteral("função GETDATE com argumentos"));
-        return {espaco + (Postgres() ? QStringLiteral("LOCALTIMESTAMP")
-                                     : QStringLiteral("datetime('now', 'localtime')")),
-                TTipoValor::Data};
+        return { espaco
+                + (Postgres() ? QStringLiteral("LOCALTIMESTAMP")
+                              : QStringLiteral("datetime('now', 'localtime')")),
+            TTipoValor::Data };
     }
-    if (nome == QLatin1String("YEAR") || nome == QLatin1String("MONTH") ||
-        nome == QLatin1String("DAY")) {
+    if (nome == QLatin1String("YEAR") || nome == QLatin1String("MONTH") || nome == QLatin1String("DAY")) {
         Aridade(funcao, 1, 1);
         const QString data = ArgumentoData(funcao->Argumentos[0].get(), resultados[0]);
         if (Postgres())
-            return {espaco + QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(nome, data),
-                    TTipoValor::Inteiro};
-        const QString formato = nome == QLatin1String("YEAR")    ? QStringLiteral("%Y")
-                                : nome == QLatin1String("MONTH") ? QStringLiteral("%m")
-                                                                 : QStringLiteral("%d");
-        return {espaco + QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(formato, data),
-                TTipoValor::Inteiro};
+            return { espaco + QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(nome, data),
+                TTipoValor::Inteiro };
+        const QString formato = nome == QLatin1String("YEAR") ? QStringLiteral("%Y")
+            : nome == QLatin1String("MONTH")                  ? QStringLiteral("%m")
+                                                              : QStringLiteral("%d");
+        return { espaco + QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(formato, data),
+            TTipoValor::Inteiro };
     }
     if (nome == QLatin1String("DATEPART")) {
         Aridade(funcao, 1, 1);
@@ -404,25 +416,26 @@ Gerador::TResultado Gerador::Funcao(const TFuncao* funcao, const TEscopo* escopo
             Falhar(QStringLiteral("DATEPART(%1)").arg(funcao->ParteData));
         const QString data = ArgumentoData(funcao->Argumentos[0].get(), resultados[0]);
         if (!Postgres())
-            return {espaco + QStringLiteral("kv_datepart('%1', %2)").arg(parte, data), TTipoValor::Inteiro};
+            return { espaco + QStringLiteral("kv_datepart('%1', %2)").arg(parte, data), TTipoValor::Inteiro };
         static const QHash<QString, QString> campos = {
-            {QStringLiteral("year"), QStringLiteral("YEAR")},
-            {QStringLiteral("quarter"), QStringLiteral("QUARTER")},
-            {QStringLiteral("month"), QStringLiteral("MONTH")},
-            {QStringLiteral("dayofyear"), QStringLiteral("DOY")},
-            {QStringLiteral("day"), QStringLiteral("DAY")},
-            {QStringLiteral("hour"), QStringLiteral("HOUR")},
-            {QStringLiteral("minute"), QStringLiteral("MINUTE")},
-            {QStringLiteral("second"), QStringLiteral("SECOND")},
+            { QStringLiteral("year"), QStringLiteral("YEAR") },
+            { QStringLiteral("quarter"), QStringLiteral("QUARTER") },
+            { QStringLiteral("month"), QStringLiteral("MONTH") },
+            { QStringLiteral("dayofyear"), QStringLiteral("DOY") },
+            { QStringLiteral("day"), QStringLiteral("DAY") },
+            { QStringLiteral("hour"), QStringLiteral("HOUR") },
+            { QStringLiteral("minute"), QStringLiteral("MINUTE") },
+            { QStringLiteral("second"), QStringLiteral("SECOND") },
         };
         if (parte == QLatin1String("weekday"))
-            return {espaco + QStringLiteral("CAST(EXTRACT(DOW FROM %1) AS INTEGER) + 1").arg(data),
-                    TTipoValor::Inteiro};
+            return { espaco + QStringLiteral("CAST(EXTRACT(DOW FROM %1) AS INTEGER) + 1").arg(data),
+                TTipoValor::Inteiro };
         if (!campos.contains(parte))
             Falhar(QStringLiteral("DATEPART(%1)").arg(funcao->ParteData));
-        return {espaco + QStringLiteral("CAST(FLOOR(EXTRACT(%1 FROM %2)) AS INTEGER)")
-                             .arg(campos.value(parte), data),
-                TTipoValor::Inteiro};
+        return { espaco
+                + QStringLiteral("CAST(FLOOR(EXTRACT(%1 FROM %2)) AS INTEGER)")
+                      .arg(campos.value(parte), data),
+            TTipoValor::Inteiro };
     }
     if (nome == QLatin1String("DATEADD")) {
         Aridade(funcao, 2, 2);
@@ -431,23 +444,24 @@ Gerador::TResultado Gerador::Funcao(const TFuncao* funcao, const TEscopo* escopo
             Falhar(QStringLiteral("DATEADD(%1)").arg(funcao->ParteData));
         const QString data = ArgumentoData(funcao->Argumentos[1].get(), resultados[1]);
         if (!Postgres())
-            return {espaco + QStringLiteral("kv_dateadd('%1', %2, %3)").arg(parte, textos[0], data),
-                    TTipoValor::Data};
+            return { espaco + QStringLiteral("kv_dateadd('%1', %2, %3)").arg(parte, textos[0], data),
+                TTipoValor::Data };
         static const QHash<QString, QString> intervalos = {
-            {QStringLiteral("year"), QStringLiteral("1 year")},
-            {QStringLiteral("quarter"), QStringLiteral("3 months")},
-            {QStringLiteral("month"), QStringLiteral("1 month")},
-            {QStringLiteral("dayofyear"), QStringLiteral("1 day")},
-            {QStringLiteral("day"), QStringLiteral("1 day")},
-            {QStringLiteral("weekday"), QStringLiteral("1 day")},
-            {QStringLiteral("week"), QStringLiteral("7 days")},
-            {QStringLiteral("hour"), QStringLiteral("1 hour")},
-            {QStringLiteral("minute"), QStringLiteral("1 minute")},
-            {QStringLiteral("second"), QStringLiteral("1 second")},
+            { QStringLiteral("year"), QStringLiteral("1 year") },
+            { QStringLiteral("quarter"), QStringLiteral("3 months") },
+            { QStringLiteral("month"), QStringLiteral("1 month") },
+            { QStringLiteral("dayofyear"), QStringLiteral("1 day") },
+            { QStringLiteral("day"), QStringLiteral("1 day") },
+            { QStringLiteral("weekday"), QStringLiteral("1 day") },
+            { QStringLiteral("week"), QStringLiteral("7 days") },
+            { QStringLiteral("hour"), QStringLiteral("1 hour") },
+            { QStringLiteral("minute"), QStringLiteral("1 minute") },
+            { QStringLiteral("second"), QStringLiteral("1 second") },
         };
-        return {espaco + QStringLiteral("(%1 + CAST(%2 AS INTEGER) * INTERVAL '%3')")
-                             .arg(data, textos[0], intervalos.value(parte)),
-                TTipoValor::Data};
+        return { espaco
+                + QStringLiteral("(%1 + CAST(%2 AS INTEGER) * INTERVAL '%3')")
+                      .arg(data, textos[0], intervalos.value(parte)),
+            TTipoValor::Data };
     }
     if (nome == QLatin1String("DATEDIFF")) {
         Aridade(funcao, 2, 2);
@@ -457,8 +471,8 @@ Gerador::TResultado Gerador::Funcao(const TFuncao* funcao, const TEscopo* escopo
         const QString de = ArgumentoData(funcao->Argumentos[0].get(), resultados[0]);
         const QString ate = ArgumentoData(funcao->Argumentos[1].get(), resultados[1]);
         if (!Postgres())
-            return {espaco + QStringLiteral("kv_datediff('%1', %2, %3)").arg(parte, de, ate),
-                    TTipoValor::Inteiro};
+            return { espaco + QStringLiteral("kv_datediff('%1', %2, %3)").arg(parte, de, ate),
+                TTipoValor::Inteiro };
         // The number of boundaries of the unit crossed, as on the server.
         QString texto;
         if (parte == QLatin1String("year"))
@@ -471,29 +485,29 @@ Gerador::TResultado Gerador::Funcao(const TFuncao* funcao, const TEscopo* escopo
                 "+ CAST(EXTRACT(MONTH FROM %2) AS INTEGER) - CAST(EXTRACT(MONTH FROM %1) AS INTEGER))");
         else if (parte == QLatin1String("day") || parte == QLatin1String("dayofyear"))
             texto = QStringLiteral("(CAST(%2 AS DATE) - CAST(%1 AS DATE))");
-        else if (parte == QLatin1String("hour") || parte == QLatin1String("minute") ||
-                 parte == QLatin1String("second"))
-            return {espaco +
-                        QStringLiteral(
-                            "CAST((EXTRACT(EPOCH FROM date_trunc('%3', %2)) - EXTRACT(EPOCH FROM "
-                            "date_trunc('%3', %1))) / EXTRACT(EPOCH FROM INTERVAL '1 %3') AS INTEGER)")
-                            .arg(de, ate, parte),
-                    TTipoValor::Inteiro};
+        else if (parte == QLatin1String("hour") || parte == QLatin1String("minute")
+            || parte == QLatin1String("second"))
+            return { espaco
+                    + QStringLiteral(
+                        "CAST((EXTRACT(EPOCH FROM date_trunc('%3', %2)) - EXTRACT(EPOCH FROM "
+                        "date_trunc('%3', %1))) / EXTRACT(EPOCH FROM INTERVAL '1 %3') AS INTEGER)")
+                          .arg(de, ate, parte),
+                TTipoValor::Inteiro };
         else
             Falhar(QStringLiteral("DATEDIFF(%1)").arg(funcao->ParteData));
-        return {espaco + texto.arg(de, ate), TTipoValor::Inteiro};
+        return { espaco + texto.arg(de, ate), TTipoValor::Inteiro };
     }
     if (nome == QLatin1String("OBJECT_ID")) {
         const QString temporaria = TemporariaDeObjectId(funcao);
         if (temporaria.isEmpty())
             Falhar(QStringLiteral("OBJECT_ID de objeto permanente"));
-        return {espaco + ExisteTemporaria(temporaria), TTipoValor::Inteiro};
+        return { espaco + ExisteTemporaria(temporaria), TTipoValor::Inteiro };
     }
     if (nome == QLatin1String("IIF")) {
         Aridade(funcao, 3, 3);
-        return {espaco +
-                    QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(textos[0], textos[1], textos[2]),
-                tipoArgumento(1) == TTipoValor::Nulo ? tipoArgumento(2) : tipoArgumento(1)};
+        return { espaco
+                + QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(textos[0], textos[1], textos[2]),
+            tipoArgumento(1) == TTipoValor::Nulo ? tipoArgumento(2) : tipoArgumento(1) };
     }
     Falhar(QStringLiteral("função %1").arg(funcao->Nome.join(QLatin1Char('.'))));
 }

@@ -22,8 +22,8 @@ bool DigitoAscii(QChar c)
 
 } // namespace
 
-TInstrucaoTraduzida SubstituirMarcadores(const QString& texto, const QStringList& nomes, TMotor motor,
-                                         const QString& original)
+TInstrucaoTraduzida SubstituirMarcadores(
+    const QString& texto, const QStringList& nomes, TMotor motor, const QString& original)
 {
     const bool postgres = motor == TMotor::PostgreSQL;
     TInstrucaoTraduzida instrucao;
@@ -76,8 +76,7 @@ TInstrucaoTraduzida SubstituirMarcadores(const QString& texto, const QStringList
             copiarAte(j + 1);
         } else if (c == QLatin1Char('-') && proximo == QLatin1Char('-')) {
             qsizetype j = i + 2;
-            while (j < fim && texto[j] != QLatin1Char('\n') &&
-                   (!postgres || texto[j] != QLatin1Char('\r')))
+            while (j < fim && texto[j] != QLatin1Char('\n') && (!postgres || texto[j] != QLatin1Char('\r')))
                 ++j;
             copiarAte(j);
         } else if (c == QLatin1Char('/') && proximo == QLatin1Char('*')) {
@@ -85,8 +84,8 @@ TInstrucaoTraduzida SubstituirMarcadores(const QString& texto, const QStringList
             int nivel = 1;
             qsizetype j = i + 2;
             while (j < fim && nivel > 0) {
-                if (postgres && texto[j] == QLatin1Char('/') && j + 1 < fim &&
-                    texto[j + 1] == QLatin1Char('*')) {
+                if (postgres && texto[j] == QLatin1Char('/') && j + 1 < fim
+                    && texto[j + 1] == QLatin1Char('*')) {
                     ++nivel;
                     j += 2;
                 } else if (texto[j] == QLatin1Char('*') && j + 1 < fim && texto[j + 1] == QLatin1Char('/')) {
@@ -122,8 +121,8 @@ TInstrucaoTraduzida SubstituirMarcadores(const QString& texto, const QStringList
             const bool nome = !DigitoAscii(c);
             while (j < fim && (ParteNomeMotor(texto[j]) || (nome && texto[j] == QLatin1Char('$'))))
                 ++j;
-            escapes = postgres && j - i == 1 && (c == QLatin1Char('E') || c == QLatin1Char('e')) &&
-                      j < fim && texto[j] == QLatin1Char('\'');
+            escapes = postgres && j - i == 1 && (c == QLatin1Char('E') || c == QLatin1Char('e')) && j < fim
+                && texto[j] == QLatin1Char('\'');
             copiarAte(j);
         } else {
             copiarAte(i + 1);

@@ -12,7 +12,7 @@ namespace DialetoInterno {
 /// (strings, quoted names, comments), so nothing inside a literal is ever taken for a mark,
 /// and a text the engine would read as more than one statement is refused. `original` is the
 /// client's text, for the error message.
-TInstrucaoTraduzida SubstituirMarcadores(const QString& texto, const QStringList& nomes, TMotor motor,
-                                         const QString& original);
+TInstrucaoTraduzida SubstituirMarcadores(
+    const QString& texto, const QStringList& nomes, TMotor motor, const QString& original);
 
 } // namespace DialetoInterno

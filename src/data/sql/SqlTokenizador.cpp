@@ -11,8 +11,8 @@ bool InicioNome(QChar c)
 
 bool ParteNome(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('$') ||
-           c == QLatin1Char('@');
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('$')
+        || c == QLatin1Char('@');
 }
 
 bool Digito(QChar c)
@@ -51,7 +51,7 @@ QList<TToken> SqlTokenizador::Tokenizar(const QString& sql)
     const qsizetype tamanho = sql.size();
     qsizetype i = 0;
     auto adicionar = [&tokens](TTipoToken tipo, qsizetype inicio, qsizetype fim) {
-        tokens.append(TToken{tipo, inicio, fim - inicio});
+        tokens.append(TToken { tipo, inicio, fim - inicio });
     };
     while (i < tamanho) {
         const QChar c = sql[i];
@@ -87,8 +87,8 @@ QList<TToken> SqlTokenizador::Tokenizar(const QString& sql)
                 Falhar(QStringLiteral("comentário não terminado"), sql);
             adicionar(TTipoToken::Comentario, i, j);
             i = j;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') ||
-                   ((c == QLatin1Char('N') || c == QLatin1Char('n')) && proximo == QLatin1Char('\''))) {
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')
+            || ((c == QLatin1Char('N') || c == QLatin1Char('n')) && proximo == QLatin1Char('\''))) {
             const qsizetype abre = c == QLatin1Char('\'') || c == QLatin1Char('"') ? i : i + 1;
             const qsizetype j = FimCitado(sql, abre, sql[abre]);
             if (j < 0)
@@ -104,8 +104,9 @@ QList<TToken> SqlTokenizador::Tokenizar(const QString& sql)
         } else if (c == QLatin1Char('0') && (proximo == QLatin1Char('x') || proximo == QLatin1Char('X'))) {
             // Binary literal 0x1A2B.
             qsizetype j = i + 2;
-            while (j < tamanho && (Digito(sql[j]) ||
-                             (sql[j].toLower() >= QLatin1Char('a') && sql[j].toLower() <= QLatin1Char('f'))))
+            while (j < tamanho
+                && (Digito(sql[j])
+                    || (sql[j].toLower() >= QLatin1Char('a') && sql[j].toLower() <= QLatin1Char('f'))))
                 ++j;
             adicionar(TTipoToken::Numero, i, j);
             i = j;
@@ -120,8 +121,8 @@ QList<TToken> SqlTokenizador::Tokenizar(const QString& sql)
             }
             if (j < tamanho && (sql[j] == QLatin1Char('e') || sql[j] == QLatin1Char('E'))) {
                 qsizetype expoente = j + 1;
-                if (expoente < tamanho &&
-                    (sql[expoente] == QLatin1Char('+') || sql[expoente] == QLatin1Char('-')))
+                if (expoente < tamanho
+                    && (sql[expoente] == QLatin1Char('+') || sql[expoente] == QLatin1Char('-')))
                     ++expoente;
                 if (expoente < tamanho && Digito(sql[expoente])) {
                     j = expoente;
@@ -137,8 +138,8 @@ QList<TToken> SqlTokenizador::Tokenizar(const QString& sql)
                 ++j;
             adicionar(TTipoToken::Identificador, i, j);
             i = j;
-        } else if (c == QLatin1Char(':') && i + 1 < tamanho && InicioNome(proximo) &&
-                   proximo != QLatin1Char('#')) {
+        } else if (c == QLatin1Char(':') && i + 1 < tamanho && InicioNome(proximo)
+            && proximo != QLatin1Char('#')) {
             qsizetype j = i + 2;
             while (j < tamanho && ParteNome(sql[j]))
                 ++j;
@@ -151,7 +152,7 @@ QList<TToken> SqlTokenizador::Tokenizar(const QString& sql)
             adicionar(TTipoToken::Variavel, i, j);
             i = j;
         } else {
-            static const char* const duplos[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||"};
+            static const char* const duplos[] = { "<=", ">=", "<>", "!=", "!<", "!>", "||" };
             qsizetype tamanhoSimbolo = 1;
             for (const char* duplo : duplos) {
                 if (c == QLatin1Char(duplo[0]) && proximo == QLatin1Char(duplo[1])) {
@@ -177,8 +178,8 @@ QString SqlTokenizador::Valor(const QString& sql, const TToken& token)
     switch (token.Tipo) {
     case TTipoToken::Texto: {
         const QStringView corpo = texto.front() == QLatin1Char('N') || texto.front() == QLatin1Char('n')
-                                      ? texto.mid(2, texto.size() - 3)
-                                      : texto.mid(1, texto.size() - 2);
+            ? texto.mid(2, texto.size() - 3)
+            : texto.mid(1, texto.size() - 2);
         const QChar aspa = texto.back();
         QString valor = corpo.toString();
         valor.replace(QString(2, aspa), QString(aspa));
@@ -190,7 +191,9 @@ QString SqlTokenizador::Valor(const QString& sql, const TToken& token)
         return valor;
     }
     case TTipoToken::Parametro:
-    case TTipoToken::Variavel: return texto.mid(1).toString();
-    default: return texto.toString();
+    case TTipoToken::Variavel:
+        return texto.mid(1).toString();
+    default:
+        return texto.toString();
     }
 }

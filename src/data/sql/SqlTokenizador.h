@@ -6,15 +6,15 @@
 
 /// Kinds of token of the T-SQL the client sends.
 enum class TTipoToken {
-    Espaco,                  ///< blanks, tabs, line breaks
-    Comentario,              ///< "-- ..." up to the line break, or "/* ... */"
-    Identificador,           ///< a plain name or keyword; "#Temp" names included
+    Espaco, ///< blanks, tabs, line breaks
+    Comentario, ///< "-- ..." up to the line break, or "/* ... */"
+    Identificador, ///< a plain name or keyword; "#Temp" names included
     IdentificadorDelimitado, ///< [name]
-    Texto,                   ///< 'text' (quotes doubled inside), N'text', or "text" (QUOTED_IDENTIFIER OFF)
-    Numero,                  ///< 12, 1.5, .5, 1e3, 0x1A2B (binary)
-    Parametro,               ///< :Name
-    Variavel,                ///< @Name, @@NAME
-    Simbolo                  ///< operators and punctuation: ( ) , . ; = <> <= >= != !< !> || + - * / % ...
+    Texto, ///< 'text' (quotes doubled inside), N'text', or "text" (QUOTED_IDENTIFIER OFF)
+    Numero, ///< 12, 1.5, .5, 1e3, 0x1A2B (binary)
+    Parametro, ///< :Name
+    Variavel, ///< @Name, @@NAME
+    Simbolo ///< operators and punctuation: ( ) , . ; = <> <= >= != !< !> || + - * / % ...
 };
 
 /// One token: where it is in the text and what it is. Positions are exact, so that a rewriter

@@ -43,14 +43,13 @@ std::vector<TTokenSignificativo> TokensSignificativos(const QString& sql)
 const QSet<QString>& Reservadas()
 {
     static const QSet<QString> palavras = [] {
-        const QStringList lista =
-            QString::fromLatin1(
-                "SELECT FROM WHERE GROUP ORDER BY HAVING UNION ALL EXCEPT INTERSECT INNER LEFT RIGHT FULL "
-                "OUTER CROSS JOIN ON AND OR NOT IN IS NULL LIKE BETWEEN EXISTS CASE WHEN THEN ELSE END AS "
-                "INSERT INTO UPDATE DELETE SET VALUES CREATE DROP TABLE IF EXEC EXECUTE DISTINCT TOP ASC "
-                "DESC WITH DECLARE BEGIN COMMIT ROLLBACK TRUNCATE OPTION FOR PRINT RETURN GO ESCAPE "
-                "COLLATE WHILE USE ALTER GRANT REVOKE DEFAULT PERCENT")
-                .split(QLatin1Char(' '));
+        const QStringList lista = QString::fromLatin1(
+            "SELECT FROM WHERE GROUP ORDER BY HAVING UNION ALL EXCEPT INTERSECT INNER LEFT RIGHT FULL "
+            "OUTER CROSS JOIN ON AND OR NOT IN IS NULL LIKE BETWEEN EXISTS CASE WHEN THEN ELSE END AS "
+            "INSERT INTO UPDATE DELETE SET VALUES CREATE DROP TABLE IF EXEC EXECUTE DISTINCT TOP ASC "
+            "DESC WITH DECLARE BEGIN COMMIT ROLLBACK TRUNCATE OPTION FOR PRINT RETURN GO ESCAPE "
+            "COLLATE WHILE USE ALTER GRANT REVOKE DEFAULT PERCENT")
+                                      .split(QLatin1Char(' '));
         return QSet<QString>(lista.begin(), lista.end());
     }();
     return palavras;
@@ -59,18 +58,17 @@ const QSet<QString>& Reservadas()
 bool ReservadaPostgres(const QString& nome)
 {
     static const QSet<QString> palavras = [] {
-        const QStringList lista =
-            QString::fromLatin1(
-                "all analyse analyze and any array as asc asymmetric both case cast check collate column "
-                "constraint create current_catalog current_date current_role current_time "
-                "current_timestamp current_user default deferrable desc distinct do else end except false "
-                "fetch for foreign from grant group having in initially intersect into lateral leading "
-                "limit localtime localtimestamp not null offset on only or order placing primary "
-                "references returning select session_user some symmetric table then to trailing true "
-                "union unique user using variadic when where window with authorization binary collation "
-                "concurrently cross current_schema freeze full ilike inner is isnull join left like "
-                "natural notnull outer overlaps right similar tablesample verbose")
-                .split(QLatin1Char(' '));
+        const QStringList lista = QString::fromLatin1(
+            "all analyse analyze and any array as asc asymmetric both case cast check collate column "
+            "constraint create current_catalog current_date current_role current_time "
+            "current_timestamp current_user default deferrable desc distinct do else end except false "
+            "fetch for foreign from grant group having in initially intersect into lateral leading "
+            "limit localtime localtimestamp not null offset on only or order placing primary "
+            "references returning select session_user some symmetric table then to trailing true "
+            "union unique user using variadic when where window with authorization binary collation "
+            "concurrently cross current_schema freeze full ilike inner is isnull join left like "
+            "natural notnull outer overlaps right similar tablesample verbose")
+                                      .split(QLatin1Char(' '));
         return QSet<QString>(lista.begin(), lista.end());
     }();
     return palavras.contains(nome.toLower());

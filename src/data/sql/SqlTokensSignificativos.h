@@ -16,8 +16,8 @@ namespace DialetoInterno {
 struct TTokenSignificativo
 {
     TTipoToken Tipo = TTipoToken::Simbolo;
-    QString Texto;  ///< exactly as written
-    QString Chave;  ///< upper case (identifiers), for keyword tests
+    QString Texto; ///< exactly as written
+    QString Chave; ///< upper case (identifiers), for keyword tests
     QString Espaco; ///< blanks and comments before the token
 };
 

@@ -11,11 +11,7 @@ QList<Tabela> TabelasPasso1()
 {
     QList<Tabela> l;
 
-    l << Def("TbVersaoEsquema")
-             .Id("Passo")
-             .Txt("Descricao", 200)
-             .DH("DataHora", true, "{AGORA}")
-             .Pronta();
+    l << Def("TbVersaoEsquema").Id("Passo").Txt("Descricao", 200).DH("DataHora", true, "{AGORA}").Pronta();
 
     l << Def("TbParametroGlobal")
              .Id("IdParametroGlobal")
@@ -59,7 +55,7 @@ QList<Tabela> TabelasPasso1()
              .Txt("ListaUnidadeVisivel", 255)
              .Txt("ListaUnidadeNaoVisivel", 255)
              .Memo("Descricao")
-             .Ix({"NumeroVersao"})
+             .Ix({ "NumeroVersao" })
              .Pronta();
 
     // Audit trail and the release notes each user has read (StExcluido = 1). No foreign key
@@ -78,9 +74,9 @@ QList<Tabela> TabelasPasso1()
              .Txt("ChaveDescricao", 299)
              .Memo("TextoLog")
              .Flag("StExcluido")
-             .Ix({"Tabela", "ValorChave1"})
-             .Ix({"DataHora"})
-             .Ix({"IdUsuario", "Tabela"})
+             .Ix({ "Tabela", "ValorChave1" })
+             .Ix({ "DataHora" })
+             .Ix({ "IdUsuario", "Tabela" })
              .Pronta();
 
     // Senha is wide enough for salted hashes, not only the 20-digit scrambled form.
@@ -91,21 +87,18 @@ QList<Tabela> TabelasPasso1()
              .Txt("NomeUsuario", 40, true)
              .Int("TempoProtecaoTela", true, "5")
              .Flag("StAtivo", "1")
-             .Unica({"Login"})
-             .Ix({"NomeUsuario"})
+             .Unica({ "Login" })
+             .Ix({ "NomeUsuario" })
              .Pronta();
 
-    l << Def("TbGrupo")
-             .Id("IdGrupo")
-             .Txt("NomeGrupo", 50, true)
-             .Pronta();
+    l << Def("TbGrupo").Id("IdGrupo").Txt("NomeGrupo", 50, true).Pronta();
 
     l << Def("TbUsuarioGrupo")
              .Id("IdUsuario")
              .Id("IdGrupo")
              .Fk("IdUsuario", "TbUsuario")
              .Fk("IdGrupo", "TbGrupo")
-             .Ix({"IdGrupo"})
+             .Ix({ "IdGrupo" })
              .Pronta();
 
     l << Def("TbFuncionalidadeGrupo")
@@ -115,18 +108,14 @@ QList<Tabela> TabelasPasso1()
              .Fk("IdGrupo", "TbGrupo")
              .Pronta();
 
-    l << Def("TbCantina")
-             .Id("IdCantina")
-             .Txt("NomeCantina", 50, true)
-             .Flag("StAtivo", "1")
-             .Pronta();
+    l << Def("TbCantina").Id("IdCantina").Txt("NomeCantina", 50, true).Flag("StAtivo", "1").Pronta();
 
     l << Def("TbUsuarioCantina")
              .Id("IdUsuario")
              .Id("IdCantina")
              .Fk("IdUsuario", "TbUsuario")
              .Fk("IdCantina", "TbCantina")
-             .Ix({"IdCantina"})
+             .Ix({ "IdCantina" })
              .Pronta();
 
     l << Def("TbClienteTipo")
@@ -152,9 +141,9 @@ QList<Tabela> TabelasPasso1()
              .Txt("CampoAgrupamento3", 100)
              .Txt("CampoAgrupamento4", 100)
              .Txt("CampoAgrupamento5", 100)
-             .Unica({"ChaveCliente"})
-             .Unica({"NumeroCartaoPermanente"})
-             .Ix({"IdClienteTipo"})
+             .Unica({ "ChaveCliente" })
+             .Unica({ "NumeroCartaoPermanente" })
+             .Ix({ "IdClienteTipo" })
              .Pronta();
 
     // Personal data and photo of the clients the program keeps itself.
@@ -177,9 +166,9 @@ QList<Tabela> TabelasPasso1()
              .Txt("UF", 2)
              .Txt("Cep", 9)
              .Bin("Foto")
-             .Unica({"IdCliente"})
-             .Ix({"NomeCliente"})
-             .Ix({"Login"})
+             .Unica({ "IdCliente" })
+             .Ix({ "NomeCliente" })
+             .Ix({ "Login" })
              .Pronta();
 
     // A rotating card is lent to at most one client, and a client holds at most one.
@@ -187,7 +176,7 @@ QList<Tabela> TabelasPasso1()
              .Id("NumeroCartaoRotativo")
              .Int("IdClienteVinculado")
              .Fk("IdClienteVinculado", "TbCliente")
-             .Unica({"IdClienteVinculado"})
+             .Unica({ "IdClienteVinculado" })
              .Pronta();
 
     // An account belongs to a client, or to a rotating card that is not a client's (card 0
@@ -200,16 +189,12 @@ QList<Tabela> TabelasPasso1()
              .Din("SaldoAtual", true, "0")
              .Col("DataConsumoDiario", T::Data)
              .Din("ValorConsumoDiario", true, "0")
-             .Unica({"IdCliente"})
-             .Unica({"NumeroCartaoRotativo"})
-             .Check("Dono",
-                    "\"IdCliente\" IS NOT NULL OR \"NumeroCartaoRotativo\" IS NOT NULL")
+             .Unica({ "IdCliente" })
+             .Unica({ "NumeroCartaoRotativo" })
+             .Check("Dono", "\"IdCliente\" IS NOT NULL OR \"NumeroCartaoRotativo\" IS NOT NULL")
              .Pronta();
 
-    l << Def("TbProdutoGrupo")
-             .Id("IdProdutoGrupo")
-             .Txt("NomeProdutoGrupo", 40)
-             .Pronta();
+    l << Def("TbProdutoGrupo").Id("IdProdutoGrupo").Txt("NomeProdutoGrupo", 40).Pronta();
 
     l << Def("TbProduto")
              .Id("IdProduto")
@@ -222,9 +207,9 @@ QList<Tabela> TabelasPasso1()
              .Flag("StAtivo", "1")
              .Flag("StProdutoRefeicao")
              .Ref("IdProdutoGrupo", "TbProdutoGrupo")
-             .Ix({"CodigoProduto"})
-             .Ix({"NomeProduto"})
-             .Ix({"IdProdutoGrupo"})
+             .Ix({ "CodigoProduto" })
+             .Ix({ "NomeProduto" })
+             .Ix({ "IdProdutoGrupo" })
              .Pronta();
 
     // Stock per product and canteen; QtdeEstoque is changed only by atomic increments.
@@ -235,7 +220,7 @@ QList<Tabela> TabelasPasso1()
              .Qtd("QtdeEstoque", true, "0")
              .Fk("IdProduto", "TbProduto")
              .Fk("IdCantina", "TbCantina")
-             .Ix({"IdCantina"})
+             .Ix({ "IdCantina" })
              .Pronta();
 
     l << Def("TbProdutoReceita")
@@ -245,7 +230,7 @@ QList<Tabela> TabelasPasso1()
              .Txt("Comentario", 500)
              .Fk("IdProduto", "TbProduto")
              .Fk("IdProdutoPreparado", "TbProduto")
-             .Ix({"IdProduto"})
+             .Ix({ "IdProduto" })
              .Check("Ingrediente", "\"IdProduto\" <> \"IdProdutoPreparado\"")
              .Pronta();
 
@@ -261,20 +246,17 @@ QList<Tabela> TabelasPasso1()
              .Txt("CEP", 9)
              .Txt("Telefone", 20)
              .Txt("Fax", 20)
-             .Ix({"NomeFornecedor"})
+             .Ix({ "NomeFornecedor" })
              .Pronta();
 
-    l << Def("TbTipoAjusteEstoque")
-             .Id("IdTipoAjusteEstoque")
-             .Txt("Descricao", 40, true)
-             .Pronta();
+    l << Def("TbTipoAjusteEstoque").Id("IdTipoAjusteEstoque").Txt("Descricao", 40, true).Pronta();
 
     l << Def("TbCaixa")
              .Id("IdCaixa")
              .Ref("IdCantina", "TbCantina", true)
              .Txt("NomeCaixa", 30, true)
              .Flag("StAtivo", "1")
-             .Ix({"IdCantina"})
+             .Ix({ "IdCantina" })
              .Pronta();
 
     l << Def("TbCaixaUsuario")
@@ -282,12 +264,12 @@ QList<Tabela> TabelasPasso1()
              .Id("IdUsuario")
              .Fk("IdCaixa", "TbCaixa")
              .Fk("IdUsuario", "TbUsuario")
-             .Ix({"IdUsuario"})
+             .Ix({ "IdUsuario" })
              .Pronta();
 
     l << Def("TbCaixaTipoRecebimento")
              .Txt("CdTipoRecebimento", 3, true)
-             .Pk({"CdTipoRecebimento"})
+             .Pk({ "CdTipoRecebimento" })
              .Txt("NomeTipoRecebimento", 20, true)
              .Flag("StAtivo", "1")
              .Pronta();
@@ -300,10 +282,10 @@ QList<Tabela> TabelasPasso1()
              .DH("DataHoraFechamento")
              .Ref("IdUsuarioFechamento", "TbUsuario")
              .Ref("IdCaixaAberturaAnterior", "TbCaixaAbertura")
-             .Ix({"IdCaixa", "IdCaixaAbertura"})
-             .Ix({"IdCaixa", "DataHoraAbertura"})
-             .Ix({"IdUsuarioAbertura", "DataHoraFechamento"})
-             .Ix({"DataHoraFechamento"})
+             .Ix({ "IdCaixa", "IdCaixaAbertura" })
+             .Ix({ "IdCaixa", "DataHoraAbertura" })
+             .Ix({ "IdUsuarioAbertura", "DataHoraFechamento" })
+             .Ix({ "DataHoraFechamento" })
              .Pronta();
 
     // Balance of one opening per payment type: the initial balance carried over at the
@@ -311,7 +293,7 @@ QList<Tabela> TabelasPasso1()
     l << Def("TbCaixaAberturaSaldo")
              .Id("IdCaixaAbertura")
              .Txt("CdTipoRecebimento", 3, true)
-             .Pk({"IdCaixaAbertura", "CdTipoRecebimento"})
+             .Pk({ "IdCaixaAbertura", "CdTipoRecebimento" })
              .Din("SaldoInicial", true, "0")
              .Din("TotalMovimentado", true, "0")
              .Fk("IdCaixaAbertura", "TbCaixaAbertura")
@@ -327,9 +309,9 @@ QList<Tabela> TabelasPasso1()
              .Ref("IdCaixaMovimentacaoEstornada", "TbCaixaMovimentacao")
              .Ref("IdUsuarioEstorno", "TbUsuario")
              .Ref("IdUsuarioAutorizacaoEstorno", "TbUsuario")
-             .Ix({"IdCaixaAbertura", "DataHoraMovimentacao"})
-             .Ix({"IdCaixaMovimentacaoEstornada"})
-             .Ix({"DataHoraMovimentacao"})
+             .Ix({ "IdCaixaAbertura", "DataHoraMovimentacao" })
+             .Ix({ "IdCaixaMovimentacaoEstornada" })
+             .Ix({ "DataHoraMovimentacao" })
              .Pronta();
 
     l << Def("TbCaixaLancamento")
@@ -346,8 +328,8 @@ QList<Tabela> TabelasPasso1()
              .Txt("CHQ_TelefoneTitular", 20)
              .Txt("CHQ_CPFCNPJTitular", 18)
              .Fk("CdTipoRecebimento", "TbCaixaTipoRecebimento")
-             .Ix({"IdCaixaMovimentacao"})
-             .Ix({"CdTipoRecebimento"})
+             .Ix({ "IdCaixaMovimentacao" })
+             .Ix({ "CdTipoRecebimento" })
              .Pronta();
 
     l << Def("TbLancamentoConsumo")
@@ -359,11 +341,11 @@ QList<Tabela> TabelasPasso1()
              .Ref("IdUsuarioAtendente", "TbUsuario")
              .Ref("IdCaixaMovimentacao", "TbCaixaMovimentacao")
              .Din("ValorDesconto", true, "0")
-             .Ix({"IdCantina", "DataHoraConsumo"})
-             .Ix({"IdConta", "DataHoraConsumo"})
-             .Ix({"DataHoraConsumo"})
-             .Ix({"IdCaixaMovimentacao"})
-             .Ix({"IdUsuarioAtendente"})
+             .Ix({ "IdCantina", "DataHoraConsumo" })
+             .Ix({ "IdConta", "DataHoraConsumo" })
+             .Ix({ "DataHoraConsumo" })
+             .Ix({ "IdCaixaMovimentacao" })
+             .Ix({ "IdUsuarioAtendente" })
              .Pronta();
 
     l << Def("TbLancamentoConsumoItem")
@@ -372,8 +354,8 @@ QList<Tabela> TabelasPasso1()
              .Ref("IdProduto", "TbProduto", true)
              .Qtd("Quantidade", true)
              .Din("PrecoUnitario")
-             .Ix({"IdLancamentoConsumo"})
-             .Ix({"IdProduto"})
+             .Ix({ "IdLancamentoConsumo" })
+             .Ix({ "IdProduto" })
              .Pronta();
 
     l << Def("TbProdutoMovimentacao")
@@ -387,10 +369,10 @@ QList<Tabela> TabelasPasso1()
              .Ref("Entrada_IdFornecedor", "TbFornecedor")
              .Ref("Transf_IdCantinaDestino", "TbCantina")
              .Ref("IdCaixaMovimentacao", "TbCaixaMovimentacao")
-             .Ix({"IdCantina", "TipoMovimentacao", "Datahora"})
-             .Ix({"Datahora"})
-             .Ix({"IdUsuario"})
-             .Ix({"IdCaixaMovimentacao"})
+             .Ix({ "IdCantina", "TipoMovimentacao", "Datahora" })
+             .Ix({ "Datahora" })
+             .Ix({ "IdUsuario" })
+             .Ix({ "IdCaixaMovimentacao" })
              .Pronta();
 
     l << Def("TbProdutoMovimentacaoItem")
@@ -400,8 +382,8 @@ QList<Tabela> TabelasPasso1()
              .Qtd("Quantidade", true)
              .Din("Entrada_Devolucao_ValorUnitario")
              .Ref("Ajuste_IdTipoAjusteEstoque", "TbTipoAjusteEstoque")
-             .Ix({"IdProdutoMovimentacao"})
-             .Ix({"IdProduto"})
+             .Ix({ "IdProdutoMovimentacao" })
+             .Ix({ "IdProduto" })
              .Pronta();
 
     l << Def("TbLancamentoCredito")
@@ -412,11 +394,11 @@ QList<Tabela> TabelasPasso1()
              .Ref("IdProdutoMovimentacao", "TbProdutoMovimentacao")
              .Din("Valor", true)
              .DH("DataHoraLancamento", true, "{AGORA}")
-             .Ix({"IdConta", "DataHoraLancamento"})
-             .Ix({"DataHoraLancamento"})
-             .Ix({"IdCaixaMovimentacao"})
-             .Ix({"IdLancamentoConsumo"})
-             .Ix({"IdProdutoMovimentacao"})
+             .Ix({ "IdConta", "DataHoraLancamento" })
+             .Ix({ "DataHoraLancamento" })
+             .Ix({ "IdCaixaMovimentacao" })
+             .Ix({ "IdLancamentoConsumo" })
+             .Ix({ "IdProdutoMovimentacao" })
              .Pronta();
 
     l << Def("TbRelatorio")
@@ -432,15 +414,15 @@ QList<Tabela> TabelasPasso1()
              .Txt("ListaUnidadeNaoVisivel", 1000)
              .Txt("ListaCategoria", 1000)
              .DH("DataRelatorio")
-             .Unica({"CdRelatorio"})
-             .Ix({"NomeRelatorio"})
+             .Unica({ "CdRelatorio" })
+             .Ix({ "NomeRelatorio" })
              .Pronta();
 
     l << Def("TbRelatorioFuncionalidade")
              .Id("IdRelatorio")
              .Id("IdFuncionalidade")
              .Fk("IdRelatorio", "TbRelatorio")
-             .Ix({"IdFuncionalidade"})
+             .Ix({ "IdFuncionalidade" })
              .Pronta();
 
     l << Def("TbBackupAgendamento")

@@ -9,7 +9,7 @@ QList<Visao> VisoesPasso1()
     // One row per account. A client's account shows the rotating card lent to the client;
     // a card's own account shows that card. The daily counters count only when they are of
     // today; the remaining value is empty when no positive limit applies.
-    v << Visao{QStringLiteral("vwConta"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("vwConta"), QStringLiteral(R"SQL(
 SELECT  ct."IdConta",
         ct."IdCliente",
         COALESCE(ct."NumeroCartaoRotativo", cr."NumeroCartaoRotativo") AS "NumeroCartaoRotativo",
@@ -35,9 +35,9 @@ LEFT    JOIN "TbCliente" c ON c."IdCliente" = ct."IdCliente"
 LEFT    JOIN "TbClienteTipo" t ON t."IdClienteTipo" = c."IdClienteTipo"
 LEFT    JOIN "TbClienteNaoIntegrado" n ON n."IdCliente" = ct."IdCliente"
 LEFT    JOIN "TbCartaoRotativo" cr ON cr."IdClienteVinculado" = ct."IdCliente"
-)SQL")};
+)SQL") };
 
-    v << Visao{QStringLiteral("vwCliente"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("vwCliente"), QStringLiteral(R"SQL(
 SELECT  c."IdCliente", c."ChaveCliente", c."IdClienteTipo",
         n."NomeCliente", n."Login", n."Senha", n."Sexo", n."DataNascimento", n."RG", n."Email",
         n."Fone", n."Celular", n."Logradouro", n."Complemento", n."Bairro", n."Cidade", n."UF", n."Cep",
@@ -51,11 +51,11 @@ SELECT  c."IdCliente", c."ChaveCliente", c."IdClienteTipo",
 FROM    "TbCliente" c
 INNER   JOIN "TbClienteTipo" t ON t."IdClienteTipo" = c."IdClienteTipo"
 LEFT    JOIN "TbClienteNaoIntegrado" n ON n."IdCliente" = c."IdCliente"
-)SQL")};
+)SQL") };
 
     // Visitor: a card of nobody that holds money on its own account; such a card is not
     // offered for linking until its balance is settled.
-    v << Visao{QStringLiteral("vwCartaoRotativo"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("vwCartaoRotativo"), QStringLiteral(R"SQL(
 SELECT  cr."NumeroCartaoRotativo",
         cr."IdClienteVinculado",
         n."NomeCliente",
@@ -76,9 +76,9 @@ LEFT    JOIN "TbCliente" cl ON cl."IdCliente" = cr."IdClienteVinculado"
 LEFT    JOIN "TbClienteNaoIntegrado" n ON n."IdCliente" = cr."IdClienteVinculado"
 LEFT    JOIN "TbConta" cc ON cc."IdCliente" = cr."IdClienteVinculado"
 LEFT    JOIN "TbConta" cp ON cp."NumeroCartaoRotativo" = cr."NumeroCartaoRotativo"
-)SQL")};
+)SQL") };
 
-    v << Visao{QStringLiteral("vwCaixa"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("vwCaixa"), QStringLiteral(R"SQL(
 SELECT  c."IdCaixa", c."IdCantina", c."NomeCaixa", c."StAtivo",
         ca."IdCaixaAbertura", ca."DataHoraAbertura", ca."DataHoraFechamento", ca."IdUsuarioAbertura",
         u."NomeUsuario",
@@ -88,10 +88,10 @@ FROM    "TbCaixa" c
 LEFT    JOIN "TbCaixaAbertura" ca ON ca."IdCaixaAbertura" =
             ( SELECT MAX(x."IdCaixaAbertura") FROM "TbCaixaAbertura" x WHERE x."IdCaixa" = c."IdCaixa" )
 LEFT    JOIN "TbUsuario" u ON u."IdUsuario" = ca."IdUsuarioAbertura"
-)SQL")};
+)SQL") };
 
     // SitEstorno: 1 for a movement that was reversed, 2 for the reversal itself.
-    v << Visao{QStringLiteral("vwCaixaMovimentacao"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("vwCaixaMovimentacao"), QStringLiteral(R"SQL(
 SELECT  cm."IdCaixaMovimentacao", cm."IdCaixaAbertura", cm."DataHoraMovimentacao",
         cm."IdCaixaMovimentacaoEstornada", cm."IdUsuarioEstorno", cm."IdUsuarioAutorizacaoEstorno",
         CASE WHEN cm."IdCaixaMovimentacaoEstornada" IS NOT NULL THEN 2
@@ -100,17 +100,17 @@ SELECT  cm."IdCaixaMovimentacao", cm."IdCaixaAbertura", cm."DataHoraMovimentacao
              ELSE 0 END AS "SitEstorno",
         cm."Observacao"
 FROM    "TbCaixaMovimentacao" cm
-)SQL")};
+)SQL") };
 
-    v << Visao{QStringLiteral("vwCaixaSaldo"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("vwCaixaSaldo"), QStringLiteral(R"SQL(
 SELECT  s."IdCaixaAbertura", s."CdTipoRecebimento", tr."NomeTipoRecebimento",
         s."SaldoInicial", s."TotalMovimentado",
         s."SaldoInicial" + s."TotalMovimentado" AS "SaldoAtual"
 FROM    "TbCaixaAberturaSaldo" s
 INNER   JOIN "TbCaixaTipoRecebimento" tr ON tr."CdTipoRecebimento" = s."CdTipoRecebimento"
-)SQL")};
+)SQL") };
 
-    v << Visao{QStringLiteral("vwLancamentoConsumo"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("vwLancamentoConsumo"), QStringLiteral(R"SQL(
 SELECT  lc."IdLancamentoConsumo", lc."IdConta", lc."DataHoraConsumo", lc."IdCantina",
         lc."NumeroCartaoUtilizado", lc."IdUsuarioAtendente",
         vc."ContaDescricao", can."NomeCantina", u."NomeUsuario", lc."IdCaixaMovimentacao",
@@ -123,9 +123,9 @@ FROM    "TbLancamentoConsumo" lc
 INNER   JOIN "vwConta" vc ON vc."IdConta" = lc."IdConta"
 INNER   JOIN "TbCantina" can ON can."IdCantina" = lc."IdCantina"
 LEFT    JOIN "TbUsuario" u ON u."IdUsuario" = lc."IdUsuarioAtendente"
-)SQL")};
+)SQL") };
 
-    v << Visao{QStringLiteral("VwProdutoMovimentacao"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("VwProdutoMovimentacao"), QStringLiteral(R"SQL(
 SELECT  pm."IdProdutoMovimentacao", pm."IdCantina", pm."Datahora", pm."IdUsuario", pm."Comentario",
         pm."StMovimentacaoConcluida", pm."TipoMovimentacao", pm."Entrada_IdFornecedor",
         pm."Transf_IdCantinaDestino", pm."IdCaixaMovimentacao",
@@ -142,26 +142,26 @@ INNER   JOIN "TbCantina" c ON c."IdCantina" = pm."IdCantina"
 LEFT    JOIN "TbUsuario" u ON u."IdUsuario" = pm."IdUsuario"
 LEFT    JOIN "TbFornecedor" f ON f."IdFornecedor" = pm."Entrada_IdFornecedor"
 LEFT    JOIN "TbCantina" cd ON cd."IdCantina" = pm."Transf_IdCantinaDestino"
-)SQL")};
+)SQL") };
 
     // The names live in the client's catalogue; an empty name lets the client drop rows of
     // numbers that are no longer in it.
-    v << Visao{QStringLiteral("VwFuncionalidadeGrupo"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("VwFuncionalidadeGrupo"), QStringLiteral(R"SQL(
 SELECT  fg."IdFuncionalidade", fg."IdGrupo",
         CAST('' AS VARCHAR(300)) AS "NomeFuncionalidade",
         fg."TipoAcesso"
 FROM    "TbFuncionalidadeGrupo" fg
-)SQL")};
+)SQL") };
 
-    v << Visao{QStringLiteral("VwAuditoria"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("VwAuditoria"), QStringLiteral(R"SQL(
 SELECT  l."IdLog", l."Tabela", l."IdUsuario", l."Operacao", l."DataHora",
         l."ValorChave1", l."ValorChave2", l."ValorChave3", l."ValorChave4", l."ValorChave5",
         l."TextoLog" AS "DescricaoOperacao"
 FROM    "TbLog" l
 WHERE   l."StExcluido" = 0
-)SQL")};
+)SQL") };
 
-    v << Visao{QStringLiteral("VwAuditoriaDescricao"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("VwAuditoriaDescricao"), QStringLiteral(R"SQL(
 SELECT  l."IdLog", l."Tabela", l."IdUsuario", l."Operacao", l."DataHora",
         l."ValorChave1", l."ValorChave2", l."ValorChave3", l."ValorChave4", l."ValorChave5",
         l."TextoLog" AS "DescricaoOperacao",
@@ -171,11 +171,11 @@ SELECT  l."IdLog", l."Tabela", l."IdUsuario", l."Operacao", l."DataHora",
 FROM    "TbLog" l
 LEFT    JOIN "TbUsuario" u ON u."IdUsuario" = l."IdUsuario"
 WHERE   l."StExcluido" = 0
-)SQL")};
+)SQL") };
 
     // One row per report and category: each "#…#" of ListaCategoria, "Relatórios
     // personalizados" for the school's own reports and "Todos" for every report.
-    v << Visao{QStringLiteral("fnRelatorioCategorizado"), QStringLiteral(R"SQL(
+    v << Visao { QStringLiteral("fnRelatorioCategorizado"), QStringLiteral(R"SQL(
 WITH RECURSIVE "Partes" ("IdRelatorio", "Parte", "Resto") AS (
         SELECT  r."IdRelatorio", CAST('' AS TEXT), CAST(r."ListaCategoria" || '#' AS TEXT)
         FROM    "TbRelatorio" r
@@ -206,7 +206,7 @@ SELECT  r."IdRelatorio", r."CdRelatorio",
         CAST(k."Categoria" AS VARCHAR(200)) AS "Categoria"
 FROM    "TbRelatorio" r
 INNER   JOIN "Categorias" k ON k."IdRelatorio" = r."IdRelatorio"
-)SQL")};
+)SQL") };
 
     return v;
 }

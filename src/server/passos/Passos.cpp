@@ -7,8 +7,8 @@ namespace EsquemaInterno {
 const QList<Passo>& Passos()
 {
     static const QList<Passo> passos = {
-        {1, QStringLiteral("Criação do esquema da geração 1001"), &InstrucoesPasso1},
-        {2, QStringLiteral("Trilha de auditoria"), &InstrucoesPasso2},
+        { 1, QStringLiteral("Criação do esquema da geração 1001"), &InstrucoesPasso1 },
+        { 2, QStringLiteral("Trilha de auditoria"), &InstrucoesPasso2 },
     };
     return passos;
 }

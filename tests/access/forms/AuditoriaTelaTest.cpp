@@ -1,10 +1,10 @@
 #include "access/TDmAuditoria.h"
 #include "access/TDmControleAcesso2.h"
+#include "access/TDmGrupo2.h"
 #include "access/forms/TFrmAuditoria.h"
+#include "access/forms/TFrmUsuario.h"
 #include "data/TADODataSet.h"
 #include "data/T_DmModeloConexao.h"
-#include "access/TDmGrupo2.h"
-#include "access/forms/TFrmUsuario.h"
 #include "server/EsquemaBanco.h"
 #include "support/BancoTeste.h"
 #include "support/ConexaoTeste.h"
@@ -123,8 +123,9 @@ TEST_F(AuditoriaTelaTest, RegistroMostraSuasOperacoes)
 
     ASSERT_EQ(mostradas, 1);
     EXPECT_EQ(titulo, QStringLiteral("Auditoria - Cozinha"));
-    EXPECT_EQ(titulos, (QStringList { QStringLiteral("Data e hora"), QStringLiteral("Operação"),
-                           QStringLiteral("Usuário") }));
+    EXPECT_EQ(titulos,
+        (QStringList {
+            QStringLiteral("Data e hora"), QStringLiteral("Operação"), QStringLiteral("Usuário") }));
     ASSERT_EQ(linhas.size(), 2);
     EXPECT_TRUE(linhas[0].endsWith(QStringLiteral("|Inserção|ana"))) << linhas[0].toStdString();
     EXPECT_TRUE(linhas[1].endsWith(QStringLiteral("|Alteração|ana"))) << linhas[1].toStdString();
@@ -137,7 +138,8 @@ TEST_F(AuditoriaTelaTest, RegistroMostraSuasOperacoes)
 TEST_F(AuditoriaTelaTest, PesquisaGeralPorTabela)
 {
     // Rows written by any window: the trail is the database's, stamped with the user.
-    conexao.ExecutarSQL("INSERT INTO TbFornecedor ( IdFornecedor, NomeFornecedor ) VALUES ( 1, 'Padaria Sol' )");
+    conexao.ExecutarSQL(
+        "INSERT INTO TbFornecedor ( IdFornecedor, NomeFornecedor ) VALUES ( 1, 'Padaria Sol' )");
     conexao.ExecutarSQL("UPDATE TbFornecedor SET Bairro = 'Centro' WHERE IdFornecedor = 1");
 
     TFrmAuditoria janela(nullptr, &conexao);
@@ -166,8 +168,7 @@ TEST_F(AuditoriaTelaTest, PesquisaGeralPorTabela)
             QStringLiteral("Operação"), QStringLiteral("Informação alterada") }));
     const QStringList linhas = Linhas(janela.GradeAuditoria);
     ASSERT_EQ(linhas.size(), 2);
-    EXPECT_TRUE(linhas[0].contains(QStringLiteral("|TbFornecedor|ana|Inserção|")))
-        << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("|TbFornecedor|ana|Inserção|"))) << linhas[0].toStdString();
     EXPECT_TRUE(linhas[1].contains(QStringLiteral("|TbFornecedor|ana|Alteração|")))
         << linhas[1].toStdString();
 

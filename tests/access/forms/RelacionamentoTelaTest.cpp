@@ -56,10 +56,7 @@ protected:
                 roteiro(static_cast<T_FrmModeloCadastroRelacionamento&>(janela));
         };
     }
-    void TearDown() override
-    {
-        DefinirTratadorErros(nullptr);
-    }
+    void TearDown() override { DefinirTratadorErros(nullptr); }
 
     /// Shows the groups of an operator; `roteiro` drives the window while it is up.
     void MostrarGruposDoOperador(int IdUsuario, int IdFuncionalidade)

@@ -54,16 +54,10 @@ protected:
         acesso->EfetuarLogin(QStringLiteral("admin"), QStringLiteral("admin"), Cantina());
         DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
     }
-    void TearDown() override
-    {
-        DefinirTratadorErros(nullptr);
-    }
+    void TearDown() override { DefinirTratadorErros(nullptr); }
 
     QVariant Valor(const QString& sql) { return conexao.ObterValor(sql); }
-    int Cantina()
-    {
-        return Valor(QStringLiteral("SELECT MIN(IdCantina) FROM TbCantina")).toInt();
-    }
+    int Cantina() { return Valor(QStringLiteral("SELECT MIN(IdCantina) FROM TbCantina")).toInt(); }
     static void Tecla(QWidget* janela, Qt::Key tecla)
     {
         QWidget* foco = janela->focusWidget();
@@ -134,7 +128,8 @@ TEST_P(UsuarioTelaTest, NovoOperadorComSenhaGrupoECantinaEntraNoSistema)
     const int id = dts->FieldByName(QStringLiteral("IdUsuario"))->AsInteger();
     ASSERT_GT(id, 0);
     // What is stored cannot be turned back into the password.
-    const QString armazenada = Valor(QStringLiteral("SELECT Senha FROM TbUsuario WHERE Login = 'joana'")).toString();
+    const QString armazenada
+        = Valor(QStringLiteral("SELECT Senha FROM TbUsuario WHERE Login = 'joana'")).toString();
     EXPECT_TRUE(armazenada.startsWith("$argon2id$")) << armazenada.toStdString();
     EXPECT_FALSE(armazenada.contains("Pao#2026"));
     EXPECT_EQ(janela.DBGridUsuario->model()->columnCount(), 5) << "the stored password is not a grid column";
@@ -144,15 +139,21 @@ TEST_P(UsuarioTelaTest, NovoOperadorComSenhaGrupoECantinaEntraNoSistema)
     janela.ToolbarUsuario->actCustom1->trigger();
     janelas.Roteiro = Relacionar(QStringLiteral("Cantina Central"));
     Tecla(&janela, Qt::Key_F10);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TbUsuarioGrupo ug JOIN TbGrupo g ON g.IdGrupo = ug.IdGrupo "
-                                   "WHERE ug.IdUsuario = %1 AND g.NomeGrupo = 'Operadores de caixa'").arg(id)).toInt(),
+    EXPECT_EQ(Valor(QStringLiteral(
+                        "SELECT COUNT(*) FROM TbUsuarioGrupo ug JOIN TbGrupo g ON g.IdGrupo = ug.IdGrupo "
+                        "WHERE ug.IdUsuario = %1 AND g.NomeGrupo = 'Operadores de caixa'")
+                        .arg(id))
+                  .toInt(),
         1);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TbUsuarioCantina WHERE IdUsuario = %1").arg(id)).toInt(), 1);
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT COUNT(*) FROM TbUsuarioCantina WHERE IdUsuario = %1").arg(id)).toInt(),
+        1);
     EXPECT_TRUE(erros.isEmpty()) << erros.join('|').toStdString();
 
     TDmControleAcesso2 outro(nullptr, &conexao);
-    const int central = Valor(QStringLiteral("SELECT IdCantina FROM TbCantina WHERE NomeCantina = 'Cantina Central'"))
-                            .toInt();
+    const int central
+        = Valor(QStringLiteral("SELECT IdCantina FROM TbCantina WHERE NomeCantina = 'Cantina Central'"))
+              .toInt();
     outro.EfetuarLogin(QStringLiteral("joana"), QStringLiteral("Pao#2026"), central);
     EXPECT_EQ(outro.Operador.IdUsuario, id);
     EXPECT_EQ(outro.Operador.NomeUsuario, "Joana Lima");
@@ -207,16 +208,21 @@ TEST_P(UsuarioTelaTest, DialogoDeSenhaRecusaComAsMensagens)
     EXPECT_TRUE(criacao.EditSenhaAtual->isHidden());
     EXPECT_TRUE(criacao.LabelSenhaAtual->isHidden());
     bool focoNaNovaSenha = false;
-    janelas.Roteiro = [&](QDialog&) { focoNaNovaSenha = criacao.EditNovaSenha->hasFocus(); };
+    janelas.Roteiro = [&](QDialog&) {
+        focoNaNovaSenha = criacao.EditNovaSenha->hasFocus();
+    };
     criacao.Executar();
     EXPECT_TRUE(focoNaNovaSenha);
 }
 
 TEST_P(UsuarioTelaTest, DireitosDoGrupoValemNoProximoLogin)
 {
-    const int grupo = Valor(QStringLiteral("SELECT IdGrupo FROM TbGrupo WHERE NomeGrupo = 'Operadores de caixa'")).toInt();
-    const int central = Valor(QStringLiteral("SELECT IdCantina FROM TbCantina WHERE NomeCantina = 'Cantina Central'"))
-                            .toInt();
+    const int grupo
+        = Valor(QStringLiteral("SELECT IdGrupo FROM TbGrupo WHERE NomeGrupo = 'Operadores de caixa'"))
+              .toInt();
+    const int central
+        = Valor(QStringLiteral("SELECT IdCantina FROM TbCantina WHERE NomeCantina = 'Cantina Central'"))
+              .toInt();
     TDmControleAcesso2 operador(nullptr, &conexao);
     operador.EfetuarLogin(QStringLiteral("operador"), QStringLiteral("operador"), central);
     ASSERT_EQ(operador.ObterTipoAcesso(11), 0) << "the demo operator starts without it";
@@ -247,7 +253,9 @@ TEST_P(UsuarioTelaTest, DireitosDoGrupoValemNoProximoLogin)
     EXPECT_EQ(titulo, "Funcionalidades do grupo Operadores de caixa");
     EXPECT_TRUE(erros.isEmpty()) << erros.join('|').toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT TipoAcesso FROM TbFuncionalidadeGrupo WHERE IdGrupo = %1 "
-                                   "AND IdFuncionalidade = 11").arg(grupo)).toInt(),
+                                   "AND IdFuncionalidade = 11")
+                        .arg(grupo))
+                  .toInt(),
         1);
 
     operador.EfetuarLogin(QStringLiteral("operador"), QStringLiteral("operador"), central);
@@ -307,13 +315,18 @@ TEST_P(UsuarioTelaTest, LeitorNaoRelacionaNemAlteraDireitos)
     const int grupo = Valor(QStringLiteral("SELECT MAX(IdGrupo) FROM TbGrupo")).toInt() + 1;
     const int usuario = Valor(QStringLiteral("SELECT MAX(IdUsuario) FROM TbUsuario")).toInt() + 1;
     const int central
-        = Valor(QStringLiteral("SELECT IdCantina FROM TbCantina WHERE NomeCantina = 'Cantina Central'")).toInt();
+        = Valor(QStringLiteral("SELECT IdCantina FROM TbCantina WHERE NomeCantina = 'Cantina Central'"))
+              .toInt();
     const QStringList comandos = {
         QStringLiteral("INSERT INTO TbGrupo ( IdGrupo, NomeGrupo ) VALUES ( %1, 'Consulta' )").arg(grupo),
         QStringLiteral("INSERT INTO TbFuncionalidadeGrupo ( IdFuncionalidade, IdGrupo, TipoAcesso ) "
-                       "VALUES ( %1, %2, 1 )").arg(TFrmUsuario::IdFuncionalidadeControleAcesso).arg(grupo),
+                       "VALUES ( %1, %2, 1 )")
+            .arg(TFrmUsuario::IdFuncionalidadeControleAcesso)
+            .arg(grupo),
         QStringLiteral("INSERT INTO TbFuncionalidadeGrupo ( IdFuncionalidade, IdGrupo, TipoAcesso ) "
-                       "VALUES ( %1, %2, 1 )").arg(TFrmUsuario::IdFuncionalidadeFuncionalidades).arg(grupo),
+                       "VALUES ( %1, %2, 1 )")
+            .arg(TFrmUsuario::IdFuncionalidadeFuncionalidades)
+            .arg(grupo),
         QStringLiteral("INSERT INTO TbUsuario ( IdUsuario, Login, Senha, NomeUsuario, TempoProtecaoTela ) "
                        "VALUES ( %1, 'leitor', '%2', 'Lia Leitora', 5 )")
             .arg(usuario)
