@@ -5,7 +5,7 @@ raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$raiz"
 mapfile -t arquivos < <(git ls-files -- '*.cpp' '*.h' 2>/dev/null || find src tests bench -name '*.cpp' -o -name '*.h')
 if ! clang-format --dry-run --Werror "${arquivos[@]}" 2>/tmp/kelvora-formato.$$; then
-  grep -E '^[^ ].*: (error|warning):' /tmp/kelvora-formato.$$ | cut -d: -f1 | sort -u | sed 's/^/fora do formato: /' >&2
+  grep -E '^[^ ].*: (error|warning):' /tmp/kelvora-formato.$$ | cut -d: -f1,2 | sed 's/^/fora do formato: /' >&2
   rm -f /tmp/kelvora-formato.$$
   echo "Formate com: clang-format -i <arquivo>" >&2
   exit 1
