@@ -1,7 +1,6 @@
 #include "app/TFrmMenuPrincipal.h"
 
 #include "access/TDmControleAcesso2.h"
-#include "app/AmbienteAplicacao.h"
 #include "app/TFrmLogOut.h"
 #include "app/TFrmLogin.h"
 #include "app/TFrmSplash.h"
@@ -127,7 +126,6 @@ TFrmMenuPrincipal::TFrmMenuPrincipal(const QStringList& parametros, QWidget* par
     setObjectName(QStringLiteral("FrmMenuPrincipal"));
     setWindowTitle(QStringLiteral("Kelvora Cantina"));
     FechamentoConfirmado = false;
-    PrepararAplicacao();
     PersistirPosicao = false;
 
     imgLogotipo = new QLabel(this);
