@@ -232,12 +232,7 @@ void TDataSet::RecarregarLinhas(QSqlQuery& consulta)
         m_atual = m_visiveis.empty() ? -1 : 0;
         throw;
     }
-    ReconstruirVisiveis(nullptr);
-    m_atual = m_visiveis.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_visiveis.empty();
-    Notificar(TEventoFonte::Conjunto);
-    AfterScroll(*this);
+    RecomecarNaPrimeiraVisivel();
 }
 
 // -------------------------------------------------------------------------------- state

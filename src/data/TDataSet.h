@@ -217,6 +217,8 @@ private:
     void CalcularTodas();
     bool LinhaVisivel(const Linha& linha);
     void ReconstruirVisiveis(const Linha* manter);
+    /// Rebuilds the visible rows and goes to the first one, telling controls and scroll handlers.
+    void RecomecarNaPrimeiraVisivel();
     void Ordenar();
     /// Whether row a comes before row b in the current sort.
     bool AntesNaOrdem(const Linha& a, const Linha& b) const;

@@ -132,6 +132,11 @@ void TDataSet::Refiltrar()
 {
     VerificarAtivo();
     CheckBrowseMode();
+    RecomecarNaPrimeiraVisivel();
+}
+
+void TDataSet::RecomecarNaPrimeiraVisivel()
+{
     ReconstruirVisiveis(nullptr);
     m_atual = m_visiveis.empty() ? -1 : 0;
     m_bof = true;

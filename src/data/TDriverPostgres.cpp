@@ -524,16 +524,15 @@ QSqlRecord TResultadoPostgres::record() const
     return registro;
 }
 
-/// A libpq connection value in single quotes.
-QString Citar(const QString& valor)
+} // namespace
+
+QString TDriverPostgres::CitarValorConexao(const QString& valor)
 {
     QString v = valor;
     v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     v.replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
-
-} // namespace
 
 TDriverPostgres::TDriverPostgres(QObject* parent) : QSqlDriver(parent)
 {
@@ -568,7 +567,7 @@ bool TDriverPostgres::open(const QString& banco, const QString& usuario, const Q
     QStringList itens;
     const auto item = [&itens](const char* chave, const QString& valor) {
         if (!valor.isEmpty())
-            itens << QString::fromLatin1(chave) + QLatin1Char('=') + Citar(valor);
+            itens << QString::fromLatin1(chave) + QLatin1Char('=') + CitarValorConexao(valor);
     };
     item("host", host);
     if (porta > 0)

@@ -23,6 +23,9 @@ class TDriverPostgres : public QSqlDriver
 
 public:
     explicit TDriverPostgres(QObject* parent = nullptr);
+
+    /// A libpq connection value in single quotes, for the keywords "chave=valor".
+    static QString CitarValorConexao(const QString& valor);
     ~TDriverPostgres() override;
 
     bool hasFeature(DriverFeature recurso) const override;

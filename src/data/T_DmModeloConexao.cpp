@@ -59,14 +59,6 @@ void CriarArquivoBanco(const QString& caminho)
             arquivo.errorString());
 }
 
-QString AspasConninfo(const QString& valor)
-{
-    QString v = valor;
-    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    v.replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
 } // namespace
 
 T_DmModeloConexao::T_DmModeloConexao(QObject* parent)
@@ -165,7 +157,7 @@ void T_DmModeloConexao::Conectar(const QString& Servidor, const QString& Usuario
         m_db.setPassword(Senha);
         // SSL whenever the server offers it; the name the server sees is the classic one.
         m_db.setConnectOptions(QStringLiteral("sslmode=prefer;connect_timeout=15;application_name=")
-            + AspasConninfo(QStringLiteral("ADO_") + NomeAplicacao));
+            + TDriverPostgres::CitarValorConexao(QStringLiteral("ADO_") + NomeAplicacao));
     }
     if (!m_db.open()) {
         const QSqlError erro = m_db.lastError();

@@ -33,16 +33,6 @@ T_FrmModeloCadastroToolbar::TExecutorRelatorios& ExecutorRelatorios()
     return executor;
 }
 
-int AcessoDoUsuario(int IdFuncionalidade)
-{
-    return TipoAcessoJanela(IdFuncionalidade);
-}
-
-QString NomeFuncionalidade(int IdFuncionalidade)
-{
-    return NomeFuncionalidadeJanela(IdFuncionalidade);
-}
-
 } // namespace
 
 T_FrmModeloCadastroToolbar::T_FrmModeloCadastroToolbar(QWidget* parent) : QWidget(parent)
@@ -312,7 +302,7 @@ void T_FrmModeloCadastroToolbar::AtualizarBotoes()
             continue;
         const TPermissaoCustom& p = m_permissoes[static_cast<std::size_t>(slot)];
         acao->setVisible(p.IdFuncionalidade == FuncionalidadeEspecial::SemprePermitida
-            || (p.IdFuncionalidade != 0 && AcessoDoUsuario(p.IdFuncionalidade) >= p.PermissaoMinima));
+            || (p.IdFuncionalidade != 0 && TipoAcessoJanela(p.IdFuncionalidade) >= p.PermissaoMinima));
     }
     if (actOperacoes->isVisible()) {
         bool algum = false;
@@ -556,14 +546,14 @@ void T_FrmModeloCadastroToolbar::ToolButtonOperacoesClick()
 
 void T_FrmModeloCadastroToolbar::ReconstruirHint()
 {
-    QString texto = QStringLiteral("Padrão: ") + NomeFuncionalidade(m_idFuncionalidade);
+    QString texto = QStringLiteral("Padrão: ") + NomeFuncionalidadeJanela(m_idFuncionalidade);
     for (int slot = 1; slot <= QuantidadeSlotsCustom; ++slot) {
         const TPermissaoCustom& p = m_permissoes[static_cast<std::size_t>(slot)];
         if (p.IdFuncionalidade <= 0)
             continue;
         QAction* acao = ActionCustom(slot);
         texto += QStringLiteral("\n\n") + (acao ? acao->text() : QString()) + QStringLiteral(": ")
-            + NomeFuncionalidade(p.IdFuncionalidade) + QStringLiteral(" (número: ")
+            + NomeFuncionalidadeJanela(p.IdFuncionalidade) + QStringLiteral(" (número: ")
             + QString::number(p.IdFuncionalidade) + QStringLiteral("; permissão mínima: ")
             + QString::number(p.PermissaoMinima) + QLatin1Char(')');
     }
