@@ -1,6 +1,7 @@
 #include "data/T_DmModeloDataset.h"
 
 #include "data/IAutoRefreshOnPost.h"
+#include "data/TADOStoredProc.h"
 #include "data/TDmConexao.h"
 #include "data/sql/DicionarioEsquema.h"
 #include "util/Excecoes.h"
@@ -363,7 +364,22 @@ void T_DmModeloDataset::ExecutarComandoLinha(TADOCommand& comando)
         throw;
     }
 
-    TParameters& parametros = comando.Parameters();
+    CopiarSaidas(comando.Parameters());
+}
+
+void T_DmModeloDataset::ExecutarProcedimentoLinha(TADOStoredProc& procedimento)
+{
+    if (m_edicaoEmMemoria)
+        return;
+    if (procedimento.Parameters().Count() == 0)
+        procedimento.Refresh();
+    PreencherParametros(procedimento.Parameters(), QStringLiteral("@"));
+    Conexao()->ExecutarProcedimento(procedimento);
+    CopiarSaidas(procedimento.Parameters());
+}
+
+void T_DmModeloDataset::CopiarSaidas(TParameters& parametros)
+{
     for (int i = 0; i < parametros.Count(); ++i) {
         const TParameter* p = parametros.Items(i);
         if (!p->EhSaida())

@@ -69,6 +69,9 @@ public:
     void PreencherParametros(TParameters& parametros, const QString& prefixo);
     /// Runs one of the write commands for the current row (NEXTID, parameters, output values).
     void ExecutarComandoLinha(TADOCommand& comando);
+    /// Runs a stored procedure for the current row: each "@Name" parameter takes the field
+    /// Name, and output values go back into their fields.
+    void ExecutarProcedimentoLinha(TADOStoredProc& procedimento);
 
 protected:
     T_DmModeloConexao* Conexao() const;
@@ -84,6 +87,8 @@ protected:
 
 private:
     void VerificarInterface() const;
+    /// Output parameters back into the row's fields of the same name (without "P_" or "@").
+    void CopiarSaidas(TParameters& parametros);
 
     T_DmModeloConexao* m_conexao;
     QString m_sqlOriginal;
