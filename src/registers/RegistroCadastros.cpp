@@ -1,9 +1,11 @@
 #include "registers/RegistroCadastros.h"
 
+#include "registers/TFrmCliente.h"
 #include "registers/TFrmFornecedor.h"
 #include "ui/RegistroJanelas.h"
 
 void RegistrarCadastros()
 {
+    RegistroJanelas::Registrar<TFrmCliente>(QStringLiteral("actArquivoCliente"));
     RegistroJanelas::Registrar<TFrmFornecedor>(QStringLiteral("actArquivoFornecedor"));
 }

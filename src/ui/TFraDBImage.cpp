@@ -253,11 +253,17 @@ void TFraDBImage::AoMudarEstado()
 
 void TFraDBImage::AtualizarBotoes()
 {
-    const bool editando = m_dataSource && m_dataSource->State() == TDataSetState::dsEdit;
+    const bool editando = !m_botoesOcultos && m_dataSource && m_dataSource->State() == TDataSetState::dsEdit;
     SpeedButtonProcurar->setVisible(editando);
     SpeedButtonImportarImagemDoClipboard->setVisible(editando);
     SpeedButtonLimpar->setVisible(editando);
     SpeedButtonExportar->setVisible(editando && !m_nomeCampoNome.isEmpty() && ImagemPreenchida());
+}
+
+void TFraDBImage::OcultarBotoes()
+{
+    m_botoesOcultos = true;
+    AtualizarBotoes();
 }
 
 void TFraDBImage::GravarImagem(const QByteArray& Dados)

@@ -50,6 +50,9 @@ public:
     /// Writes the stored bytes to the file chosen in the save dialog.
     void ExportarImagem();
 
+    /// Hides the four buttons for good: the picture is shown, never changed here.
+    void OcultarBotoes();
+
     /// The size a picture is shown at in a box of LarguraQuadro x AlturaQuadro: scaled (up or
     /// down) to fit, keeping its proportions, truncated to whole pixels.
     static QSize TamanhoAjustado(QSize Imagem, int AlturaQuadro, int LarguraQuadro);
@@ -77,6 +80,7 @@ private:
     void Desconectar();
 
     QWidget* m_area = nullptr;
+    bool m_botoesOcultos = false;
     QPointer<TDataSource> m_dataSource;
     QPointer<TDataSet> m_dataSetImagem;
     QString m_nomeCampoImagem;
