@@ -20,10 +20,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -57,6 +61,7 @@ TFrmCliente::TFrmCliente(QWidget* parent, T_DmModeloConexao* conexao)
 {
     setObjectName(QStringLiteral("FrmCliente"));
     setWindowTitle(QStringLiteral("Cadastro de cliente"));
+    resize(900, 700);
     DmCliente = new TDmCliente(this, conexao);
     DmCliente->FiltrarPorId(0);
     DmCliente->dts->Open();
@@ -101,6 +106,7 @@ TFrmCliente::TFrmCliente(QWidget* parent, T_DmModeloConexao* conexao)
     for (const auto& p : personalizadas) {
         p.acao->setText(QString::fromUtf8(p.texto));
         p.acao->setVisible(true);
+        barra->PopupMenuOperacoes->addAction(p.acao);
         barra->DefinirExecucao(p.acao, [this, f = p.execucao] { (this->*f)(); });
     }
     barra->actOperacoes->setVisible(true);
@@ -170,15 +176,22 @@ QWidget* TFrmCliente::CriarDadosPessoais()
     ComboBoxSexo = pessoa.Controle<TDBComboBox>(QStringLiteral("Sexo"));
     ComboBoxSexo->DefinirItensCodigoDescricao({ QStringLiteral("Masculino"), QStringLiteral("Feminino") },
         { QStringLiteral("M"), QStringLiteral("F") });
-    FraSenha = new TFraDBEditLookup(identificacao);
-    FraSenha->setObjectName(QStringLiteral("FraSenha"));
-    FraSenha->SetCaption(QStringLiteral("Senha"));
-    formPessoa->addRow(FraSenha);
-    FraClienteTipo = new TFraDBEditLookup(identificacao);
-    FraClienteTipo->setObjectName(QStringLiteral("FraClienteTipo"));
-    FraClienteTipo->SetCaption(QStringLiteral("Tipo de cliente"));
-    Negrito(FraClienteTipo->LabelDescricaoCampo, true);
-    formPessoa->addRow(FraClienteTipo);
+    // The lookups sit in the form's rows, captioned like the other fields.
+    const auto lookup = [&](const char* nome, const QString& rotulo, int largura) {
+        auto* frame = new TFraDBEditLookup(identificacao);
+        frame->setObjectName(QString::fromLatin1(nome));
+        frame->SetCaption(QString());
+        frame->LabelDescricaoCampo->hide();
+        frame->setMaximumWidth(TConstrutorFormulario::LarguraCaracteres(frame, largura));
+        auto* label = new QLabel(rotulo, identificacao);
+        label->setBuddy(frame);
+        formPessoa->addRow(label, frame);
+        return std::pair { frame, label };
+    };
+    QLabel* rotuloTipo = nullptr;
+    std::tie(FraSenha, std::ignore) = lookup("FraSenha", QStringLiteral("Senha"), 24);
+    std::tie(FraClienteTipo, rotuloTipo) = lookup("FraClienteTipo", QStringLiteral("Tipo de cliente"), 40);
+    Negrito(rotuloTipo, true);
     topo->addWidget(identificacao, 1);
     coluna->addLayout(topo);
     for (const char* nome : { "NomeCliente", "Sexo", "DataNascimento", "RG", "Email", "Login" })

@@ -111,6 +111,8 @@ TFraDBEditLookup::~TFraDBEditLookup()
 void TFraDBEditLookup::SetCaption(const QString& Texto)
 {
     LabelDescricaoCampo->setText(Texto);
+    updateGeometry();
+    Dispor();
 }
 
 void TFraDBEditLookup::SetDetalheVisivel(bool Visivel)
@@ -351,7 +353,7 @@ void TFraDBEditLookup::Dispor()
 {
     // Visible buttons take the right end, "Verificar cadastro" outermost; the box (and the
     // drop-down) stretch over what is left.
-    const int topo = LabelDescricaoCampo->sizeHint().height() + 2;
+    const int topo = AlturaRotulo();
     const int altura = DBEdit->sizeHint().height();
     int direita = width();
     for (QToolButton* botao : { SpeedButtonDetalhe, SpeedButtonLimpar, SpeedButtonProcurar }) {
@@ -360,7 +362,7 @@ void TFraDBEditLookup::Dispor()
         botao->setGeometry(direita - altura, topo, altura, altura);
         direita -= altura;
     }
-    LabelDescricaoCampo->setGeometry(0, 0, width(), topo - 2);
+    LabelDescricaoCampo->setGeometry(0, 0, width(), qMax(0, topo - 2));
     const int largura = qMax(0, direita - 1);
     DBEdit->setGeometry(0, topo, largura, altura);
     DBLookupComboBox->setGeometry(0, topo, largura, altura);
@@ -375,7 +377,13 @@ QWidget* TFraDBEditLookup::ControleFoco() const
 
 QSize TFraDBEditLookup::sizeHint() const
 {
-    return { 340, LabelDescricaoCampo->sizeHint().height() + 2 + DBEdit->sizeHint().height() };
+    return { 340, AlturaRotulo() + DBEdit->sizeHint().height() };
+}
+
+int TFraDBEditLookup::AlturaRotulo() const
+{
+    // A frame placed in a form row is captioned by the form and takes no room for its own.
+    return LabelDescricaoCampo->text().isEmpty() ? 0 : LabelDescricaoCampo->sizeHint().height() + 2;
 }
 
 QSize TFraDBEditLookup::minimumSizeHint() const

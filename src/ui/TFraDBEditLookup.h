@@ -57,7 +57,7 @@ public:
     /// Feeds the drop-down in list mode.
     TDataSource* DataSource;
 
-    /// The field's caption above the box.
+    /// The field's caption above the box; empty: no caption and no room for one.
     void SetCaption(const QString& Texto);
     /// The design visibility of "Verificar cadastro" (recorded by Configurar).
     void SetDetalheVisivel(bool Visivel);
@@ -105,6 +105,7 @@ private:
     void LiberarModuloLista();
     void EscolherNaLista(int Indice);
     void Dispor();
+    int AlturaRotulo() const;
 
     TField* m_campoChave = nullptr;
     TField* m_campoDescricao = nullptr;
