@@ -12,6 +12,7 @@
 #include "data/TDmConexao.h"
 #include "data/TField.h"
 #include "registers/RegistroCadastros.h"
+#include "server/ProcedimentosServidor.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/RegistroInterface.h"
@@ -56,6 +57,7 @@ int TInicializacao::Executar()
         m_dmImagem.Criar();
         // Each subsystem registers its windows.
         RegistrarInterface();
+        RegistrarProcedimentosServidor();
         RegistrarAcesso();
         RegistrarCadastros();
         m_dmConfig.Criar();

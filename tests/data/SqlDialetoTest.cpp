@@ -86,6 +86,11 @@ std::string Traduzido(const SqlDialeto& dialeto, const QString& tsql, QStringLis
     return Texto(textos.join(QStringLiteral(" ;; ")));
 }
 
+// What PostgreSQL's LIKE applies to both sides after lower().
+#define DOBRA                                                                                                          \
+    ", 'ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÇçÑñÝýÿ', " \
+    "'aaaaaaaaaaaaeeeeeeeeiiiiiiiioooooooooouuuuuuuuccnnyyy')"
+
 struct TCaso
 {
     const char* Construcao;
@@ -229,11 +234,12 @@ const TCaso Casos[] = {
      "THEN 2 ELSE 0 END AS \"Ordem\" FROM \"TbRelatorio\" r, \"fnRelatorioCategorizado\" f ORDER BY "
      "\"Ordem\", "
      "r.\"NomeRelatorio\""},
-    {"LIKE ignores letter case on PostgreSQL, with no escape character",
-     "SELECT u.Login FROM TbUsuario u WHERE u.NomeUsuario LIKE '%O''Neil%' AND u.IdUsuario NOT LIKE '1%'",
-     "SELECT u.Login FROM TbUsuario u WHERE u.NomeUsuario LIKE '%O''Neil%' AND u.IdUsuario NOT LIKE '1%'",
-     "SELECT u.\"Login\" FROM \"TbUsuario\" u WHERE u.\"NomeUsuario\" ILIKE '%O''Neil%' ESCAPE '' AND "
-     "CAST(u.\"IdUsuario\" AS TEXT) NOT ILIKE '1%' ESCAPE ''"},
+    {"LIKE ignores letter case and accents on PostgreSQL, with no escape character",
+     "SELECT u.Login FROM TbUsuario u WHERE u.NomeUsuario LIKE '%O''Neil%' AND u.IdUsuario NOT LIKE :P",
+     "SELECT u.Login FROM TbUsuario u WHERE u.NomeUsuario LIKE '%O''Neil%' AND u.IdUsuario NOT LIKE ?",
+     "SELECT u.\"Login\" FROM \"TbUsuario\" u WHERE translate(lower(u.\"NomeUsuario\")" DOBRA " LIKE "
+     "translate(lower('%O''Neil%')" DOBRA " ESCAPE '' AND translate(lower(CAST(u.\"IdUsuario\" AS TEXT))"
+     DOBRA " NOT LIKE translate(lower(CAST(? AS TEXT))" DOBRA " ESCAPE ''", "P"},
     {"TOP n becomes LIMIT n; GETDATE",
      "SELECT TOP 1 u.IdUsuario, Agora = GETDATE() FROM TbUsuario u ORDER BY u.IdUsuario DESC",
      "SELECT u.IdUsuario, datetime('now', 'localtime') AS Agora FROM TbUsuario u ORDER BY u.IdUsuario DESC "

@@ -167,7 +167,7 @@ TEST_P(AuditoriaTest, BancoNoPasso1PassaAAuditarDepoisDeAtualizado)
     EXPECT_EQ(conexao.ObterValor("SELECT COUNT(*) FROM TbLog").toInt(), 0);
 
     CriarEsquema();
-    EXPECT_EQ(AtualizadorEsquema::VersaoInstalada(db, conexao.Motor()), 2);
+    EXPECT_EQ(AtualizadorEsquema::VersaoInstalada(db, conexao.Motor()), AtualizadorEsquema::UltimoPasso());
     Logar(7);
     conexao.ExecutarSQL("UPDATE TbFornecedor SET Telefone = '3333-0000' WHERE IdFornecedor = 1");
 

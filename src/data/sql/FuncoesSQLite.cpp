@@ -1,12 +1,16 @@
 #include "data/sql/FuncoesSQLite.h"
 
+#include "data/sql/ComparacaoTexto.h"
 #include "util/Excecoes.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -165,16 +169,29 @@ void FnDateTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             ctx, dataHora->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
 }
 
+// The number in a text: its digits in order, leading zeros dropped ("R012/345" -> "12345",
+// "000" -> "0"); NULL when there is no digit. PostgreSQL's FnExtrairNumero does the same.
 void FnExtrairNumero(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AlgumNulo(argc, argv))
         return sqlite3_result_null(ctx);
-    const QString texto = Texto(argv[0]);
-    QString digitos;
-    for (const QChar caractere : texto)
-        if (caractere >= QLatin1Char('0') && caractere <= QLatin1Char('9'))
-            digitos.append(caractere);
-    ResultadoTexto(ctx, digitos);
+    const auto* dados = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int tamanho = sqlite3_value_bytes(argv[0]);
+    QByteArray digitos;
+    bool algum = false;
+    for (int i = 0; i < tamanho; ++i) {
+        if (dados[i] < '0' || dados[i] > '9')
+            continue;
+        algum = true;
+        if (digitos.isEmpty() && dados[i] == '0')
+            continue;
+        digitos.append(dados[i]);
+    }
+    if (!algum)
+        return sqlite3_result_null(ctx);
+    if (digitos.isEmpty())
+        digitos = "0";
+    sqlite3_result_text(ctx, digitos.constData(), int(digitos.size()), SQLITE_TRANSIENT);
 }
 
 void Maiusculas(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -191,55 +208,113 @@ void Minusculas(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     ResultadoTexto(ctx, Texto(argv[0]).toLower());
 }
 
-/// LIKE without letter case: "%" any run, "_" one character, `escape` makes the next literal.
-bool Casar(QStringView padrao, QStringView texto, QChar escape)
+/// The code points of a UTF-8 text, each folded for LIKE, into `saida` (cleared first).
+/// A byte that starts no valid sequence stands for itself.
+void DecodificarDobrado(sqlite3_value* valor, std::u32string& saida)
 {
-    qsizetype posPadrao = 0;
-    qsizetype posTexto = 0;
-    qsizetype estrelaPadrao = -1;
-    qsizetype estrelaTexto = 0;
+    const unsigned char* dados = sqlite3_value_text(valor);
+    const int tamanho = sqlite3_value_bytes(valor);
+    saida.clear();
+    for (int i = 0; i < tamanho;) {
+        const unsigned char b = dados[i];
+        int extras = 0;
+        char32_t c = b;
+        if (b >= 0xF0 && b < 0xF8) {
+            extras = 3;
+            c = b & 0x07;
+        } else if (b >= 0xE0 && b < 0xF0) {
+            extras = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xC0 && b < 0xE0) {
+            extras = 1;
+            c = b & 0x1F;
+        }
+        int k = 1;
+        for (; k <= extras && i + k < tamanho && (dados[i + k] & 0xC0) == 0x80; ++k)
+            c = (c << 6) | (dados[i + k] & 0x3F);
+        if (extras > 0 && k <= extras) {
+            saida.push_back(b);
+            ++i;
+            continue;
+        }
+        saida.push_back(ComparacaoTexto::Dobrar(c));
+        i += extras + 1;
+    }
+}
+
+/// LIKE on folded text: "%" any run, "_" one character, `escape` makes the next literal.
+bool Casar(std::u32string_view padrao, std::u32string_view texto, char32_t escape)
+{
+    size_t posPadrao = 0;
+    size_t posTexto = 0;
+    size_t estrelaPadrao = std::u32string_view::npos;
+    size_t estrelaTexto = 0;
     while (posTexto < texto.size()) {
         if (posPadrao < padrao.size()) {
-            const QChar caractere = padrao[posPadrao];
-            if (!escape.isNull() && caractere == escape && posPadrao + 1 < padrao.size()) {
+            const char32_t caractere = padrao[posPadrao];
+            if (escape != 0 && caractere == escape && posPadrao + 1 < padrao.size()) {
                 if (padrao[posPadrao + 1] == texto[posTexto]) {
                     posPadrao += 2;
                     ++posTexto;
                     continue;
                 }
-            } else if (caractere == QLatin1Char('%')) {
+            } else if (caractere == U'%') {
                 estrelaPadrao = ++posPadrao;
                 estrelaTexto = posTexto;
                 continue;
-            } else if (caractere == QLatin1Char('_') || caractere == texto[posTexto]) {
+            } else if (caractere == U'_' || caractere == texto[posTexto]) {
                 ++posPadrao;
                 ++posTexto;
                 continue;
             }
         }
-        if (estrelaPadrao < 0)
+        if (estrelaPadrao == std::u32string_view::npos)
             return false;
         posPadrao = estrelaPadrao;
         posTexto = ++estrelaTexto;
     }
-    while (posPadrao < padrao.size() && padrao[posPadrao] == QLatin1Char('%'))
+    while (posPadrao < padrao.size() && padrao[posPadrao] == U'%')
         ++posPadrao;
     return posPadrao == padrao.size();
 }
 
+/// A LIKE pattern folded once per statement (SQLite keeps it while the pattern is constant).
+struct TPadraoDobrado
+{
+    std::u32string Texto;
+};
+
+void ApagarPadrao(void* padrao)
+{
+    delete static_cast<TPadraoDobrado*>(padrao);
+}
+
+// Runs once per row over whole tables (the client search over every client), so it folds
+// into reused buffers, and a constant pattern only once per statement.
 void Como(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AlgumNulo(argc, argv))
         return sqlite3_result_null(ctx);
-    QChar escape;
+    thread_local std::u32string texto;
+    char32_t escape = 0;
     if (argc == 3) {
-        const QString textoEscape = Texto(argv[2]);
-        if (textoEscape.size() != 1)
+        DecodificarDobrado(argv[2], texto);
+        if (texto.size() != 1)
             return ResultadoErro(ctx, QStringLiteral("ESCAPE expression must be a single character"));
-        escape = textoEscape.front().toCaseFolded();
+        escape = texto.front();
     }
-    sqlite3_result_int(
-        ctx, Casar(Texto(argv[0]).toCaseFolded(), Texto(argv[1]).toCaseFolded(), escape) ? 1 : 0);
+    thread_local std::u32string padraoAvulso;
+    std::u32string_view padrao;
+    if (const auto* guardado = static_cast<const TPadraoDobrado*>(sqlite3_get_auxdata(ctx, 0))) {
+        padrao = guardado->Texto;
+    } else {
+        DecodificarDobrado(argv[0], padraoAvulso);
+        padrao = padraoAvulso;
+        // SQLite may free it at once (a pattern that changes per row): only the copy is used.
+        sqlite3_set_auxdata(ctx, 0, new TPadraoDobrado { padraoAvulso }, ApagarPadrao);
+    }
+    DecodificarDobrado(argv[1], texto);
+    sqlite3_result_int(ctx, Casar(padrao, texto, escape) ? 1 : 0);
 }
 
 void DateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)

@@ -430,6 +430,15 @@ EErroBancoDados NormalizarFalhaConexao(const QSqlError& erro, TMotor motor, cons
         detalhe);
 }
 
+EErroBancoDados ErroExclusaoComDependentes(
+    const TChaveEstrangeira& fk, TMotor motor, const QSqlDatabase& db, const QString& detalhe)
+{
+    TContextoErro contexto;
+    contexto.Motor = motor;
+    contexto.Db = db;
+    return EErroBancoDados(TextoChaveEstrangeira(TOperacao::Delete, true, fk, NomeBanco(contexto)), detalhe);
+}
+
 EErroBancoDados NormalizarErro(
     const QSqlError& erro, const TContextoErro& contexto, const DicionarioEsquema& dicionario)
 {

@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 class DicionarioEsquema;
+struct TChaveEstrangeira;
 
 /// What was running when the engine failed.
 struct TContextoErro
@@ -44,3 +45,10 @@ EErroBancoDados NormalizarErro(
 /// ... failed", a refused password, a missing database) as a Portuguese sentence that says
 /// what to do; the engine's own text is the detail. `banco`: the file or database name.
 EErroBancoDados NormalizarFalhaConexao(const QSqlError& erro, TMotor motor, const QString& banco);
+
+/// The classic server's error for a delete refused because rows of `fk`'s dependent table
+/// still reference the row ("The DELETE statement conflicted with the REFERENCE constraint
+/// "FK_..."..."), for a server procedure that finds such rows before deleting anything.
+/// `detalhe` becomes the error's detail.
+EErroBancoDados ErroExclusaoComDependentes(
+    const TChaveEstrangeira& fk, TMotor motor, const QSqlDatabase& db, const QString& detalhe);

@@ -36,8 +36,9 @@
 // - dd/mm/yyyy (and ISO) date literals compared with or stored into dates -> ISO text;
 // - DATALENGTH, LEN, LEFT/RIGHT, SUBSTRING, REPLICATE, SPACE, CHARINDEX, GETDATE,
 //   YEAR/MONTH/DAY, DATEPART, DATEADD, DATEDIFF, table functions written as views;
-// - LIKE -> ILIKE on PostgreSQL (the server compares without letter case), with no escape
-//   character, as on the server;
+// - LIKE on PostgreSQL compares both sides folded by translate(lower(x), accented, plain)
+//   (the server's collation ignores letter case and accents; SQLite's registered LIKE folds
+//   alike), with no escape character, as on the server;
 // - the settings batch's SET statements -> nothing.
 // Anything else (an unknown function or statement, a variable, an undecidable "+") raises
 // "Construção SQL não suportada (<what>): <statement>".

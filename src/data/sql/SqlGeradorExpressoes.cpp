@@ -1,3 +1,4 @@
+#include "data/sql/ComparacaoTexto.h"
 #include "data/sql/SqlGerador.h"
 
 #include "util/Excecoes.h"
@@ -311,8 +312,16 @@ Gerador::TResultado Gerador::Like(const TLike* like, const TEscopo* escopo)
         if (valor.Tipo != TTipoValor::Texto)
             valor.Sql = Espaco(like->Valor->Inicio) + QStringLiteral("CAST(")
                 + SemEspaco(valor.Sql, like->Valor.get()) + QStringLiteral(" AS TEXT)");
-        pedacos[0].Texto = valor.Sql;
-        pedacos.push_back({ like->TokLike, like->TokLike, Espaco(like->TokLike) + QStringLiteral("ILIKE") });
+        // Both sides folded as the server's collation compares: no letter case, no accents.
+        // Inline rather than a schema function, so any database of the client can run it; on
+        // a constant pattern PostgreSQL folds once.
+        const QString dobra = QStringLiteral("), %1, %2)")
+                                  .arg(Literal(ComparacaoTexto::LetrasAcentuadas()),
+                                      Literal(ComparacaoTexto::LetrasSemAcento()));
+        pedacos[0].Texto = Espaco(like->Valor->Inicio) + QStringLiteral("translate(lower(")
+            + SemEspaco(valor.Sql, like->Valor.get()) + dobra;
+        pedacos[1].Texto = Espaco(like->Padrao->Inicio) + QStringLiteral("translate(lower(")
+            + SemEspaco(TextoParametro(like->Padrao.get(), padrao), like->Padrao.get()) + dobra;
     }
     if (like->Escape) {
         pedacos.push_back(

@@ -9,6 +9,7 @@ const QList<Passo>& Passos()
     static const QList<Passo> passos = {
         { 1, QStringLiteral("Criação do esquema da geração 1001"), &InstrucoesPasso1 },
         { 2, QStringLiteral("Trilha de auditoria"), &InstrucoesPasso2 },
+        { 3, QStringLiteral("Cadastro de clientes"), &InstrucoesPasso3 },
     };
     return passos;
 }

@@ -19,9 +19,13 @@ const QList<Passo>& Passos();
 
 QStringList InstrucoesPasso1(TMotor motor);
 QStringList InstrucoesPasso2(TMotor motor);
+QStringList InstrucoesPasso3(TMotor motor);
 
 /// The tables and views of step 1 (ModeloPasso1 checks and completes them).
 QList<Tabela> TabelasPasso1();
 QList<Visao> VisoesPasso1();
+
+/// vwCliente as step 3 creates it (neutral SQL): the clients the program keeps itself.
+QString VisaoClientePasso3();
 
 } // namespace EsquemaInterno

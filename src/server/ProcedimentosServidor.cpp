@@ -1,0 +1,8 @@
+#include "server/ProcedimentosServidor.h"
+
+#include "server/ProcedimentosCliente.h"
+
+void RegistrarProcedimentosServidor()
+{
+    RegistrarProcedimentosCliente();
+}
