@@ -14,9 +14,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 TFrmClienteImportarFoto::TFrmClienteImportarFoto(QWidget* parent, T_DmModeloConexao* conexao)
     : T_FrmModeloCadastro(parent)
@@ -99,15 +102,13 @@ void TFrmClienteImportarFoto::actImportarFotosExecute()
     // The question's close box answers none of the buttons: nothing is imported, as on "Cancelar".
     if (resposta != 0 && resposta != 1)
         return;
-    try {
-        Importar(pasta, resposta == 0);
-    } catch (...) {
-        if (m_fecharAoTerminar)
-            QMetaObject::invokeMethod(this, &T_FrmModelo::Fechar, Qt::QueuedConnection);
-        throw;
-    }
-    if (m_fecharAoTerminar)
+    // A close asked for while the import ran is carried out once it stopped, however it stopped.
+    const auto fecharSePedido = qScopeGuard([this] {
+        if (!std::exchange(m_fecharAoTerminar, false))
+            return;
         QMetaObject::invokeMethod(this, &T_FrmModelo::Fechar, Qt::QueuedConnection);
+    });
+    Importar(pasta, resposta == 0);
 }
 
 void TFrmClienteImportarFoto::Importar(const QString& Pasta, bool Sobrescrever)
@@ -117,6 +118,12 @@ void TFrmClienteImportarFoto::Importar(const QString& Pasta, bool Sobrescrever)
     MemoProcessamento->clear();
     ProgressBarImportacao->Iniciar(actCancelarImportacao, ToolbarImportar->ToolBarCadastro);
     ProgressBarImportacao->DefinirMaximo(int(arquivos.size()));
+    // Set apart from the lines of the files.
+    const auto escreverResumo = [&] {
+        AdicionarLinha(QString());
+        for (const QString& linha : importacao.LinhasResumo())
+            AdicionarLinha(linha);
+    };
     try {
         for (int i = 0; i < arquivos.size(); ++i) {
             ProgressBarImportacao->AtualizarPosicao(i);
@@ -126,8 +133,7 @@ void TFrmClienteImportarFoto::Importar(const QString& Pasta, bool Sobrescrever)
     } catch (const EProcessamentoCancelado&) {
         AdicionarLinha(QStringLiteral(
             "Processamento cancelado pelo usuário. As fotos importadas até aqui foram mantidas."));
-        for (const QString& linha : importacao.LinhasResumo())
-            AdicionarLinha(linha);
+        escreverResumo();
         return;
     } catch (...) {
         // The lines written so far stay; the error goes to the error handler.
@@ -135,8 +141,7 @@ void TFrmClienteImportarFoto::Importar(const QString& Pasta, bool Sobrescrever)
         throw;
     }
     ProgressBarImportacao->Finalizar();
-    for (const QString& linha : importacao.LinhasResumo())
-        AdicionarLinha(linha);
+    escreverResumo();
     AdicionarLinha(QStringLiteral("Processamento finalizado."));
 }
 

@@ -141,7 +141,7 @@ protected:
     }
     static QStringList Resumo(int Importados, int SemCliente, int Recusados, int ComFoto)
     {
-        return { QStringLiteral("Fotos importadas: %1").arg(Importados),
+        return { QString(), QStringLiteral("Fotos importadas: %1").arg(Importados),
             QStringLiteral("Arquivos sem cliente com esta matrícula: %1").arg(SemCliente),
             QStringLiteral("Arquivos recusados: %1").arg(Recusados),
             QStringLiteral("Clientes que já tinham foto: %1").arg(ComFoto) };
