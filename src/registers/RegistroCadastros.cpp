@@ -1,11 +1,14 @@
 #include "registers/RegistroCadastros.h"
 
 #include "registers/TFrmCliente.h"
+#include "registers/TFrmClienteImportarFoto.h"
 #include "registers/TFrmFornecedor.h"
 #include "ui/RegistroJanelas.h"
 
 void RegistrarCadastros()
 {
     RegistroJanelas::Registrar<TFrmCliente>(QStringLiteral("actArquivoCliente"));
+    RegistroJanelas::Registrar<TFrmClienteImportarFoto>(
+        QStringLiteral("actUtilitariosImportacaoFotosCliente"));
     RegistroJanelas::Registrar<TFrmFornecedor>(QStringLiteral("actArquivoFornecedor"));
 }

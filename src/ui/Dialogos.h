@@ -43,6 +43,8 @@ public:
     virtual QString SalvarArquivo(const QString& Titulo, const QString& Filtro, const QString& NomeSugerido,
         const QString& ExtensaoPadrao)
         = 0;
+    /// A folder chooser showing Prompt; empty when cancelled.
+    virtual QString SelecionarPasta(const QString& Prompt, const QString& Pasta = QString()) = 0;
 };
 
 /// The service in use (the Qt dialogs unless a test installed another one).

@@ -135,6 +135,11 @@ public:
             return QString();
         return caixa.selectedFiles().constFirst();
     }
+
+    QString SelecionarPasta(const QString& Prompt, const QString& Pasta) override
+    {
+        return QFileDialog::getExistingDirectory(JanelaMae(), TituloOuAplicacao(Prompt), Pasta);
+    }
 };
 
 IDialogos* g_dialogosInstalados = nullptr;

@@ -29,7 +29,8 @@ public:
         PerguntaSimNaoCancelar,
         Entrada,
         AbrirArquivo,
-        SalvarArquivo
+        SalvarArquivo,
+        SelecionarPasta
     };
 
     struct TChamada
@@ -41,7 +42,7 @@ public:
         TTipoMensagem Icone = TTipoMensagem::Personalizado;
         int IndiceCancelar = -1;
         int IndicePadrao = -1;
-        QString Valor; ///< input default, suggested file name or folder
+        QString Valor; ///< input default, suggested file name or folder, starting folder
     };
 
     /// A plain message (Mensagem) is expected.
@@ -76,6 +77,13 @@ public:
         return *this;
     }
 
+    /// The next folder chooser returns this folder (empty: cancelled).
+    TDialogosRoteiro& ResponderPasta(QString Pasta)
+    {
+        m_pastas.push_back(std::move(Pasta));
+        return *this;
+    }
+
     const std::vector<TChamada>& Chamadas() const { return m_chamadas; }
     /// The texts of all prompts, in order.
     QStringList Textos() const
@@ -89,7 +97,7 @@ public:
     int Pendentes() const
     {
         return int(m_mensagens.size() + m_perguntas.size() + m_botoes.size() + m_entradas.size()
-            + m_arquivos.size());
+            + m_arquivos.size() + m_pastas.size());
     }
 
     int MensagemBotoes(const QString& Titulo, const QString& Mensagem, TTipoMensagem Tipo,
@@ -142,6 +150,13 @@ public:
         return Proxima(m_arquivos, QString());
     }
 
+    QString SelecionarPasta(const QString& Prompt, const QString& Pasta) override
+    {
+        Registrar(
+            { TTipoChamada::SelecionarPasta, {}, Prompt, {}, TTipoMensagem::Personalizado, -1, -1, Pasta });
+        return Proxima(m_pastas, QString());
+    }
+
 private:
     void Registrar(TChamada chamada) { m_chamadas.push_back(std::move(chamada)); }
 
@@ -166,6 +181,7 @@ private:
     std::deque<int> m_botoes;
     std::deque<std::optional<QString>> m_entradas;
     std::deque<QString> m_arquivos;
+    std::deque<QString> m_pastas;
     std::vector<TChamada> m_chamadas;
 };
 
