@@ -8,10 +8,13 @@
 #include "util/Excecoes.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
 
 namespace {
+
+constexpr int MaximoClientesGerados = 1000000;
 
 const QString NomeAplicacao = QStringLiteral("kelvora-admin");
 
@@ -89,6 +92,7 @@ QString AdminBanco::TextoAjuda()
         "  kelvora-admin init --sqlite ARQUIVO [--demo]\n"
         "  kelvora-admin init --postgres \"host=H port=P dbname=D user=U\" [--demo]\n"
         "  kelvora-admin upgrade (--sqlite ARQUIVO | --postgres \"...\") [--demo]\n"
+        "  (init e upgrade aceitam também --clientes N)\n"
         "\n"
         "Cria ou atualiza o banco de dados do Kelvora Cantina e, se pedido, inclui nele a\n"
         "escola de demonstração.\n"
@@ -111,6 +115,9 @@ QString AdminBanco::TextoAjuda()
         "                       estoque, fornecedores, clientes com contas e cartões) e mostra\n"
         "                       os usuários e senhas de demonstração. O que já existe no banco\n"
         "                       não é alterado, e repetir não inclui nada em dobro.\n"
+        "  --clientes N         Inclui N clientes gerados, cada um com sua conta e saldo (uma\n"
+        "                       escola grande, para medir o desempenho; por exemplo 50000).\n"
+        "                       Cada execução inclui mais N clientes.\n"
         "  -h, --help           Mostra esta ajuda.\n"
         "\n"
         "Um banco de dados de outra geração do sistema, ou criado por outro programa, é\n"
@@ -167,8 +174,9 @@ TPedidoAdmin AdminBanco::InterpretarArgumentos(const QStringList& argumentos, co
     const QCommandLineOption sqlite(QStringLiteral("sqlite"), QString(), QStringLiteral("ARQUIVO"));
     const QCommandLineOption postgres(QStringLiteral("postgres"), QString(), QStringLiteral("CONEXAO"));
     const QCommandLineOption demo(QStringLiteral("demo"));
+    const QCommandLineOption clientes(QStringLiteral("clientes"), QString(), QStringLiteral("N"));
     const QCommandLineOption ajuda(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOptions({ sqlite, postgres, demo, ajuda });
+    parser.addOptions({ sqlite, postgres, demo, clientes, ajuda });
     if (!parser.parse(argumentos)) {
         // The parser's own texts are in English.
         pedido.Erro = parser.unknownOptionNames().isEmpty()
@@ -202,6 +210,16 @@ TPedidoAdmin AdminBanco::InterpretarArgumentos(const QStringList& argumentos, co
     }
 
     pedido.Demo = parser.isSet(demo);
+    if (parser.isSet(clientes)) {
+        bool ok = false;
+        pedido.Clientes = parser.value(clientes).toInt(&ok);
+        if (!ok || pedido.Clientes <= 0 || pedido.Clientes > MaximoClientesGerados) {
+            pedido.Erro = QStringLiteral("Número de clientes inválido: %1 (de 1 a %2).")
+                              .arg(parser.value(clientes))
+                              .arg(MaximoClientesGerados);
+            return pedido;
+        }
+    }
     if (parser.isSet(sqlite) == parser.isSet(postgres)) {
         pedido.Erro = QStringLiteral("Informe um banco de dados: --sqlite ARQUIVO ou --postgres CONEXAO.");
         return pedido;
@@ -281,6 +299,14 @@ int AdminBanco::Executar(const QStringList& argumentos, QTextStream& saida, QTex
                 saida << QStringLiteral("  %1 / %2  (%3)\n").arg(c.Login, c.Senha, c.Descricao);
             if (inseridas == 0)
                 saida << QStringLiteral("Usuários que já existiam mantêm a senha que tinham.\n");
+        }
+        if (pedido.Clientes > 0) {
+            QElapsedTimer relogio;
+            relogio.start();
+            const int gerados = DadosDemo::GerarClientes(conexao, pedido.Clientes);
+            saida << QStringLiteral("%1 clientes gerados, com suas contas (%2 s).\n")
+                         .arg(gerados)
+                         .arg(double(relogio.elapsed()) / 1000.0, 0, 'f', 1);
         }
         saida.flush();
         return Sucesso;

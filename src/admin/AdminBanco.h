@@ -22,6 +22,8 @@ struct TPedidoAdmin
     QString Usuario;
     QString Senha;
     bool Demo = false;
+    /// Generated clients to add (a large school for benchmarks); 0 for none.
+    int Clientes = 0;
     bool Ajuda = false;
     /// Why the command line is unusable (empty when it is fine).
     QString Erro;

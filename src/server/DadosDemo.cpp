@@ -4,14 +4,18 @@
 #include "data/TTransacao.h"
 #include "data/T_DmModeloConexao.h"
 #include "server/EsquemaBanco.h"
+#include "server/GeradorClientesDemo.h"
+#include "util/Excecoes.h"
 #include "util/HashSenha.h"
 #include "util/Money.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPair>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -480,6 +484,95 @@ void SemearProdutos(Semeador& s, const QHash<QString, TLinha>& cantinas)
     }
 }
 
+using TTipos = QHash<GeradorClientesDemo::TTipo, QVariant>;
+
+// Every client type of the demo; the two of the fixed clients come first.
+TTipos TiposClientes(Semeador& s, const QVariant& aluno, const QVariant& funcionario)
+{
+    using T = GeradorClientesDemo::TTipo;
+    TTipos tipos { { T::Aluno, aluno }, { T::Funcionario, funcionario } };
+    const struct
+    {
+        T Tipo;
+        int PermiteNegativo;
+        const char* Limite;
+    } outros[] = { { T::AlunoIntegral, 0, "45.00" }, { T::Professor, 1, "0.00" } };
+    for (const auto& o : outros)
+        tipos.insert(o.Tipo,
+            s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
+                 { { QStringLiteral("NomeClienteTipo"), GeradorClientesDemo::NomeTipo(o.Tipo) } },
+                 { { QStringLiteral("StPermiteSaldoNegativo"), o.PermiteNegativo },
+                     { QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro(o.Limite) } })
+                .Id);
+    return tipos;
+}
+
+// Permanent cards of the generated part of the demo school.
+constexpr int PrimeiroCartaoGerado = 1021;
+constexpr int ClientesGerados = 280;
+// Rotating cards lent to generated students, and a visitor's card holding money.
+constexpr int PrimeiroCartaoRotativoVinculado = 6;
+constexpr int UltimoCartaoRotativoVinculado = 20;
+constexpr int CartaoRotativoVisitante = 30;
+
+void SemearClientesGerados(Semeador& s, const TTipos& tipos)
+{
+    GeradorClientesDemo gerador(20260213);
+    int rotativo = PrimeiroCartaoRotativoVinculado;
+    for (int i = 0; i < ClientesGerados; ++i) {
+        const int cartao = PrimeiroCartaoGerado + i;
+        // Drawn even for a client that exists, so every run sees the same sequence.
+        const GeradorClientesDemo::TCliente c = gerador.Proximo(cartao);
+        const bool comFoto = i % 3 == 0;
+        const QByteArray foto = comFoto ? gerador.Foto() : QByteArray();
+        if (!s.Buscar(QStringLiteral("TbCliente"), QStringLiteral("IdCliente"),
+                  { { QStringLiteral("NumeroCartaoPermanente"), cartao } })
+                 .isNull())
+            continue;
+        const int idCliente = s.ProximoId(QStringLiteral("TbCliente"), QStringLiteral("IdCliente"));
+        const int chave
+            = s.ProximoId(QStringLiteral("TbClienteNaoIntegrado"), QStringLiteral("ChaveCliente"));
+        s.Inserir(QStringLiteral("TbCliente"),
+            { { QStringLiteral("IdCliente"), idCliente },
+                { QStringLiteral("ChaveCliente"), QStringLiteral("R%1").arg(chave) },
+                { QStringLiteral("IdClienteTipo"), tipos.value(c.Tipo) },
+                { QStringLiteral("NumeroCartaoPermanente"), cartao },
+                { QStringLiteral("CampoAgrupamento1"), c.Curso },
+                { QStringLiteral("CampoAgrupamento2"), c.Ano },
+                { QStringLiteral("CampoAgrupamento3"),
+                    c.Turma.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(c.Turma) } });
+        s.Inserir(QStringLiteral("TbClienteNaoIntegrado"),
+            { { QStringLiteral("ChaveCliente"), chave }, { QStringLiteral("IdCliente"), idCliente },
+                { QStringLiteral("NomeCliente"), c.Nome }, { QStringLiteral("Login"), c.Login },
+                { QStringLiteral("Sexo"), c.Sexo }, { QStringLiteral("DataNascimento"), c.Nascimento },
+                { QStringLiteral("Email"),
+                    c.Email.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(c.Email) },
+                { QStringLiteral("Celular"), c.Celular }, { QStringLiteral("Bairro"), c.Bairro },
+                { QStringLiteral("Cidade"), c.Cidade }, { QStringLiteral("UF"), QStringLiteral("SP") },
+                { QStringLiteral("Cep"), c.Cep },
+                { QStringLiteral("Foto"),
+                    comFoto ? QVariant(foto) : QVariant(QMetaType::fromType<QByteArray>()) } });
+        s.Inserir(QStringLiteral("TbConta"),
+            { { QStringLiteral("IdConta"),
+                  s.ProximoId(QStringLiteral("TbConta"), QStringLiteral("IdConta")) },
+                { QStringLiteral("IdCliente"), idCliente },
+                { QStringLiteral("SaldoAtual"), c.Saldo.ParaVariant() } });
+        const bool estudante = c.Tipo == GeradorClientesDemo::TTipo::Aluno
+            || c.Tipo == GeradorClientesDemo::TTipo::AlunoIntegral;
+        if (estudante && i % 7 == 1 && rotativo <= UltimoCartaoRotativoVinculado)
+            s.GarantirLigacao(QStringLiteral("TbCartaoRotativo"),
+                { { QStringLiteral("NumeroCartaoRotativo"), rotativo++ } },
+                { { QStringLiteral("IdClienteVinculado"), idCliente } });
+    }
+    for (int numero = PrimeiroCartaoRotativoVinculado; numero <= CartaoRotativoVisitante; ++numero)
+        s.GarantirLigacao(
+            QStringLiteral("TbCartaoRotativo"), { { QStringLiteral("NumeroCartaoRotativo"), numero } });
+    // A visitor's card: nobody's, with money on its own account.
+    s.Garantir(QStringLiteral("TbConta"), QStringLiteral("IdConta"),
+        { { QStringLiteral("NumeroCartaoRotativo"), CartaoRotativoVisitante } },
+        { { QStringLiteral("SaldoAtual"), Dinheiro("20.00") } });
+}
+
 void SemearClientes(Semeador& s)
 {
     const QVariant aluno = s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
@@ -535,6 +628,8 @@ void SemearClientes(Semeador& s)
     for (int numero = 1; numero <= 5; ++numero)
         s.GarantirLigacao(
             QStringLiteral("TbCartaoRotativo"), { { QStringLiteral("NumeroCartaoRotativo"), numero } });
+
+    SemearClientesGerados(s, TiposClientes(s, aluno, funcionario));
 }
 
 } // namespace
@@ -553,6 +648,126 @@ int DadosDemo::Semear(T_DmModeloConexao& conexao)
     AtualizadorEsquema::SincronizarSequencias(db, conexao.Motor());
     transacao.Confirmar();
     return s.Inseridas();
+}
+
+namespace {
+
+// One INSERT of many rows through the engine's own statement: a large school is written in
+// seconds only when the round trips are few. Names come from this file; every value is bound.
+class InsercaoEmLote
+{
+public:
+    InsercaoEmLote(QSqlDatabase db, const QString& tabela, const QStringList& colunas)
+        : m_db(std::move(db)), m_tabela(tabela), m_colunas(colunas)
+    {
+    }
+
+    void Adicionar(const QVariantList& linha)
+    {
+        m_valores += linha;
+        if (m_valores.size() >= LinhasPorInstrucao * m_colunas.size())
+            Gravar();
+    }
+
+    void Gravar()
+    {
+        const qsizetype linhas = m_valores.size() / m_colunas.size();
+        if (linhas == 0)
+            return;
+        QStringList citadas;
+        for (const QString& c : m_colunas)
+            citadas << QLatin1Char('"') + c + QLatin1Char('"');
+        const QString marcadores = QLatin1Char('(')
+            + QStringList(m_colunas.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+        if (linhas != m_linhasPreparadas) {
+            m_consulta = std::make_unique<QSqlQuery>(m_db);
+            const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES %3")
+                                    .arg(m_tabela, citadas.join(QLatin1Char(',')),
+                                        QStringList(linhas, marcadores).join(QLatin1Char(',')));
+            if (!m_consulta->prepare(sql))
+                throw EKelvora(QStringLiteral("Não foi possível gerar os clientes: %1")
+                                   .arg(m_consulta->lastError().text()));
+            m_linhasPreparadas = linhas;
+        }
+        for (const QVariant& v : m_valores)
+            m_consulta->addBindValue(v);
+        if (!m_consulta->exec())
+            throw EKelvora(
+                QStringLiteral("Não foi possível gerar os clientes: %1").arg(m_consulta->lastError().text()));
+        m_valores.clear();
+    }
+
+private:
+    static constexpr int LinhasPorInstrucao = 250;
+    QSqlDatabase m_db;
+    QString m_tabela;
+    QStringList m_colunas;
+    QVariantList m_valores;
+    std::unique_ptr<QSqlQuery> m_consulta;
+    qsizetype m_linhasPreparadas = 0;
+};
+
+QVariant Texto(const QString& texto)
+{
+    return texto.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(texto);
+}
+
+} // namespace
+
+int DadosDemo::GerarClientes(T_DmModeloConexao& conexao, int quantidade)
+{
+    if (quantidade <= 0)
+        return 0;
+    TTransacao transacao(conexao);
+    Semeador s(conexao);
+    const QVariant aluno = s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
+                                { { QStringLiteral("NomeClienteTipo"), QStringLiteral("Aluno") } },
+                                { { QStringLiteral("StPermiteSaldoNegativo"), 0 },
+                                    { QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro("30.00") } })
+                               .Id;
+    const QVariant funcionario
+        = s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
+               { { QStringLiteral("NomeClienteTipo"), QStringLiteral("Funcionário") } },
+               { { QStringLiteral("StPermiteSaldoNegativo"), 1 },
+                   { QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro("0.00") } })
+              .Id;
+    const TTipos tipos = TiposClientes(s, aluno, funcionario);
+    int idCliente = s.ProximoId(QStringLiteral("TbCliente"), QStringLiteral("IdCliente"));
+    int chave = s.ProximoId(QStringLiteral("TbClienteNaoIntegrado"), QStringLiteral("ChaveCliente"));
+    int idConta = s.ProximoId(QStringLiteral("TbConta"), QStringLiteral("IdConta"));
+    // Permanent cards of a generated school start at 100000, after any in use.
+    const int cartao = std::max(
+        100000, s.ProximoId(QStringLiteral("TbCliente"), QStringLiteral("NumeroCartaoPermanente")));
+
+    QSqlDatabase db = conexao.Database();
+    InsercaoEmLote clientes(db, QStringLiteral("TbCliente"),
+        { QStringLiteral("IdCliente"), QStringLiteral("ChaveCliente"), QStringLiteral("IdClienteTipo"),
+            QStringLiteral("NumeroCartaoPermanente"), QStringLiteral("PercentualDescontoAutomatico"),
+            QStringLiteral("CampoAgrupamento1"), QStringLiteral("CampoAgrupamento2"),
+            QStringLiteral("CampoAgrupamento3") });
+    InsercaoEmLote pessoais(db, QStringLiteral("TbClienteNaoIntegrado"),
+        { QStringLiteral("ChaveCliente"), QStringLiteral("IdCliente"), QStringLiteral("NomeCliente"),
+            QStringLiteral("Login"), QStringLiteral("Sexo"), QStringLiteral("DataNascimento"),
+            QStringLiteral("Email"), QStringLiteral("Celular"), QStringLiteral("Bairro"),
+            QStringLiteral("Cidade"), QStringLiteral("UF"), QStringLiteral("Cep") });
+    InsercaoEmLote contas(db, QStringLiteral("TbConta"),
+        { QStringLiteral("IdConta"), QStringLiteral("IdCliente"), QStringLiteral("SaldoAtual") });
+    GeradorClientesDemo gerador(quint32(50000 + idCliente));
+    for (int i = 0; i < quantidade; ++i, ++idCliente, ++chave, ++idConta) {
+        const GeradorClientesDemo::TCliente c = gerador.Proximo(cartao + i);
+        clientes.Adicionar({ idCliente, QStringLiteral("R%1").arg(chave), tipos.value(c.Tipo), cartao + i, 0,
+            Texto(c.Curso), Texto(c.Ano), Texto(c.Turma) });
+        pessoais.Adicionar({ chave, idCliente, c.Nome, c.Login, c.Sexo,
+            c.Nascimento.toString(QStringLiteral("yyyy-MM-dd 00:00:00")), Texto(c.Email), c.Celular, c.Bairro,
+            c.Cidade, QStringLiteral("SP"), c.Cep });
+        contas.Adicionar({ idConta, idCliente, c.Saldo.ParaTextoSql() });
+    }
+    clientes.Gravar();
+    pessoais.Gravar();
+    contas.Gravar();
+    AtualizadorEsquema::SincronizarSequencias(db, conexao.Motor());
+    transacao.Confirmar();
+    return quantidade;
 }
 
 const QList<TCredencialDemo>& DadosDemo::Credenciais()

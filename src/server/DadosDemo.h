@@ -25,6 +25,12 @@ public:
     /// again changes nothing. Returns the number of rows inserted. On failure nothing stays.
     static int Semear(T_DmModeloConexao& conexao);
 
+    /// Adds `quantidade` generated clients (a large school for benchmarks), each with its
+    /// account and balance, after the clients that exist: multi-row inserts in one
+    /// transaction (or the caller's). Deterministic for a given database state. Returns the
+    /// number of clients added.
+    static int GerarClientes(T_DmModeloConexao& conexao, int quantidade);
+
     /// The demo logins, as the tool prints them.
     static const QList<TCredencialDemo>& Credenciais();
 };

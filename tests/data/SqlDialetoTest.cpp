@@ -234,12 +234,18 @@ const TCaso Casos[] = {
      "THEN 2 ELSE 0 END AS \"Ordem\" FROM \"TbRelatorio\" r, \"fnRelatorioCategorizado\" f ORDER BY "
      "\"Ordem\", "
      "r.\"NomeRelatorio\""},
-    {"LIKE ignores letter case and accents on PostgreSQL, with no escape character",
+    {"LIKE ignores letter case and accents on PostgreSQL: a literal pattern becomes a regular "
+     "expression, any other pattern folds both sides; no escape character",
      "SELECT u.Login FROM TbUsuario u WHERE u.NomeUsuario LIKE '%O''Neil%' AND u.IdUsuario NOT LIKE :P",
      "SELECT u.Login FROM TbUsuario u WHERE u.NomeUsuario LIKE '%O''Neil%' AND u.IdUsuario NOT LIKE ?",
-     "SELECT u.\"Login\" FROM \"TbUsuario\" u WHERE translate(lower(u.\"NomeUsuario\")" DOBRA " LIKE "
-     "translate(lower('%O''Neil%')" DOBRA " ESCAPE '' AND translate(lower(CAST(u.\"IdUsuario\" AS TEXT))"
-     DOBRA " NOT LIKE translate(lower(CAST(? AS TEXT))" DOBRA " ESCAPE ''", "P"},
+     "SELECT u.\"Login\" FROM \"TbUsuario\" u WHERE u.\"NomeUsuario\" ~ '[OoÒÓÔÕÖòóôõö]\\''[NnÑñ]"
+     "[EeÈÉÊËèéêë][IiÌÍÎÏìíîï][Ll]' AND translate(lower(CAST(u.\"IdUsuario\" AS TEXT))" DOBRA " NOT LIKE "
+     "translate(lower(CAST(? AS TEXT))" DOBRA " ESCAPE ''", "P"},
+    {"NOT LIKE on a literal: anchored where the pattern has no %; regex characters escaped",
+     "SELECT u.Login FROM TbUsuario u WHERE u.Login NOT LIKE 'c_1.%' AND u.Login LIKE '%!%' ESCAPE '!'",
+     "SELECT u.Login FROM TbUsuario u WHERE u.Login NOT LIKE 'c_1.%' AND u.Login LIKE '%!%' ESCAPE '!'",
+     "SELECT u.\"Login\" FROM \"TbUsuario\" u WHERE u.\"Login\" !~ '^[CcÇç].1\\.' AND u.\"Login\" ~ "
+     "'\\%$'"},
     {"TOP n becomes LIMIT n; GETDATE",
      "SELECT TOP 1 u.IdUsuario, Agora = GETDATE() FROM TbUsuario u ORDER BY u.IdUsuario DESC",
      "SELECT u.IdUsuario, datetime('now', 'localtime') AS Agora FROM TbUsuario u ORDER BY u.IdUsuario DESC "

@@ -112,14 +112,46 @@ TEST_P(AdminTest, InitComDemoSemeiaAEscolaUmaVezSo)
                                  "WHERE c.ChaveCliente = 'R' + CAST( n.ChaveCliente AS VARCHAR ) "
                                  "AND c.NumeroCartaoPermanente BETWEEN 1001 AND 1020")),
         20);
+    // 300 clients and a visitor's card holding money on its own account.
     EXPECT_EQ(Contar(conexao,
                   QStringLiteral("SELECT COUNT(*) FROM vwConta "
                                  "WHERE ContaDescricao IS NOT NULL")),
-        20);
+        301);
+    EXPECT_EQ(
+        Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM vwCartaoRotativo WHERE StClienteVisitante = 1")),
+        1);
     EXPECT_EQ(Contar(conexao,
                   QStringLiteral("SELECT COUNT(*) FROM TbCartaoRotativo "
                                  "WHERE IdClienteVinculado IS NULL")),
-        5);
+        15);
+    // Enough variety for every window: types (staff may go negative), grouping fields,
+    // enrolment numbers with "/", accented names, photos small enough for the photo frame.
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbClienteTipo")), 4);
+    EXPECT_GT(Contar(conexao,
+                  QStringLiteral("SELECT COUNT(*) FROM vwConta WHERE SaldoAtual < 0 "
+                                 "AND ClienteTipo_StPermiteSaldoNegativo = 1")),
+        0);
+    EXPECT_EQ(Contar(conexao,
+                  QStringLiteral("SELECT COUNT(*) FROM vwConta WHERE SaldoAtual < 0 "
+                                 "AND ClienteTipo_StPermiteSaldoNegativo = 0")),
+        0);
+    EXPECT_EQ(
+        Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM vwCliente WHERE CampoAgrupamento1 IS NULL")), 0);
+    EXPECT_GE(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM vwCliente WHERE Login LIKE '%/%'")), 20);
+    EXPECT_GE(Contar(conexao,
+                  QStringLiteral("SELECT COUNT(*) FROM vwCliente WHERE NomeCliente LIKE '%conceicao%'")),
+        1);
+    EXPECT_GE(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM vwCliente WHERE Foto IS NOT NULL")), 50);
+    {
+        QSqlQuery& fotos
+            = conexao.Executar(QStringLiteral("SELECT Foto FROM vwCliente WHERE Foto IS NOT NULL"), nullptr);
+        while (fotos.next()) {
+            const QByteArray foto = fotos.value(0).toByteArray();
+            EXPECT_TRUE(foto.startsWith("\xFF\xD8\xFF"));
+            EXPECT_LT(foto.size(), 65536);
+        }
+        fotos.finish();
+    }
     // A prepared product with its recipe, and stock for every product in both canteens.
     EXPECT_GE(Contar(conexao,
                   QStringLiteral("SELECT COUNT(*) FROM TbProduto p WHERE p.TipoProduto = 'PRE' "
@@ -140,7 +172,7 @@ TEST_P(AdminTest, InitComDemoSemeiaAEscolaUmaVezSo)
 
     // The explicit keys left the generated keys usable: a new account gets a free number.
     conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbConta (NumeroCartaoRotativo) VALUES (1)"));
-    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbConta")), 21);
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbConta")), 302);
 
     // A second init with the demo changes nothing, passwords included.
     const QMap<QString, int> antes = ContarTabelas(conexao);
@@ -148,6 +180,35 @@ TEST_P(AdminTest, InitComDemoSemeiaAEscolaUmaVezSo)
     EXPECT_EQ(DadosDemo::Semear(conexao), 0);
     EXPECT_EQ(ContarTabelas(conexao), antes);
     EXPECT_EQ(SenhasArmazenadas(conexao), senhas);
+}
+
+TEST_P(AdminTest, EscolaGrandeGeraClientesComContasEChavesUsaveis)
+{
+    BancoTeste banco(GetParam());
+    KELVORA_EXIGIR_BANCO(banco);
+    T_DmModeloConexao conexao;
+    ConectarNoBancoTeste(conexao, banco);
+    AdminBanco::PrepararEsquema(conexao, Comando::Init);
+    DadosDemo::Semear(conexao);
+
+    EXPECT_EQ(DadosDemo::GerarClientes(conexao, 1200), 1200);
+    EXPECT_EQ(DadosDemo::GerarClientes(conexao, 300), 300);
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM vwCliente")), 1800);
+    // Every client with its account, its key "R" + its own key, a card of its own.
+    EXPECT_EQ(
+        Contar(conexao,
+            QStringLiteral(
+                "SELECT COUNT(*) FROM vwCliente vc INNER JOIN TbConta ct ON ct.IdCliente = vc.IdCliente "
+                "INNER JOIN TbClienteNaoIntegrado n ON n.IdCliente = vc.IdCliente "
+                "WHERE vc.ChaveCliente = 'R' + CAST( n.ChaveCliente AS VARCHAR )")),
+        1800);
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(DISTINCT NumeroCartaoPermanente) FROM TbCliente")),
+        1800);
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(DISTINCT Login) FROM vwCliente")), 1800);
+    // Keys generated afterwards do not collide with the explicit ones.
+    conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbConta (NumeroCartaoRotativo) VALUES (1)"));
+    conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbClienteNaoIntegrado (NomeCliente) VALUES ('Avulso')"));
+    EXPECT_GT(Contar(conexao, QStringLiteral("SELECT MAX(ChaveCliente) FROM TbClienteNaoIntegrado")), 1800);
 }
 
 TEST_P(AdminTest, UpgradeRecusaBancoVazio)
@@ -231,7 +292,7 @@ TEST(AdminExecutavel, CriaSemeiaERecusaComCodigosDeSaida)
     EXPECT_TRUE(erros.contains(QStringLiteral("outra geração"))) << erros.toStdString();
     T_DmModeloConexao conexao;
     conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), arquivo, QStringLiteral("Testes"));
-    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCartaoRotativo")), 4)
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCartaoRotativo")), 29)
         << "a escola de demonstração não pode ser semeada num banco recusado";
 }
 

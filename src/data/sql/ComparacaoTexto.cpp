@@ -1,6 +1,7 @@
 #include "data/sql/ComparacaoTexto.h"
 
 #include <QChar>
+#include <QHash>
 #include <array>
 
 namespace ComparacaoTexto {
@@ -46,6 +47,69 @@ char32_t Dobrar(char32_t caractere)
     if (caractere < tabela.size())
         return tabela[caractere];
     return QChar::toCaseFolded(caractere);
+}
+
+namespace {
+
+// The characters that fold to the same one, for the ASCII letters and the Latin-1 range.
+const QHash<char32_t, QString>& Classes()
+{
+    static const QHash<char32_t, QString> classes = [] {
+        QHash<char32_t, QString> c;
+        for (char32_t x = 0x41; x <= 0xFF; ++x) {
+            if (!QChar::isLetter(x))
+                continue;
+            c[Dobrar(x)] += QChar(char16_t(x));
+        }
+        return c;
+    }();
+    return classes;
+}
+
+QString Classe(QChar caractere)
+{
+    const QString& iguais = Classes().value(Dobrar(caractere.unicode()));
+    if (iguais.size() > 1)
+        return QLatin1Char('[') + iguais + QLatin1Char(']');
+    if (caractere.isLetter() && caractere.toUpper() != caractere.toLower())
+        return QLatin1Char('[') + caractere.toLower() + caractere.toUpper() + QLatin1Char(']');
+    // Outside letters and digits an ASCII character may mean something to the regex.
+    if (caractere.unicode() < 0x80 && !caractere.isLetterOrNumber())
+        return QLatin1Char('\\') + caractere;
+    return caractere;
+}
+
+} // namespace
+
+QString ExpressaoRegular(const QString& padrao, QChar escape)
+{
+    QString regex;
+    bool ancoraFinal = true;
+    for (qsizetype i = 0; i < padrao.size(); ++i) {
+        const QChar c = padrao[i];
+        ancoraFinal = true;
+        if (!escape.isNull() && c == escape && i + 1 < padrao.size()) {
+            regex += Classe(padrao[++i]);
+        } else if (c == QLatin1Char('%')) {
+            if (!regex.endsWith(QLatin1String(".*")))
+                regex += QLatin1String(".*");
+            ancoraFinal = false;
+        } else if (c == QLatin1Char('_')) {
+            regex += QLatin1Char('.');
+        } else {
+            regex += Classe(c);
+        }
+    }
+    // "%" at either end: no anchor, so the engine searches instead of matching the whole text.
+    if (regex.startsWith(QLatin1String(".*")))
+        regex.remove(0, 2);
+    else
+        regex.prepend(QLatin1Char('^'));
+    if (ancoraFinal)
+        regex += QLatin1Char('$');
+    else
+        regex.chop(2);
+    return regex;
 }
 
 } // namespace ComparacaoTexto

@@ -16,4 +16,10 @@ const QString& LetrasSemAcento();
 /// its case-folded form.
 char32_t Dobrar(char32_t caractere);
 
+/// A LIKE pattern ("%", "_", `escape` for a literal next character; null: none) as an
+/// equivalent POSIX regular expression in which every letter stands for all the letters that
+/// fold to it ("jose%" -> "^[jJ][oòóôõöOÒÓÔÕÖ][sS][eèéêëEÈÉÊË]"). PostgreSQL matches a column
+/// against it without folding the column on every row.
+QString ExpressaoRegular(const QString& padrao, QChar escape);
+
 } // namespace ComparacaoTexto

@@ -312,9 +312,33 @@ Gerador::TResultado Gerador::Like(const TLike* like, const TEscopo* escopo)
         if (valor.Tipo != TTipoValor::Texto)
             valor.Sql = Espaco(like->Valor->Inicio) + QStringLiteral("CAST(")
                 + SemEspaco(valor.Sql, like->Valor.get()) + QStringLiteral(" AS TEXT)");
-        // Both sides folded as the server's collation compares: no letter case, no accents.
-        // Inline rather than a schema function, so any database of the client can run it; on
-        // a constant pattern PostgreSQL folds once.
+        // The server's collation ignores letter case and accents. A literal pattern (the
+        // searches) becomes a regular expression whose letters match every accented form, so
+        // the column is not folded row by row; any other pattern folds both sides. Inline rather
+        // than a schema function, so any database of the client runs it.
+        const TNo* escape = like->Escape.get();
+        const bool escapeLiteral = !escape
+            || (escape->TipoNo == TTipoNo::Literal
+                && m_tokens[escape->Inicio].Texto.startsWith(QLatin1Char('\'')));
+        // A typed search is short; a huge one would cost more to compile than to fold.
+        constexpr qsizetype MaximoRegex = 200;
+        if (like->Padrao->TipoNo == TTipoNo::Literal && escapeLiteral
+            && m_tokens[like->Padrao->Inicio].Texto.startsWith(QLatin1Char('\''))
+            && m_tokens[like->Padrao->Inicio].Texto.size() <= MaximoRegex) {
+            const QString textoEscape = escape ? LiteralTexto(escape) : QString();
+            if (escape && textoEscape.size() != 1)
+                Falhar(QStringLiteral("ESCAPE com mais de um caractere"));
+            const QString regex = ComparacaoTexto::ExpressaoRegular(
+                LiteralTexto(like->Padrao.get()), textoEscape.isEmpty() ? QChar() : textoEscape.front());
+            const bool negado = like->TokLike - 1 > like->Valor->Fim
+                && m_tokens[like->TokLike - 1].Texto.compare(QLatin1String("NOT"), Qt::CaseInsensitive) == 0;
+            std::vector<TPedaco> regexPedacos { { like->Valor->Inicio, like->Valor->Fim, valor.Sql },
+                { negado ? like->TokLike - 1 : like->TokLike, like->TokLike,
+                    Espaco(negado ? like->TokLike - 1 : like->TokLike)
+                        + (negado ? QStringLiteral("!~") : QStringLiteral("~")) },
+                { like->Padrao->Inicio, like->Fim, Espaco(like->Padrao->Inicio) + Literal(regex) } };
+            return { Copiar(like->Inicio, like->Fim, regexPedacos), TTipoValor::Logico };
+        }
         const QString dobra = QStringLiteral("), %1, %2)")
                                   .arg(Literal(ComparacaoTexto::LetrasAcentuadas()),
                                       Literal(ComparacaoTexto::LetrasSemAcento()));
