@@ -100,6 +100,8 @@ struct Tabela
     QString Nome;
     QList<Coluna> Colunas;
     QStringList ChavePrimaria;
+    /// The columns that name a row in the audit trail; the primary key when empty.
+    QStringList ChaveAuditoria;
     QList<ChaveEstrangeira> Estrangeiras;
     QList<Restricao> Unicas;
     QList<Restricao> Indices;
@@ -151,6 +153,9 @@ QString InsercaoAuditoria(const Tabela& tabela, QChar operacao, TMotor motor);
 /// Triggers (and, on PostgreSQL, their functions) of the audit trail over the given model.
 QStringList TrilhaAuditoriaSQLite(const Modelo& modelo);
 QStringList TrilhaAuditoriaPostgres(const Modelo& modelo);
+/// The same for one table.
+QStringList GatilhosAuditoriaSQLite(const Tabela& tabela);
+QStringList GatilhosAuditoriaPostgres(const Tabela& tabela);
 
 /// Neutral SQL (double-quoted identifiers, macros) turned into one engine's text.
 QString TraduzirNeutro(const QString& sql, TMotor motor);

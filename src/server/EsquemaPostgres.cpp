@@ -116,6 +116,31 @@ QStringList ExtrasPasso1Postgres()
     };
 }
 
+QStringList GatilhosAuditoriaPostgres(const Tabela& t)
+{
+    QStringList l;
+    const QString funcao = Q(QStringLiteral("FnAuditoria") + t.Nome);
+    l << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger\n"
+                        "LANGUAGE plpgsql AS $$\n"
+                        "BEGIN\n"
+                        "    IF TG_OP = 'INSERT' THEN\n"
+                        "        %2;\n"
+                        "    ELSIF TG_OP = 'UPDATE' THEN\n"
+                        "        %3;\n"
+                        "    ELSE\n"
+                        "        %4;\n"
+                        "    END IF;\n"
+                        "    RETURN NULL;\n"
+                        "END $$")
+             .arg(funcao, InsercaoAuditoria(t, QLatin1Char('I'), TMotor::PostgreSQL),
+                 InsercaoAuditoria(t, QLatin1Char('U'), TMotor::PostgreSQL),
+                 InsercaoAuditoria(t, QLatin1Char('D'), TMotor::PostgreSQL));
+    l << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2\n"
+                        "FOR EACH ROW EXECUTE FUNCTION %3()")
+             .arg(Q(QStringLiteral("TR_") + t.Nome + QStringLiteral("_Auditoria")), Q(t.Nome), funcao);
+    return l;
+}
+
 // The acting user is the IdUsuario the login wrote into the connection's TempTable; a
 // connection that never created it (a direct access) records none. Dynamic SQL, because the
 // table exists only in some sessions.
@@ -134,28 +159,8 @@ QStringList TrilhaAuditoriaPostgres(const Modelo& modelo)
                         "        INTO usuario;\n"
                         "    RETURN usuario;\n"
                         "END $$");
-    for (const QString& nome : TabelasAuditadas(modelo)) {
-        const Tabela& t = *modelo.BuscarTabela(nome);
-        const QString funcao = Q(QStringLiteral("FnAuditoria") + t.Nome);
-        l << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger\n"
-                            "LANGUAGE plpgsql AS $$\n"
-                            "BEGIN\n"
-                            "    IF TG_OP = 'INSERT' THEN\n"
-                            "        %2;\n"
-                            "    ELSIF TG_OP = 'UPDATE' THEN\n"
-                            "        %3;\n"
-                            "    ELSE\n"
-                            "        %4;\n"
-                            "    END IF;\n"
-                            "    RETURN NULL;\n"
-                            "END $$")
-                 .arg(funcao, InsercaoAuditoria(t, QLatin1Char('I'), TMotor::PostgreSQL),
-                     InsercaoAuditoria(t, QLatin1Char('U'), TMotor::PostgreSQL),
-                     InsercaoAuditoria(t, QLatin1Char('D'), TMotor::PostgreSQL));
-        l << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2\n"
-                            "FOR EACH ROW EXECUTE FUNCTION %3()")
-                 .arg(Q(QStringLiteral("TR_") + t.Nome + QStringLiteral("_Auditoria")), Q(t.Nome), funcao);
-    }
+    for (const QString& nome : TabelasAuditadas(modelo))
+        l += GatilhosAuditoriaPostgres(*modelo.BuscarTabela(nome));
     return l;
 }
 

@@ -112,7 +112,7 @@ QStringList ExtrasPasso1SQLite()
 // One trigger per table and operation. A trigger of the main schema cannot read the
 // connection's temporary TempTable, so the user comes from FnUsuarioAtual, a function each
 // client connection registers (it answers NULL when the connection has no TempTable).
-QStringList TrilhaAuditoriaSQLite(const Modelo& modelo)
+QStringList GatilhosAuditoriaSQLite(const Tabela& t)
 {
     static const struct
     {
@@ -121,13 +121,18 @@ QStringList TrilhaAuditoriaSQLite(const Modelo& modelo)
     } operacoes[]
         = { { QLatin1Char('I'), "INSERT" }, { QLatin1Char('U'), "UPDATE" }, { QLatin1Char('D'), "DELETE" } };
     QStringList l;
-    for (const QString& nome : TabelasAuditadas(modelo)) {
-        const Tabela& t = *modelo.BuscarTabela(nome);
-        for (const auto& o : operacoes)
-            l << QStringLiteral("CREATE TRIGGER TR_%1_Auditoria%2 AFTER %3 ON %1\nBEGIN\n    %4;\nEND")
-                     .arg(t.Nome, QString(o.Operacao), QLatin1String(o.Evento),
-                         InsercaoAuditoria(t, o.Operacao, TMotor::SQLite));
-    }
+    for (const auto& o : operacoes)
+        l << QStringLiteral("CREATE TRIGGER TR_%1_Auditoria%2 AFTER %3 ON %1\nBEGIN\n    %4;\nEND")
+                 .arg(t.Nome, QString(o.Operacao), QLatin1String(o.Evento),
+                     InsercaoAuditoria(t, o.Operacao, TMotor::SQLite));
+    return l;
+}
+
+QStringList TrilhaAuditoriaSQLite(const Modelo& modelo)
+{
+    QStringList l;
+    for (const QString& nome : TabelasAuditadas(modelo))
+        l += GatilhosAuditoriaSQLite(*modelo.BuscarTabela(nome));
     return l;
 }
 

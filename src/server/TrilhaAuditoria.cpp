@@ -94,7 +94,9 @@ QString InsercaoAuditoria(const Tabela& tabela, QChar operacao, TMotor motor)
     const QString linha = operacao == QLatin1Char('D') ? QStringLiteral("OLD") : QStringLiteral("NEW");
     QStringList chaves;
     QStringList textosChave;
-    for (const QString& k : tabela.ChavePrimaria) {
+    const QStringList& colunasChave
+        = tabela.ChaveAuditoria.isEmpty() ? tabela.ChavePrimaria : tabela.ChaveAuditoria;
+    for (const QString& k : colunasChave) {
         if (chaves.size() == 5)
             break;
         chaves << QStringLiteral("SUBSTR(%1, 1, 50)").arg(TextoColuna(linha, k));

@@ -111,6 +111,10 @@ protected:
 
 TEST_P(ClienteTelaTest, InserirComTipoEFotoAlterarEApagar)
 {
+    // A client of an integration view first, so that the client's number and the key of
+    // its personal data differ.
+    conexao.ExecutarSQL(
+        QStringLiteral("INSERT INTO TbCliente ( ChaveCliente, IdClienteTipo ) VALUES ( 'A1', 1 )"));
     TDialogosRoteiro roteiro;
     TGuardaDialogos guarda(roteiro);
     auto janela = AbrirJanela();
@@ -132,7 +136,12 @@ TEST_P(ClienteTelaTest, InserirComTipoEFotoAlterarEApagar)
         auto* pesquisa = qobject_cast<T_FrmModeloPesquisa*>(&d);
         if (!pesquisa)
             return 0;
+        pesquisa->show();
+        pesquisa->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(pesquisa));
         TDataSet* lista = pesquisa->DatasourcePesquisa->DataSet();
+        EXPECT_TRUE(QTest::qWaitFor([lista] { return lista->Active(); }, 3000));
+        EXPECT_EQ(lista->RecordCount(), 2);
         EXPECT_TRUE(lista->Locate(QStringLiteral("NomeClienteTipo"), QStringLiteral("Funcionário")));
         pesquisa->BtnSelecionar->click();
         return pesquisa->result();
@@ -180,6 +189,13 @@ TEST_P(ClienteTelaTest, InserirComTipoEFotoAlterarEApagar)
         Valor(QStringLiteral("SELECT NomeCliente FROM vwCliente WHERE IdCliente = %1").arg(id)).toString(),
         QStringLiteral("Ana Maria da Silva Souza"));
     EXPECT_EQ(dts->FieldByName(QStringLiteral("ChaveCliente"))->AsString(), chave);
+    EXPECT_NE(chave.mid(1).toInt(), id);
+    // The record's audit (both tables, keyed by the client) holds its insertion and changes.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TbLog WHERE Tabela = 'TbClienteNaoIntegrado' AND "
+                                   "ValorChave1 = '%1' AND Operacao IN ( 'I', 'U' )")
+                        .arg(id))
+                  .toInt(),
+        3);
 
     // A client without postings is deleted, photo and all.
     roteiro.ResponderPergunta(true);

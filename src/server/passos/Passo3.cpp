@@ -23,6 +23,41 @@ INNER   JOIN "TbClienteTipo" t ON t."IdClienteTipo" = c."IdClienteTipo"
 )SQL");
 }
 
+namespace {
+
+// The personal data's trail is keyed by the client (IdCliente), as the client's own row is:
+// one client's history is then read from both tables with one key.
+QStringList TrilhaClienteNaoIntegrado(TMotor motor)
+{
+    Tabela t = *ModeloPasso1().BuscarTabela(QStringLiteral("TbClienteNaoIntegrado"));
+    t.ChaveAuditoria = { QStringLiteral("IdCliente") };
+    QStringList l;
+    if (motor == TMotor::SQLite) {
+        for (const char* operacao : { "I", "U", "D" })
+            l << QStringLiteral("DROP TRIGGER TR_TbClienteNaoIntegrado_Auditoria%1")
+                     .arg(QLatin1String(operacao));
+        l += GatilhosAuditoriaSQLite(t);
+    } else {
+        l << QStringLiteral(
+            "DROP TRIGGER \"TR_TbClienteNaoIntegrado_Auditoria\" ON \"TbClienteNaoIntegrado\"");
+        l << QStringLiteral("DROP FUNCTION \"FnAuditoriaTbClienteNaoIntegrado\"()");
+        l += GatilhosAuditoriaPostgres(t);
+    }
+    // Rows already in the trail follow, where the client still exists.
+    l << TraduzirNeutro(
+        QStringLiteral("UPDATE \"TbLog\" SET \"ValorChave1\" = ( SELECT CAST(n.\"IdCliente\" AS TEXT) "
+                       "FROM \"TbClienteNaoIntegrado\" n WHERE CAST(n.\"ChaveCliente\" AS TEXT) = "
+                       "\"TbLog\".\"ValorChave1\" ) "
+                       "WHERE \"Tabela\" = 'TbClienteNaoIntegrado' AND EXISTS ( SELECT 1 FROM "
+                       "\"TbClienteNaoIntegrado\" n "
+                       "WHERE CAST(n.\"ChaveCliente\" AS TEXT) = \"TbLog\".\"ValorChave1\" AND "
+                       "n.\"IdCliente\" IS NOT NULL )"),
+        motor);
+    return l;
+}
+
+} // namespace
+
 // The client register: vwCliente becomes the union point of the program's clients and an
 // integration view's; FnExtrairNumero gets its final rule.
 QStringList InstrucoesPasso3(TMotor motor)
@@ -42,6 +77,7 @@ QStringList InstrucoesPasso3(TMotor motor)
         l << QStringLiteral("CREATE INDEX \"IX_TbClienteNaoIntegrado_NumeroLogin\" "
                             "ON \"TbClienteNaoIntegrado\" (\"FnExtrairNumero\"(\"Login\"))");
     }
+    l << TrilhaClienteNaoIntegrado(motor);
     l << TraduzirNeutro(QStringLiteral("DROP VIEW \"vwCliente\""), motor);
     l << QStringLiteral("CREATE VIEW %1 AS %2")
              .arg(motor == TMotor::SQLite ? QStringLiteral("vwCliente") : QStringLiteral("\"vwCliente\""),
