@@ -1,4 +1,5 @@
 #include "access/TDmControleAcesso2.h"
+#include "access/forms/TFrmSenha.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TDmConexao.h"
@@ -23,6 +24,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -342,6 +344,32 @@ TEST_P(ClienteTelaTest, SenhaSoDepoisDaInsercao)
     EXPECT_EQ(janela->DmCliente->dts->FieldByName(QStringLiteral("_Senha"))->AsString(),
         QStringLiteral("(Não cadastrada)"));
     janela->DmCliente->dts->Cancel();
+
+    // A saved client gets a password through the password window; the whole salted hash is
+    // stored, never the typed text.
+    const int id = NovoCliente(QStringLiteral("Fábio Reis"));
+    janela->DmCliente->FiltrarPorId(id);
+    janela->DmCliente->dts->Open();
+    DefinirExecutorModal([](QDialog& d) {
+        auto* senha = qobject_cast<TFrmSenha*>(&d);
+        if (!senha)
+            return 0;
+        senha->EditNovaSenha->setText(QStringLiteral("pão123"));
+        senha->EditConfirmacao->setText(QStringLiteral("pão123"));
+        senha->actConfirmarExecute();
+        return senha->result();
+    });
+    Tecla(janela.get(), Qt::Key_F4);
+    janela->FraSenha->Pesquisar(QString());
+    Tecla(janela.get(), Qt::Key_F5);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+    const QString gravada
+        = Valor(QStringLiteral("SELECT Senha FROM TbClienteNaoIntegrado WHERE IdCliente = %1").arg(id))
+              .toString();
+    EXPECT_GT(gravada.size(), 20);
+    EXPECT_TRUE(TDmControleAcesso2::SenhaConfere(QStringLiteral("pão123"), gravada, 0));
+    EXPECT_EQ(janela->DmCliente->dts->FieldByName(QStringLiteral("_Senha"))->AsString(),
+        QStringLiteral("(Cadastrada)"));
 }
 
 TEST_P(ClienteTelaTest, AgrupamentosEModoIntegracao)
