@@ -266,21 +266,26 @@ void T_DmModeloConexao::Falhar(const QSqlError& erro, const QString& original, c
     throw normalizado;
 }
 
-QSqlQuery& T_DmModeloConexao::Executar(const QString& tsql, const TParameters* parametros)
+QSqlQuery& T_DmModeloConexao::Executar(const QString& tsql, const TParameters* parametros, int LimiteLinhas)
 {
-    return Executar(tsql, [parametros](const QString& nome) -> QVariant {
-        const TParameter* p = parametros ? parametros->FindParam(nome) : nullptr;
-        return p ? p->Value() : QVariant();
-    });
+    return Executar(
+        tsql,
+        [parametros](const QString& nome) -> QVariant {
+            const TParameter* p = parametros ? parametros->FindParam(nome) : nullptr;
+            return p ? p->Value() : QVariant();
+        },
+        LimiteLinhas);
 }
 
 QSqlQuery& T_DmModeloConexao::Executar(
-    const QString& tsql, const std::function<QVariant(const QString&)>& valor)
+    const QString& tsql, const std::function<QVariant(const QString&)>& valor, int LimiteLinhas)
 {
     if (!Conectado())
         throw EErroBancoDados(QStringLiteral("General network error."),
             QStringLiteral("Não há conexão com o banco de dados."), true);
-    const QList<TInstrucaoTraduzida> instrucoes = m_dialeto->Traduzir(tsql);
+    QList<TInstrucaoTraduzida> instrucoes = m_dialeto->Traduzir(tsql);
+    if (LimiteLinhas > 0 && !instrucoes.isEmpty())
+        instrucoes.last().Sql = SqlDialeto::ComLimite(instrucoes.last().Sql, LimiteLinhas);
     GuardaExecucao guarda(*this);
     QSqlQuery* ultima = nullptr;
     for (const TInstrucaoTraduzida& instrucao : instrucoes) {

@@ -87,9 +87,12 @@ public:
     /// returns the query of its last statement, positioned before the first row. The query
     /// is the connection's prepared statement: read it at once, it is valid only until the
     /// next execution on this connection.
-    QSqlQuery& Executar(const QString& tsql, const TParameters* parametros);
+    /// With LimiteLinhas > 0 a final SELECT returns at most that many rows: the engine stops
+    /// there instead of sending rows nobody reads.
+    QSqlQuery& Executar(const QString& tsql, const TParameters* parametros, int LimiteLinhas = 0);
     /// Same, with parameter values given by a function of the name.
-    QSqlQuery& Executar(const QString& tsql, const std::function<QVariant(const QString&)>& valor);
+    QSqlQuery& Executar(
+        const QString& tsql, const std::function<QVariant(const QString&)>& valor, int LimiteLinhas = 0);
 
     /// Around every execution: the application shows the busy cursor.
     TEvento<> ConexaoWillExecute;

@@ -69,7 +69,7 @@ void TADODataSetPesquisa::InternalOpen()
         TADODataSet::InternalOpen();
         return;
     }
-    QSqlQuery& origem = Connection()->Executar(CommandText(), &Parameters());
+    QSqlQuery& origem = Connection()->Executar(CommandText(), &Parameters(), m_maxRecords);
     try {
         QSqlQuery limitada(new TResultadoLimitado(origem, m_maxRecords));
         CarregarLinhas(limitada);

@@ -755,3 +755,24 @@ INSTANTIATE_TEST_SUITE_P(Motores, NormalizacaoErrosTest, ::testing::Values(Motor
     [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
 
 } // namespace
+
+TEST(SqlDialetoTest, LimiteDeLinhasSoEmConsultas)
+{
+    const struct
+    {
+        const char* sql;
+        const char* esperado;
+    } casos[] = {
+        { "SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a\nLIMIT 50" },
+        { "  select a FROM t UNION SELECT b FROM u", "  select a FROM t UNION SELECT b FROM u\nLIMIT 50" },
+        { "WITH x AS ( SELECT 1 AS a ) SELECT a FROM x",
+            "WITH x AS ( SELECT 1 AS a ) SELECT a FROM x\nLIMIT 50" },
+        { "SELECT a FROM t LIMIT 10", "SELECT a FROM t LIMIT 10" },
+        { "UPDATE t SET a = 1", "UPDATE t SET a = 1" },
+        { "INSERT INTO t SELECT a FROM u", "INSERT INTO t SELECT a FROM u" },
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(
+            SqlDialeto::ComLimite(QString::fromLatin1(caso.sql), 50), QString::fromLatin1(caso.esperado));
+    EXPECT_EQ(SqlDialeto::ComLimite(QStringLiteral("SELECT a FROM t"), 0), QStringLiteral("SELECT a FROM t"));
+}

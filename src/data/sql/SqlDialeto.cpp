@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTime>
 #include <vector>
 
@@ -151,4 +152,15 @@ QVariant SqlDialeto::ValorParametro(TMotor motor, const QVariant& valor)
     default:
         return valor;
     }
+}
+
+QString SqlDialeto::ComLimite(const QString& sqlMotor, int limite)
+{
+    static const QRegularExpression consulta(
+        QStringLiteral("^\\s*(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limitada(
+        QStringLiteral("\\bLIMIT\\s+\\d+\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    if (limite <= 0 || !consulta.match(sqlMotor).hasMatch() || limitada.match(sqlMotor).hasMatch())
+        return sqlMotor;
+    return sqlMotor + QStringLiteral("\nLIMIT ") + QString::number(limite);
 }

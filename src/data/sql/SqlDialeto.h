@@ -71,6 +71,9 @@ public:
     /// SMALLINT), date-times their local wall-clock text "yyyy-MM-dd HH:mm:ss.zzz". Null stays
     /// null; anything else is unchanged.
     static QVariant ValorParametro(TMotor motor, const QVariant& valor);
+    /// A translated SELECT (or WITH ... SELECT) that returns at most `limite` rows; any other
+    /// statement, or one that already ends with its LIMIT, unchanged.
+    static QString ComLimite(const QString& sqlMotor, int limite);
 
     /// Temporary tables the translated CREATE TABLE #... statements declared on this connection.
     const QHash<QString, TTabelaTemporaria>& TabelasTemporarias() const { return m_temporarias; }

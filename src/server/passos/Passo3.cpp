@@ -78,6 +78,13 @@ QStringList InstrucoesPasso3(TMotor motor)
                             "ON \"TbClienteNaoIntegrado\" (\"FnExtrairNumero\"(\"Login\"))");
     }
     l << TrilhaClienteNaoIntegrado(motor);
+    // The quick search filters by name or login in name order: an index holding both (and the
+    // client's number) is read alone, without a visit to each row.
+    l << TraduzirNeutro(QStringLiteral("DROP INDEX \"IX_TbClienteNaoIntegrado_NomeCliente\""), motor);
+    l << TraduzirNeutro(
+        QStringLiteral("CREATE INDEX \"IX_TbClienteNaoIntegrado_Pesquisa\" ON "
+                       "\"TbClienteNaoIntegrado\" (\"NomeCliente\", \"Login\", \"IdCliente\")"),
+        motor);
     l << TraduzirNeutro(QStringLiteral("DROP VIEW \"vwCliente\""), motor);
     l << QStringLiteral("CREATE VIEW %1 AS %2")
              .arg(motor == TMotor::SQLite ? QStringLiteral("vwCliente") : QStringLiteral("\"vwCliente\""),
