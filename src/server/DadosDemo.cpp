@@ -486,6 +486,17 @@ void SemearProdutos(Semeador& s, const QHash<QString, TLinha>& cantinas)
 
 using TTipos = QHash<GeradorClientesDemo::TTipo, QVariant>;
 
+// A client type by its name (created when missing); a limit of zero means no limit.
+QVariant GarantirTipo(Semeador& s, const QString& nome, int permiteNegativo, const char* limite)
+{
+    return s
+        .Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
+            { { QStringLiteral("NomeClienteTipo"), nome } },
+            { { QStringLiteral("StPermiteSaldoNegativo"), permiteNegativo },
+                { QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro(limite) } })
+        .Id;
+}
+
 // Every client type of the demo; the two of the fixed clients come first.
 TTipos TiposClientes(Semeador& s, const QVariant& aluno, const QVariant& funcionario)
 {
@@ -498,12 +509,8 @@ TTipos TiposClientes(Semeador& s, const QVariant& aluno, const QVariant& funcion
         const char* Limite;
     } outros[] = { { T::AlunoIntegral, 0, "45.00" }, { T::Professor, 1, "0.00" } };
     for (const auto& o : outros)
-        tipos.insert(o.Tipo,
-            s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
-                 { { QStringLiteral("NomeClienteTipo"), GeradorClientesDemo::NomeTipo(o.Tipo) } },
-                 { { QStringLiteral("StPermiteSaldoNegativo"), o.PermiteNegativo },
-                     { QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro(o.Limite) } })
-                .Id);
+        tipos.insert(
+            o.Tipo, GarantirTipo(s, GeradorClientesDemo::NomeTipo(o.Tipo), o.PermiteNegativo, o.Limite));
     return tipos;
 }
 
@@ -575,18 +582,8 @@ void SemearClientesGerados(Semeador& s, const TTipos& tipos)
 
 void SemearClientes(Semeador& s)
 {
-    const QVariant aluno = s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
-                                { { QStringLiteral("NomeClienteTipo"), QStringLiteral("Aluno") } },
-                                { { QStringLiteral("StPermiteSaldoNegativo"), 0 },
-                                    { QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro("30.00") } })
-                               .Id;
-    // A limit of zero means no limit.
-    const QVariant funcionario
-        = s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
-               { { QStringLiteral("NomeClienteTipo"), QStringLiteral("Funcionário") } },
-               { { QStringLiteral("StPermiteSaldoNegativo"), 1 },
-                   { QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro("0.00") } })
-              .Id;
+    const QVariant aluno = GarantirTipo(s, QStringLiteral("Aluno"), 0, "30.00");
+    const QVariant funcionario = GarantirTipo(s, QStringLiteral("Funcionário"), 1, "0.00");
 
     const QVariant nulo(QMetaType::fromType<QString>());
     for (const TClienteDemo& c : Clientes()) {
@@ -720,17 +717,8 @@ int DadosDemo::GerarClientes(T_DmModeloConexao& conexao, int quantidade)
         return 0;
     TTransacao transacao(conexao);
     Semeador s(conexao);
-    const QVariant aluno = s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
-                                { { QStringLiteral("NomeClienteTipo"), QStringLiteral("Aluno") } },
-                                { { QStringLiteral("StPermiteSaldoNegativo"), 0 },
-                                    { QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro("30.00") } })
-                               .Id;
-    const QVariant funcionario
-        = s.Garantir(QStringLiteral("TbClienteTipo"), QStringLiteral("IdClienteTipo"),
-               { { QStringLiteral("NomeClienteTipo"), QStringLiteral("Funcionário") } },
-               { { QStringLiteral("StPermiteSaldoNegativo"), 1 },
-                   { QStringLiteral("ValorMaximoConsumoDiario"), Dinheiro("0.00") } })
-              .Id;
+    const QVariant aluno = GarantirTipo(s, QStringLiteral("Aluno"), 0, "30.00");
+    const QVariant funcionario = GarantirTipo(s, QStringLiteral("Funcionário"), 1, "0.00");
     const TTipos tipos = TiposClientes(s, aluno, funcionario);
     int idCliente = s.ProximoId(QStringLiteral("TbCliente"), QStringLiteral("IdCliente"));
     int chave = s.ProximoId(QStringLiteral("TbClienteNaoIntegrado"), QStringLiteral("ChaveCliente"));
