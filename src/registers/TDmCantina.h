@@ -1,9 +1,10 @@
 #pragma once
 
-#include "data/T_DmModeloDataset.h"
+#include "data/InterfacesPesquisa.h"
+#include "data/T_DmModeloDatasetPesquisa.h"
 
 /// Canteens (TbCantina).
-class TDmCantina : public T_DmModeloDataset
+class TDmCantina : public T_DmModeloDatasetPesquisa, public IPesquisaRapida
 {
     Q_OBJECT
 
@@ -13,4 +14,13 @@ public:
     /// The active canteens (the login's choice).
     void FiltrarAtivas();
     void FiltrarPorId(int IdCantina);
+    /// The active canteens other than the origin of a stock transfer.
+    void FiltrarDestinosTransferencia(int IdCantinaOrigem);
+    /// The canteens the logged-in operator may work in.
+    void FiltrarDoUsuario();
+    /// The active canteens with consumption postings where the logged-in operator may work.
+    void FiltrarComConsumoDoUsuario();
+
+    void ConfigurarPesquisaRapida() override;
+    void FiltrarPesquisa(const QString& Texto) override;
 };
