@@ -96,6 +96,12 @@ private:
     QTableView* m_grade;
 };
 
+/// The selectors above a list stay put while one of its rows is edited.
+bool EmEdicao(const TDataSource* Fonte)
+{
+    return Fonte->DataSet() && Fonte->DataSet()->EmEdicao();
+}
+
 } // namespace
 
 TFrmTabelasCantina::TFrmTabelasCantina(QWidget* parent, T_DmModeloConexao* conexao)
@@ -266,9 +272,8 @@ void TFrmTabelasCantina::CriarCaixas()
     SimNao(ComboBoxCaixaAtivo);
     DBGridCaixa = MontarPagina(TabSheetCaixa, ToolbarCaixa, campos, "DBGridCaixa",
         { QStringLiteral("NomeCaixa"), QStringLiteral("_StAtivo") });
-    // The canteen cannot change under a register being edited.
-    connect(fonte, &TDataSource::StateChange, this,
-        [this, fonte] { ComboBoxCaixaCantina->setEnabled(!fonte->DataSet()->EmEdicao()); });
+    connect(fonte, &TDataSource::StateChange, ComboBoxCaixaCantina,
+        [combo = ComboBoxCaixaCantina, fonte] { combo->setEnabled(!EmEdicao(fonte)); });
     Auditoria(
         ToolbarCaixa, QStringLiteral("NomeCaixa"), QStringLiteral("TbCaixa"), { QStringLiteral("IdCaixa") });
     ToolbarCaixa->Inicializar(Funcionalidade::Caixas, DmCaixa->dts, EditNomeCaixa);
@@ -302,11 +307,9 @@ void TFrmTabelasCantina::CriarUsuariosCaixa()
         TFraDBEditLookup::Classe<TDmUsuario>(), fonte);
     DBGridCaixaUsuario = MontarPagina(TabSheetCaixaUsuario, ToolbarCaixaUsuario, campos, "DBGridCaixaUsuario",
         { QStringLiteral("NomeUsuario"), QStringLiteral("Login"), QStringLiteral("_StAtivo") });
-    connect(fonte, &TDataSource::StateChange, this, [this, fonte] {
-        const bool livre = !fonte->DataSet()->EmEdicao();
-        ComboBoxCaixaUsuarioCantina->setEnabled(livre);
-        ComboBoxCaixaUsuarioCaixa->setEnabled(livre);
-    });
+    for (TSeletorLista* seletor : { ComboBoxCaixaUsuarioCantina, ComboBoxCaixaUsuarioCaixa })
+        connect(fonte, &TDataSource::StateChange, seletor,
+            [seletor, fonte] { seletor->setEnabled(!EmEdicao(fonte)); });
     Auditoria(ToolbarCaixaUsuario, QStringLiteral("NomeCaixa"), QStringLiteral("TbCaixaUsuario"),
         { QStringLiteral("IdCaixa"), QStringLiteral("IdUsuario") });
     ToolbarCaixaUsuario->Inicializar(Funcionalidade::UsuariosCaixa, dts, FraUsuario->DBEdit);
