@@ -199,6 +199,7 @@ const QList<TCaixaDemo>& Caixas()
         { "Caixa 1", CantinaCentral, { "operador", "supervisor" } },
         { "Caixa 2", CantinaCentral, { "supervisor" } },
         { "Caixa Ginásio", CantinaGinasio, { "supervisor" } },
+        { "Caixa Ginásio 2", CantinaGinasio, { "admin", "supervisor" } },
     };
     return caixas;
 }
@@ -434,6 +435,17 @@ void SemearCadastros(Semeador& s, QHash<QString, TLinha>& cantinas, QHash<QStrin
         { "Perda ou quebra", "Produto vencido", "Acerto de inventário", "Consumo interno" })
         s.Garantir(QStringLiteral("TbTipoAjusteEstoque"), QStringLiteral("IdTipoAjusteEstoque"),
             { { QStringLiteral("Descricao"), S(tipo) } });
+
+    // Money and cheques come with the schema; the cards a school usually takes besides.
+    const struct
+    {
+        const char* Codigo;
+        const char* Nome;
+    } cartoes[] = { { "CDB", "Cartão de débito" }, { "CCR", "Cartão de crédito" } };
+    for (const auto& t : cartoes)
+        s.GarantirLigacao(QStringLiteral("TbCaixaTipoRecebimento"),
+            { { QStringLiteral("CdTipoRecebimento"), S(t.Codigo) } },
+            { { QStringLiteral("NomeTipoRecebimento"), S(t.Nome) }, { QStringLiteral("StAtivo"), 1 } });
 
     for (const TFornecedorDemo& f : Fornecedores())
         s.Garantir(QStringLiteral("TbFornecedor"), QStringLiteral("IdFornecedor"),

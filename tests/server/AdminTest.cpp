@@ -66,7 +66,13 @@ TEST_P(AdminTest, InitComDemoSemeiaAEscolaUmaVezSo)
 
     EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCantina")), 2);
     EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbUsuario WHERE StAtivo = 1")), 3);
-    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCaixa")), 3);
+    // Two registers per canteen, each with users; cash, cheques and two cards.
+    EXPECT_EQ(Contar(conexao,
+                  QStringLiteral("SELECT COUNT(*) FROM TbCaixa c WHERE EXISTS (SELECT * FROM "
+                                 "TbCaixaUsuario cu WHERE cu.IdCaixa = c.IdCaixa)")),
+        4);
+    EXPECT_EQ(
+        Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCaixaTipoRecebimento WHERE StAtivo = 1")), 5);
     // Every user can log in: active, in a group and linked to a canteen.
     EXPECT_EQ(Contar(conexao,
                   QStringLiteral("SELECT COUNT(*) FROM TbUsuario u "
