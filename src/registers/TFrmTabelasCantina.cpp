@@ -127,7 +127,8 @@ TFrmTabelasCantina::TFrmTabelasCantina(QWidget* parent, T_DmModeloConexao* conex
     CriarTiposAjuste();
     FormCreate();
     MostrarSemPermissao();
-    resize(1000, 560);
+    // Wide enough for every tab title and the card grid's balance column.
+    resize(1180, 560);
 }
 
 T_FrmModeloCadastroToolbar* TFrmTabelasCantina::CriarPagina(
@@ -246,6 +247,7 @@ void TFrmTabelasCantina::CriarCartoesRotativos()
         = MontarPagina(TabSheetCartaoRotativo, ToolbarCartaoRotativo, campos, "DBGridCartaoRotativo",
             { QStringLiteral("NumeroCartaoRotativo"), QStringLiteral("NomeCartaoRotativoAmigavel"),
                 QStringLiteral("SaldoAtual") });
+    dts->FieldByName(QStringLiteral("NomeCartaoRotativoAmigavel"))->SetDisplayWidth(30);
     DBGridCartaoRotativo->setItemDelegate(new TDelegateCartaoRotativo(dts, DBGridCartaoRotativo));
     Auditoria(ToolbarCartaoRotativo, QStringLiteral("NumeroCartaoRotativo"),
         QStringLiteral("TbCartaoRotativo"), { QStringLiteral("NumeroCartaoRotativo") });
