@@ -480,7 +480,6 @@ TEST_F(ShellTest, ErroDentroDeUmaAcaoEhDesfeitoEMostrado)
         DmConexao->ExecutarSQL(QStringLiteral("DELETE FROM TbFornecedor"));
         throw EKelvora(QStringLiteral("Falha ao abrir a janela."));
     };
-    RegistroJanelas::Registrar(QStringLiteral("actArquivoTabelasCantina"), QWidget::staticMetaObject, falhar);
     QStringList erros;
     RoteiroJanelas janelas;
     janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
@@ -491,6 +490,9 @@ TEST_F(ShellTest, ErroDentroDeUmaAcaoEhDesfeitoEMostrado)
         const int antes = DmConexao->ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbFornecedor")).toInt();
         EXPECT_GT(antes, 0);
         janelas.Depois(ErroMostrado(erros));
+        // After start-up's own registrations, so this window replaces the real one.
+        RegistroJanelas::Registrar(
+            QStringLiteral("actArquivoTabelasCantina"), QWidget::staticMetaObject, falhar);
         FrmMenuPrincipal->AplicarDireitos();
         FrmMenuPrincipal->Acao(QStringLiteral("actArquivoTabelasCantina"))->trigger();
         transacaoAberta = DmConexao->EmTransacao();
