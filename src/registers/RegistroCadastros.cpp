@@ -3,6 +3,7 @@
 #include "registers/TFrmCliente.h"
 #include "registers/TFrmClienteImportarFoto.h"
 #include "registers/TFrmFornecedor.h"
+#include "registers/TFrmProduto.h"
 #include "ui/RegistroJanelas.h"
 
 void RegistrarCadastros()
@@ -11,4 +12,5 @@ void RegistrarCadastros()
     RegistroJanelas::Registrar<TFrmClienteImportarFoto>(
         QStringLiteral("actUtilitariosImportacaoFotosCliente"));
     RegistroJanelas::Registrar<TFrmFornecedor>(QStringLiteral("actArquivoFornecedor"));
+    RegistroJanelas::Registrar<TFrmProduto>(QStringLiteral("actArquivoProduto"));
 }

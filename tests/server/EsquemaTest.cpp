@@ -1,5 +1,6 @@
 #include "data/VerificacaoBanco.h"
 #include "server/EsquemaBanco.h"
+#include "server/passos/Passos.h"
 #include "support/BancoTeste.h"
 #include "util/Excecoes.h"
 
@@ -283,7 +284,8 @@ TEST_P(EsquemaTest, AtualizarDuasVezesNaoAlteraNada)
     Criar();
 
     EXPECT_EQ(AtualizadorEsquema::VersaoInstalada(m_db, MotorEsquema()), AtualizadorEsquema::UltimoPasso());
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM `TbVersaoEsquema`").toInt(), AtualizadorEsquema::UltimoPasso());
+    // Each step recorded once (step numbers may leave gaps).
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM `TbVersaoEsquema`").toInt(), int(EsquemaInterno::Passos().size()));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM `TbParametroGlobal`").toInt(), 1);
     EXPECT_EQ(Valor("SELECT `NomeCantina` FROM `TbCantina`").toString(), "Central");
 }
@@ -346,7 +348,8 @@ TEST_P(EsquemaTest, BancoDeEsquemaMaisNovoERecusadoSemAlteracao)
     EXPECT_NE(mensagem.find("foi atualizado por uma versão mais nova do sistema"), std::string::npos)
         << mensagem;
     EXPECT_NE(mensagem.find("Nada foi alterado. Atualize o programa"), std::string::npos) << mensagem;
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM `TbVersaoEsquema`").toInt(), proximo);
+    EXPECT_EQ(
+        Valor("SELECT COUNT(*) FROM `TbVersaoEsquema`").toInt(), int(EsquemaInterno::Passos().size()) + 1);
     EXPECT_EQ(Valor("SELECT `AtualizadorVersaoBD` FROM `TbParametroGlobal`").toLongLong(), 1001999);
 }
 
