@@ -26,9 +26,11 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -272,6 +274,42 @@ TEST_P(ProdutoTelaTest, CicloRecusadoPeloServidor)
             EXPECT_NE(lista(), linhasAntes);
         }
     }
+}
+
+TEST_P(ProdutoTelaTest, DuasEstacoesNaoFechamUmCicloEntreSi)
+{
+    if (GetParam() != Motor::PostgreSQL)
+        GTEST_SKIP() << "on SQLite one writer at a time (BEGIN IMMEDIATE) already serialises them";
+    const int a = NovoProduto(QStringLiteral("A"), "PRE");
+    const int b = NovoProduto(QStringLiteral("B"), "PRE");
+    // Each workstation adds one half of a cycle; neither sees the other's row uncommitted.
+    conexao.IniciarTransacao();
+    Ingrediente(a, b);
+    std::string mensagemOutra;
+    std::thread outra([&] {
+        T_DmModeloConexao segunda;
+        ConectarNoBancoTeste(segunda, *banco);
+        try {
+            segunda.IniciarTransacao();
+            segunda.ExecutarSQL(
+                QStringLiteral("INSERT INTO TbProdutoReceita ( IdProdutoPreparado, IdProduto, "
+                               "QtdeUtilizada ) VALUES ( %1, %2, 1 )")
+                    .arg(b)
+                    .arg(a));
+            segunda.ConfirmarTransacao();
+            mensagemOutra = "(gravou)";
+        } catch (const std::exception&) {
+            mensagemOutra = MensagemDoErro(std::current_exception()).toStdString();
+            segunda.DesfazerTransacao();
+        }
+        segunda.Desconectar();
+    });
+    // The other workstation now waits for this one's recipe write.
+    QThread::msleep(500);
+    conexao.ConfirmarTransacao();
+    outra.join();
+    EXPECT_NE(mensagemOutra.find(MensagemCiclo.toStdString()), std::string::npos) << mensagemOutra;
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM TbProdutoReceita")), 1);
 }
 
 TEST_P(ProdutoTelaTest, CamposConformeOTipoEPerguntaAoGravar)
