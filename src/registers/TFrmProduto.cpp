@@ -58,7 +58,7 @@ TFrmProduto::TFrmProduto(QWidget* parent, T_DmModeloConexao* conexao)
 {
     setObjectName(QStringLiteral("FrmProduto"));
     setWindowTitle(QStringLiteral("Cadastro de produto"));
-    resize(760, 560);
+    resize(900, 560);
     DmProduto = new TDmProduto(this, conexao);
     DmProduto->FiltrarPorId(0);
     DmProduto->dts->Open();
@@ -126,7 +126,9 @@ QWidget* TFrmProduto::CriarPaginaProduto()
     MemoDescricaoPreparoReceita->SetDataField(QStringLiteral("DescricaoPreparoReceita"));
     formulario->addRow(new QLabel(QStringLiteral("Receita de preparação"), campos));
     formulario->addRow(MemoDescricaoPreparoReceita);
+    MemoDescricaoPreparoReceita->setMaximumHeight(140);
     pagina->layout()->addWidget(campos);
+    qobject_cast<QBoxLayout*>(pagina->layout())->addStretch();
 
     T_FrmModeloCadastroToolbar* barra = ToolbarProduto;
     barra->actLocalizar->setVisible(true);
@@ -171,6 +173,10 @@ QWidget* TFrmProduto::CriarPaginaEstoque()
     TDataSet* dts = DmProdutoEstoque->dts;
     fonte->SetDataSet(dts);
     dts->FieldByName(QStringLiteral("NomeProduto"))->SetVisible(false);
+    const std::pair<const char*, int> larguras[] = { { "NomeCantina", 30 }, { "DescricaoUnidade", 18 },
+        { "QtdeEstoqueMinimo", 14 }, { "QtdeEstoque", 20 } };
+    for (const auto& [campo, largura] : larguras)
+        dts->FieldByName(QString::fromLatin1(campo))->SetDisplayWidth(largura);
     DBGridEstoque = CriarGradeDados(fonte, pagina);
     DBGridEstoque->setObjectName(QStringLiteral("DBGridEstoque"));
     pagina->layout()->addWidget(DBGridEstoque);
@@ -208,7 +214,6 @@ void TFrmProduto::PageControlCadastroChange()
         DmProdutoEstoque->FiltrarPorProduto(
             DmProduto->dts->FieldByName(QStringLiteral("IdProduto"))->AsInteger());
         estoque->Open();
-        DBGridEstoque->resizeColumnsToContents();
     }
 }
 

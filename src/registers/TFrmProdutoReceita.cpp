@@ -26,7 +26,7 @@ TFrmProdutoReceita::TFrmProdutoReceita(QWidget* parent, T_DmModeloConexao* conex
 {
     setObjectName(QStringLiteral("FrmProdutoReceita"));
     setWindowTitle(QStringLiteral("Receita de produto preparado na cantina"));
-    resize(760, 520);
+    resize(860, 540);
     DmProdutoReceita = new TDmProdutoReceita(this, conexao);
 
     TabSheetReceita = AdicionarPagina(QStringLiteral("Receita"));
@@ -49,6 +49,10 @@ TFrmProdutoReceita::TFrmProdutoReceita(QWidget* parent, T_DmModeloConexao* conex
     TDataSet* dts = DmProdutoReceita->dts;
     fonte->SetDataSet(dts);
 
+    const std::pair<const char*, int> larguras[] = { { "NomeProduto", 30 }, { "QtdeUtilizada", 12 },
+        { "DescricaoUnidade", 18 }, { "Comentario", 40 } };
+    for (const auto& [campo, largura] : larguras)
+        dts->FieldByName(QString::fromLatin1(campo))->SetDisplayWidth(largura);
     DBGridReceita = CriarGradeDados(fonte, TabSheetReceita);
     DBGridReceita->setObjectName(QStringLiteral("DBGridReceita"));
     TabSheetReceita->layout()->addWidget(DBGridReceita);
@@ -88,7 +92,6 @@ void TFrmProdutoReceita::Preparar(int IdProdutoPreparado, const QString& NomePro
     dts->Close();
     DmProdutoReceita->FiltrarPorProdutoPreparado(IdProdutoPreparado);
     dts->Open();
-    DBGridReceita->resizeColumnsToContents();
 
     ListaParametros.Clear();
     ListaParametros.Add(QStringLiteral("FiltroProdutoExcecao"), QString::number(IdProdutoPreparado));
