@@ -3,6 +3,7 @@
 #include "registers/TFrmCliente.h"
 #include "registers/TFrmClienteImportarFoto.h"
 #include "registers/TFrmFornecedor.h"
+#include "registers/TFrmProduto.h"
 #include "registers/TFrmTabelasCantina.h"
 #include "ui/RegistroJanelas.h"
 
@@ -13,4 +14,5 @@ void RegistrarCadastros()
         QStringLiteral("actUtilitariosImportacaoFotosCliente"));
     RegistroJanelas::Registrar<TFrmFornecedor>(QStringLiteral("actArquivoFornecedor"));
     RegistroJanelas::Registrar<TFrmTabelasCantina>(QStringLiteral("actArquivoTabelasCantina"));
+    RegistroJanelas::Registrar<TFrmProduto>(QStringLiteral("actArquivoProduto"));
 }

@@ -229,6 +229,7 @@ struct TProdutoDemo
     TEstoqueDemo EstoqueGinasio;
     const char* Preparo;
     QList<TItemReceita> Receita;
+    bool Ativo = true;
 };
 
 const QList<TProdutoDemo>& Produtos()
@@ -246,6 +247,33 @@ const QList<TProdutoDemo>& Produtos()
             { "0", "0" }, nullptr, {} },
         { "106", "Peito de frango", "ING", nullptr, "Quilograma", "Ingredientes", false, { "12", "4" },
             { "0", "0" }, nullptr, {} },
+        { "107", "Tomate", "ING", nullptr, "Quilograma", "Ingredientes", false, { "10", "3" }, { "0", "0" },
+            nullptr, {} },
+        { "108", "Cebola", "ING", nullptr, "Quilograma", "Ingredientes", false, { "6", "2" }, { "0", "0" },
+            nullptr, {} },
+        { "109", "Carne moída", "ING", nullptr, "Quilograma", "Ingredientes", false, { "8", "3" },
+            { "0", "0" }, nullptr, {} },
+        { "110", "Macarrão espaguete", "ING", nullptr, "Quilograma", "Ingredientes", false, { "10", "3" },
+            { "0", "0" }, nullptr, {} },
+        { "111", "Alface", "ING", nullptr, "Unidade", "Ingredientes", false, { "12", "4" }, { "0", "0" },
+            nullptr, {} },
+        { "112", "Leite integral", "ING", nullptr, "Litro", "Ingredientes", false, { "24", "6" },
+            { "12", "4" }, nullptr, {} },
+        { "113", "Banana prata", "ING", nullptr, "Quilograma", "Ingredientes", false, { "8", "2" },
+            { "4", "1" }, nullptr, {} },
+        { "114", "Açúcar refinado", "ING", nullptr, "Quilograma", "Ingredientes", false, { "10", "2" },
+            { "5", "1" }, nullptr, {} },
+        { "115", "Óleo de soja", "ING", nullptr, "Litro", "Ingredientes", false, { "9", "3" }, { "0", "0" },
+            nullptr, {} },
+        { "116", "Pão de hambúrguer", "ING", nullptr, "Unidade", "Ingredientes", false, { "60", "20" },
+            { "30", "10" }, nullptr, {} },
+        // Prepared in the kitchen and used in other recipes.
+        { "150", "Molho de tomate caseiro", "PRE", nullptr, "Quilograma", "Ingredientes", false, { "0", "0" },
+            { "0", "0" }, "Refogar a cebola no óleo, juntar o tomate picado e cozinhar por 30 minutos.",
+            { { "107", "1.2" }, { "108", "0.2" }, { "115", "0.05" } } },
+        { "151", "Hambúrguer de carne", "PRE", nullptr, "Unidade", "Ingredientes", false, { "0", "0" },
+            { "0", "0" }, "Temperar a carne, moldar discos de 120 g e grelhar.",
+            { { "109", "0.12" }, { "108", "0.01" } } },
         { "201", "Refrigerante lata 350 ml", "FIN", "5.00", "Lata", "Bebidas", false, { "120", "24" },
             { "48", "12" }, nullptr, {} },
         { "202", "Suco de uva 200 ml", "FIN", "3.50", "Caixinha", "Bebidas", false, { "90", "24" },
@@ -261,12 +289,35 @@ const QList<TProdutoDemo>& Produtos()
             { "15", "5" }, nullptr, {} },
         { "207", "Pão de queijo", "FIN", "2.00", "Unidade", "Lanches", false, { "150", "40" }, { "60", "20" },
             nullptr, {} },
+        { "208", "Iogurte de morango 170 g", "FIN", "4.50", "Pote", "Laticínios", false, { "40", "12" },
+            { "15", "6" }, nullptr, {} },
+        { "209", "Achocolatado 200 ml", "FIN", "3.75", "Caixinha", "Bebidas", false, { "80", "24" },
+            { "30", "12" }, nullptr, {} },
+        { "210", "Maçã", "FIN", "2.00", "Unidade", "Frutas", false, { "60", "20" }, { "20", "10" }, nullptr,
+            {} },
+        { "211", "Salgadinho de milho 45 g", "FIN", "4.00", "Pacote", "Lanches", false, { "50", "15" },
+            { "25", "10" }, nullptr, {} },
+        // No longer sold: the searches for sale leave it out.
+        { "212", "Refrigerante 600 ml", "FIN", "7.00", "Garrafa", "Bebidas", false, { "0", "0" },
+            { "0", "0" }, nullptr, {}, false },
         { "301", "Misto quente", "PRE", "6.50", "Unidade", "Lanches", false, { "0", "0" }, { "0", "0" },
             "Abrir o pão, rechear com o queijo e o presunto e levar à chapa até dourar.",
             { { "101", "1" }, { "102", "0.03" }, { "103", "0.03" } } },
         { "302", "Prato do dia", "PRE", "18.90", "Prato", "Refeições", true, { "0", "0" }, { "0", "0" },
             "Servir o arroz e o feijão com o peito de frango grelhado.",
             { { "104", "0.15" }, { "105", "0.1" }, { "106", "0.12" } } },
+        { "303", "Macarrão à bolonhesa", "PRE", "19.90", "Prato", "Refeições", true, { "0", "0" },
+            { "0", "0" }, "Cozinhar o macarrão, refogar a carne e juntar o molho de tomate caseiro.",
+            { { "110", "0.12" }, { "109", "0.1" }, { "150", "0.15" } } },
+        { "304", "Hambúrguer no pão", "PRE", "12.00", "Unidade", "Lanches", false, { "0", "0" }, { "0", "0" },
+            "Montar o pão com o hambúrguer grelhado, o queijo e a alface.",
+            { { "116", "1" }, { "151", "1" }, { "102", "0.02" }, { "111", "0.05" } } },
+        { "305", "Vitamina de banana", "PRE", "7.50", "Copo", "Bebidas", false, { "0", "0" }, { "0", "0" },
+            "Bater no liquidificador o leite, a banana e o açúcar; servir gelada.",
+            { { "112", "0.3" }, { "113", "0.15" }, { "114", "0.02" } } },
+        { "306", "Salada verde", "PRE", "9.00", "Prato", "Refeições", false, { "0", "0" }, { "0", "0" },
+            "Lavar as folhas, cortar o tomate e temperar na hora de servir.",
+            { { "111", "0.3" }, { "107", "0.1" } } },
     };
     return produtos;
 }
@@ -474,7 +525,8 @@ void SemearProdutos(Semeador& s, const QHash<QString, TLinha>& cantinas)
                     p.Preco ? Dinheiro(p.Preco) : QVariant(QMetaType::fromType<QString>()) },
                 { QStringLiteral("DescricaoUnidade"), S(p.Unidade) },
                 { QStringLiteral("DescricaoPreparoReceita"), TextoOuNulo(p.Preparo) },
-                { QStringLiteral("StAtivo"), 1 }, { QStringLiteral("StProdutoRefeicao"), p.Refeicao ? 1 : 0 },
+                { QStringLiteral("StAtivo"), p.Ativo ? 1 : 0 },
+                { QStringLiteral("StProdutoRefeicao"), p.Refeicao ? 1 : 0 },
                 { QStringLiteral("IdProdutoGrupo"), grupos.value(nomeGrupo) } });
         produtos.insert(S(p.Codigo), produto);
         if (!produto.Nova)

@@ -10,6 +10,7 @@ const QList<Passo>& Passos()
         { 1, QStringLiteral("Criação do esquema da geração 1001"), &InstrucoesPasso1 },
         { 2, QStringLiteral("Trilha de auditoria"), &InstrucoesPasso2 },
         { 3, QStringLiteral("Cadastro de clientes"), &InstrucoesPasso3 },
+        { 4, QStringLiteral("Receitas de produtos"), &InstrucoesPasso4 },
     };
     return passos;
 }
