@@ -97,6 +97,10 @@ QWidget* T_FrmModeloPrincipal::AbrirJanela(
         const QSize moldura = sub->size() - janela->size();
         sub->resize((desejado + moldura).boundedTo(m_mdi->viewport()->size()));
     }
+    // The cascade may place a wide window partly outside the area: bring it back inside.
+    const QSize area = m_mdi->viewport()->size();
+    sub->move(qBound(0, sub->x(), qMax(0, area.width() - sub->width())),
+        qBound(0, sub->y(), qMax(0, area.height() - sub->height())));
     m_mdi->setActiveSubWindow(sub);
     return janela;
 }

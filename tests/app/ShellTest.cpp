@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -553,4 +555,46 @@ TEST_F(ShellTest, DireitoDadoAoGrupoApareceNoMenuDoProximoLogin)
     inicio.Executar();
     EXPECT_FALSE(antes);
     EXPECT_TRUE(depois);
+}
+
+TEST_F(ShellTest, JanelaLargaAbreDentroDaAreaDeTrabalho)
+{
+    CriarListaConexoes();
+    RoteiroJanelas janelas;
+    janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
+    TInicializacao inicio({});
+    QList<QRect> molduras;
+    QRect area;
+    inicio.ExecutarLaco = [&] {
+        TFrmMenuPrincipal& menu = *FrmMenuPrincipal;
+        menu.resize(1000, 700);
+        // Wide windows that chose their size, opened one after the other (the cascade moves
+        // the second one right and down).
+        const auto larga = [](QWidget* janela) {
+            janela->resize(950, 500);
+            return janela;
+        };
+        RegistroJanelas::Registrar(QStringLiteral("actArquivoCliente"), QFrame::staticMetaObject,
+            [larga](QWidget* dono) -> QWidget* { return larga(new QFrame(dono)); });
+        RegistroJanelas::Registrar(QStringLiteral("actArquivoTabelasCantina"), QLabel::staticMetaObject,
+            [larga](QWidget* dono) -> QWidget* { return larga(new QLabel(dono)); });
+        menu.AplicarDireitos();
+        menu.Acao(QStringLiteral("actArquivoCliente"))->trigger();
+        menu.Acao(QStringLiteral("actArquivoTabelasCantina"))->trigger();
+        auto* mdi = menu.findChild<QMdiArea*>();
+        EXPECT_NE(mdi, nullptr);
+        if (mdi) {
+            area = mdi->viewport()->rect();
+            for (QMdiSubWindow* sub : mdi->subWindowList())
+                molduras << sub->geometry();
+        }
+        menu.FecharJanelasFilhas();
+        return 0;
+    };
+    inicio.Executar();
+    ASSERT_EQ(molduras.size(), 2);
+    for (const QRect& moldura : molduras)
+        EXPECT_TRUE(area.contains(moldura))
+            << moldura.x() << "," << moldura.y() << " " << moldura.width() << "x" << moldura.height()
+            << " fora de " << area.width() << "x" << area.height();
 }
