@@ -40,6 +40,12 @@ std::map<QString, TDefinicaoProcedimento>& Tabela()
     static std::map<QString, TDefinicaoProcedimento> tabela;
     return tabela;
 }
+
+std::function<void(const QString&)>& Interceptacao()
+{
+    static std::function<void(const QString&)> interceptacao;
+    return interceptacao;
+}
 } // namespace
 
 void Registrar(TDefinicaoProcedimento definicao)
@@ -55,6 +61,17 @@ const TDefinicaoProcedimento* Procurar(const QString& nome)
         chave = chave.mid(4);
     const auto it = Tabela().find(chave);
     return it == Tabela().end() ? nullptr : &it->second;
+}
+
+void DefinirInterceptacao(std::function<void(const QString&)> interceptacao)
+{
+    Interceptacao() = std::move(interceptacao);
+}
+
+void AntesDeExecutar(const QString& nome)
+{
+    if (Interceptacao())
+        Interceptacao()(nome);
 }
 
 QStringList Nomes()

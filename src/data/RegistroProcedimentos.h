@@ -60,4 +60,9 @@ namespace RegistroProcedimentos {
 void Registrar(TDefinicaoProcedimento definicao);
 const TDefinicaoProcedimento* Procurar(const QString& nome);
 QStringList Nomes();
+/// Tests: called with the procedure's name before each implementation runs; an exception it
+/// raises fails the call as a failing procedure would. An empty function removes it.
+void DefinirInterceptacao(std::function<void(const QString&)> interceptacao);
+/// Runs the interception, if any (the procedure component calls it).
+void AntesDeExecutar(const QString& nome);
 } // namespace RegistroProcedimentos

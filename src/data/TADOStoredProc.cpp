@@ -56,6 +56,7 @@ void TADOStoredProc::ExecutarSemTransacao(T_DmModeloConexao& conexao)
             CarregarLinhas(q);
         };
     TContextoProcedimento contexto(conexao, m_parametros, aoResultado);
+    RegistroProcedimentos::AntesDeExecutar(definicao.Nome);
     definicao.Implementacao(contexto);
 }
 

@@ -1,5 +1,7 @@
 #include "server/ProcedimentosCliente.h"
 
+#include "server/AuxiliaresProcedimento.h"
+
 #include "data/RegistroProcedimentos.h"
 #include "data/T_DmModeloConexao.h"
 #include "data/sql/DicionarioEsquema.h"
@@ -11,56 +13,9 @@
 
 namespace {
 
+using namespace AuxiliaresProcedimento;
 using P = TDefinicaoParametro;
 constexpr auto Entrada = TParameterDirection::pdInput;
-
-EErroBancoDados Erro(const QString& mensagem)
-{
-    return EErroBancoDados(mensagem, mensagem);
-}
-
-/// First column of the first row (null when there is none).
-QVariant Ler(TContextoProcedimento& ctx, const QString& sql, const QVariantMap& valores = {})
-{
-    QSqlQuery& q = ctx.Executar(sql, valores);
-    const QVariant valor = q.next() ? q.value(0) : QVariant();
-    q.finish();
-    return valor;
-}
-
-bool Existe(TContextoProcedimento& ctx, const QString& sql, const QVariantMap& valores = {})
-{
-    QSqlQuery& q = ctx.Executar(sql, valores);
-    const bool existe = q.next();
-    q.finish();
-    return existe;
-}
-
-int Alterar(TContextoProcedimento& ctx, const QString& sql, const QVariantMap& valores = {})
-{
-    QSqlQuery& q = ctx.Executar(sql, valores);
-    const int linhas = q.numRowsAffected();
-    q.finish();
-    return linhas;
-}
-
-/// The key a new row of a table whose key the database generates takes, given explicitly so
-/// that one row can name the other before either is read back. PostgreSQL: the identity's
-/// own sequence (no other session gets the number). SQLite: the caller's write transaction
-/// keeps other writers out, and largest + 1 is what the row id would have been.
-int NovaChave(TContextoProcedimento& ctx, const QString& tabela, const QString& coluna)
-{
-    T_DmModeloConexao& conexao = ctx.Conexao();
-    if (conexao.Motor() == TMotor::SQLite)
-        return Ler(ctx, QStringLiteral("SELECT ISNULL(MAX(%1), 0) FROM %2").arg(coluna, tabela)).toInt() + 1;
-    QSqlQuery q(conexao.Database());
-    q.prepare(QStringLiteral("SELECT nextval(pg_get_serial_sequence(?, ?))"));
-    q.addBindValue(QLatin1Char('"') + tabela + QLatin1Char('"'));
-    q.addBindValue(coluna);
-    if (!q.exec() || !q.next())
-        throw EErroBancoDados(q.lastError().text(), q.lastError().text());
-    return q.value(0).toInt();
-}
 
 bool ClienteExiste(TContextoProcedimento& ctx, const QVariant& idCliente)
 {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/T_DmModeloDataset.h"
+
+#include <QDate>
+
+class TADOStoredProc;
+
+/// Consumption headers (vwLancamentoConsumo): the list of registered sales and deliveries,
+/// and the in-memory header of one being built at the counter.
+class TDmLancamentoConsumo : public T_DmModeloDataset
+{
+    Q_OBJECT
+
+public:
+    explicit TDmLancamentoConsumo(QObject* parent = nullptr, T_DmModeloConexao* conexao = nullptr);
+
+    TADOStoredProc* SpLancamentoConsumoInserir;
+
+    /// Card kind for FiltrarLancamentos.
+    enum TTipoCartao { SomenteVendaDireta = 0, ExcetoVendaDireta = 1, Todos = 2 };
+
+    /// Appends the header of a consumption being built (dts in memory editing mode).
+    void NovoLancamento(int IdConta, int NumeroCartaoUtilizado, int IdCantina);
+    /// Dates apply only when both are valid; an attendant of 0 means every attendant.
+    void FiltrarLancamentos(int IdCantina, int IdUsuarioAtendente, const QDate& DataInicial,
+        const QDate& DataFinal, const QString& TextoConta, int TipoCartao);
+    void FiltrarCaixaMovimentacao(int IdCaixaMovimentacao);
+    void FiltrarLancamentoConsumo(int IdLancamentoConsumo);
+    /// Returns the new consumption's id.
+    int InserirLancamentoConsumo(int IdCantina, int IdUsuarioAtendente, int IdConta,
+        int NumeroCartaoUtilizado, int IdCaixaMovimentacao, const Money& ValorDesconto);
+};
