@@ -297,6 +297,8 @@ QSqlQuery& T_DmModeloConexao::Executar(
             ++m_instrucoes;
             if (!m_direta->exec(instrucao.Sql))
                 Falhar(m_direta->lastError(), tsql, instrucao.Sql, {}, {});
+            if (m_gravador)
+                m_gravador(instrucao.Sql, {});
             ultima = m_direta.get();
             continue;
         }
@@ -313,6 +315,8 @@ QSqlQuery& T_DmModeloConexao::Executar(
         ++m_instrucoes;
         if (!q.exec())
             Falhar(q.lastError(), tsql, instrucao.Sql, instrucao.Parametros, valores);
+        if (m_gravador)
+            m_gravador(instrucao.Sql, valores);
         ultima = &q;
     }
     if (!ultima)

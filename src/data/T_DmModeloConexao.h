@@ -100,6 +100,11 @@ public:
     /// After each successful Conectar, once the connection settings have been applied.
     TEvento<T_DmModeloConexao&> ConexaoAfterConnect;
 
+    /// Diagnostics (benchmarks): receives each statement as the engine ran it, with the values
+    /// bound to it. An empty function removes it.
+    using TGravador = std::function<void(const QString& sqlMotor, const QVariantList& valores)>;
+    void DefinirGravador(TGravador gravador) { m_gravador = std::move(gravador); }
+
     /// Number of statements sent since the connection opened (tests and diagnostics).
     qint64 InstrucoesExecutadas() const { return m_instrucoes; }
     /// Statements kept prepared and characters of SQL they hold, with the dialect's
@@ -134,6 +139,7 @@ private:
     std::shared_ptr<const DicionarioEsquema> m_dicionario;
     std::unique_ptr<SqlDialeto> m_dialeto;
     bool m_emTransacao = false;
+    TGravador m_gravador;
     TCacheLru<QString, std::unique_ptr<QSqlQuery>> m_preparadas { MaximoPreparadas,
         MaximoCaracteresPreparadas };
     std::unique_ptr<QSqlQuery> m_direta; // the last statement run without preparing
