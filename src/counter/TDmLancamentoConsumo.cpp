@@ -2,8 +2,10 @@
 
 #include "data/TADOStoredProc.h"
 #include "data/T_DmModeloConexao.h"
+#include "util/Excecoes.h"
 #include "util/Funcoes.h"
 #include "util/Money.h"
+#include "util/TaluIni.h"
 
 namespace {
 
@@ -14,6 +16,18 @@ TField* CampoDinheiro(TDataSet& ds, const QString& nome, const QString& rotulo)
     campo->SetDisplayFormat(QStringLiteral(",0.00"));
     campo->SetDisplayLabel(rotulo);
     return campo;
+}
+
+TDmLancamentoConsumo::TImpressoraComprovante& ImpressoraMatricial()
+{
+    static TDmLancamentoConsumo::TImpressoraComprovante impressora;
+    return impressora;
+}
+
+TDmLancamentoConsumo::TImpressoraComprovante& ImpressoraRelatorio()
+{
+    static TDmLancamentoConsumo::TImpressoraComprovante impressora;
+    return impressora;
 }
 
 QString DataLiteral(const QDate& data)
@@ -131,4 +145,27 @@ int TDmLancamentoConsumo::InserirLancamentoConsumo(int IdCantina, int IdUsuarioA
     p.ParamByName(QStringLiteral("@IdLancamentoConsumo"))->SetValue(0);
     Conexao()->ExecutarProcedimento(sp);
     return p.ParamByName(QStringLiteral("@IdLancamentoConsumo"))->Value().toInt();
+}
+
+void TDmLancamentoConsumo::RegistrarImpressoraMatricial(TImpressoraComprovante impressora)
+{
+    ImpressoraMatricial() = std::move(impressora);
+}
+
+void TDmLancamentoConsumo::RegistrarImpressoraRelatorio(TImpressoraComprovante impressora)
+{
+    ImpressoraRelatorio() = std::move(impressora);
+}
+
+void TDmLancamentoConsumo::ImprimirComprovante()
+{
+    const int id = dts->FieldByName(QStringLiteral("IdLancamentoConsumo"))->AsInteger();
+    const bool matricial
+        = LerInteiroIni(QStringLiteral("ImpressoraMatricial"), QStringLiteral("Matricial"), 1) != 0;
+    const TImpressoraComprovante& impressora = matricial ? ImpressoraMatricial() : ImpressoraRelatorio();
+    if (!impressora)
+        throw EKelvora(matricial
+                ? QStringLiteral("A impressora matricial de comprovantes não está disponível.")
+                : QStringLiteral("O relatório de comprovante de consumo não está disponível."));
+    impressora(id);
 }

@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 class TADOStoredProc;
 
 /// Consumption headers (vwLancamentoConsumo): the list of registered sales and deliveries,
@@ -27,6 +29,14 @@ public:
         const QDate& DataFinal, const QString& TextoConta, int TipoCartao);
     void FiltrarCaixaMovimentacao(int IdCaixaMovimentacao);
     void FiltrarLancamentoConsumo(int IdLancamentoConsumo);
+    /// Prints the receipt of the current row: the dot-matrix receipt, or the stored report when
+    /// TALU.INI [ImpressoraMatricial] Matricial=0. The printers are registered by the cash and
+    /// report subsystems at start-up.
+    void ImprimirComprovante();
+    using TImpressoraComprovante = std::function<void(int IdLancamentoConsumo)>;
+    static void RegistrarImpressoraMatricial(TImpressoraComprovante impressora);
+    static void RegistrarImpressoraRelatorio(TImpressoraComprovante impressora);
+
     /// Returns the new consumption's id.
     int InserirLancamentoConsumo(int IdCantina, int IdUsuarioAtendente, int IdConta,
         int NumeroCartaoUtilizado, int IdCaixaMovimentacao, const Money& ValorDesconto);

@@ -299,13 +299,14 @@ void IdentificarContaNumeroCartao(TContextoProcedimento& ctx)
         }
     }
     // Numbers are written by the server itself; an unknown card gives the same columns, no row.
+    // The photo is read by a subquery: joined, the client view would be built whole first.
     QSqlQuery& resultado = ctx.Executar(
-        QStringLiteral("SELECT ct.IdConta, ct.ContaDescricao, ct.SaldoAtual, cl.Foto, "
+        QStringLiteral("SELECT ct.IdConta, ct.ContaDescricao, ct.SaldoAtual, "
+                       "( SELECT cl.Foto FROM vwCliente cl WHERE cl.IdCliente = ct.IdCliente ) AS Foto, "
                        "CAST(%1 AS BIT) AS StAtendenteDeveReterCartaoRotativo, "
                        "ct.ValorLimiteConsumoDiarioRestante, CAST(%2 AS INT) AS NumeroCartaoUtilizado, "
                        "ct.Cliente_Observacoes, ct.IdCliente, ct.ClienteTipo_StPermiteSaldoNegativo "
-                       "FROM vwConta ct LEFT JOIN vwCliente cl ON cl.IdCliente = ct.IdCliente "
-                       "WHERE ct.IdConta = :IdConta")
+                       "FROM vwConta ct WHERE ct.IdConta = :IdConta")
             .arg(reter ? 1 : 0)
             .arg(numero),
         { { Chave("IdConta"), idConta } });

@@ -7,8 +7,10 @@
 #include "data/T_DmModeloConexao.h"
 #include "support/BancoTeste.h"
 #include "support/EsquemaTeste.h"
+#include "support/JanelasRoteiro.h"
 #include "util/Excecoes.h"
 #include "util/Money.h"
+#include "util/TaluIni.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -522,6 +524,31 @@ TEST_P(ContaLancamentoTest, PesquisaDeContaEDesvinculo)
     EXPECT_EQ(conta.dtsPesquisa->RecordCount(), 1);
     EXPECT_EQ(Mensagem([&] { conta.DesvincularCartaoRotativo(55); }),
         QStringLiteral("O cartão rotativo 55 não está cadastrado."));
+}
+
+TEST_P(ContaLancamentoTest, ComprovanteVaiParaAImpressoraDoIni)
+{
+    TPastaKelvoraTemporaria pasta;
+    const int id = Consumir(100, 1, { { 1, "1" } });
+    consumo.FiltrarLancamentoConsumo(id);
+    consumo.dts->Open();
+    EXPECT_EQ(Mensagem([&] { consumo.ImprimirComprovante(); }),
+        QStringLiteral("A impressora matricial de comprovantes não está disponível."));
+    QStringList impressos;
+    TDmLancamentoConsumo::RegistrarImpressoraMatricial(
+        [&](int i) { impressos << QStringLiteral("M%1").arg(i); });
+    TDmLancamentoConsumo::RegistrarImpressoraRelatorio(
+        [&](int i) { impressos << QStringLiteral("R%1").arg(i); });
+    consumo.ImprimirComprovante(); // no TALU.INI: dot-matrix
+    GravarInteiroIni(QStringLiteral("ImpressoraMatricial"), QStringLiteral("Matricial"), 0);
+    consumo.ImprimirComprovante();
+    GravarInteiroIni(QStringLiteral("ImpressoraMatricial"), QStringLiteral("Matricial"), 2);
+    consumo.ImprimirComprovante();
+    TDmLancamentoConsumo::RegistrarImpressoraMatricial({});
+    TDmLancamentoConsumo::RegistrarImpressoraRelatorio({});
+    EXPECT_EQ(impressos,
+        QStringList(
+            { QStringLiteral("M%1").arg(id), QStringLiteral("R%1").arg(id), QStringLiteral("M%1").arg(id) }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ContaLancamentoTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
