@@ -40,6 +40,7 @@ QTableView* CriarGrade(TDataSource* fonte, QWidget* pai, const char* nome, const
     grade->setObjectName(QString::fromLatin1(nome));
     grade->setFocusPolicy(Qt::NoFocus);
     qobject_cast<DatasetModel*>(grade->model())->DefinirColunas(colunas);
+    ManterColunasGradeAjustadas(grade);
     return grade;
 }
 

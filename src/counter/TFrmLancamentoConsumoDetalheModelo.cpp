@@ -75,6 +75,7 @@ TFrmLancamentoConsumoDetalheModelo::TFrmLancamentoConsumoDetalheModelo(
             { QStringLiteral("NomeProduto"), QString() }, { QStringLiteral("DescricaoUnidade"), QString() },
             { QStringLiteral("Quantidade"), QString() }, { QStringLiteral("PrecoUnitario"), QString() },
             { QStringLiteral("_ValorTotal"), QString() } });
+    ManterColunasGradeAjustadas(DBGridItens);
     TabSheetDetalhe->layout()->addWidget(DBGridItens);
     lblTotalItens = new QLabel(QStringLiteral("0 item"), TabSheetDetalhe);
     lblTotalItens->setObjectName(QStringLiteral("lblTotalItens"));
