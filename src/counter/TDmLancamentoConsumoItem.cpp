@@ -80,7 +80,7 @@ void TDmLancamentoConsumoItem::FiltrarLancamentoConsumo(int IdLancamentoConsumo)
     DefinirParametroDts(QStringLiteral("IdLancamentoConsumo"), TFieldType::ftInteger, IdLancamentoConsumo);
 }
 
-Money TDmLancamentoConsumoItem::Somar(const QString& Campo)
+Money TDmLancamentoConsumoItem::Somar(const QString& Campo, int IdProduto)
 {
     if (!dts->Active())
         return Money();
@@ -99,8 +99,10 @@ Money TDmLancamentoConsumoItem::Somar(const QString& Campo)
         }
     } volta { *dts, marcador };
     TField* campo = dts->FieldByName(Campo);
+    TField* produto = dts->FieldByName(QStringLiteral("IdProduto"));
     for (dts->First(); !dts->Eof(); dts->Next())
-        soma += campo->AsMoney();
+        if (IdProduto == 0 || produto->AsInteger() == IdProduto)
+            soma += campo->AsMoney();
     return soma;
 }
 
@@ -117,6 +119,11 @@ Money TDmLancamentoConsumoItem::SomarValorTotal()
 Money TDmLancamentoConsumoItem::SomarDescontoAutomatico()
 {
     return Somar(QStringLiteral("_ValorDescontoAutomatico"));
+}
+
+Money TDmLancamentoConsumoItem::SomarQuantidadeProduto(int IdProduto)
+{
+    return IdProduto > 0 ? Somar(QStringLiteral("Quantidade"), IdProduto) : Money();
 }
 
 int TDmLancamentoConsumoItem::InserirItem(

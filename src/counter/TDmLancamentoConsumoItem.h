@@ -24,6 +24,8 @@ public:
     Money SomarQuantidade();
     Money SomarValorTotal();
     Money SomarDescontoAutomatico();
+    /// The quantity of the rows of one product (it may be listed on several rows).
+    Money SomarQuantidadeProduto(int IdProduto);
     /// Returns the new item's id.
     int InserirItem(
         int IdLancamentoConsumo, int IdProduto, const Money& Quantidade, const Money& PrecoUnitario);
@@ -31,5 +33,6 @@ public:
     void MovimentarEstoque(int IdCantina, int IdProduto, const Money& Quantidade);
 
 private:
-    Money Somar(const QString& Campo);
+    /// IdProduto 0: every row.
+    Money Somar(const QString& Campo, int IdProduto = 0);
 };

@@ -51,7 +51,7 @@ QVariant DatasetModel::headerData(int secao, Qt::Orientation orientacao, int pap
 {
     if (orientacao == Qt::Horizontal && secao >= 0 && secao < m_colunas.size()) {
         if (papel == Qt::DisplayRole)
-            return m_colunas.at(secao)->DisplayLabel();
+            return m_titulos.at(secao).isEmpty() ? m_colunas.at(secao)->DisplayLabel() : m_titulos.at(secao);
         if (papel == Qt::TextAlignmentRole)
             return QVariant::fromValue(m_colunas.at(secao)->Alignment());
         if (papel == PapelNomeCampo)
@@ -87,16 +87,32 @@ void DatasetModel::IrParaLinha(int linha)
         dts->SetRecNo(linha + 1);
 }
 
+void DatasetModel::DefinirColunas(const QList<TColunaGrade>& Colunas)
+{
+    m_colunasDefinidas = Colunas;
+    Recarregar();
+}
+
 void DatasetModel::Recarregar()
 {
     beginResetModel();
     m_colunas.clear();
+    m_titulos.clear();
     m_linhas = 0;
     const TDataSet* dts = DataSet();
     if (Active() && DataSource()->Enabled()) {
-        for (TField* campo : dts->ListaCampos())
-            if (campo->Visible())
+        if (m_colunasDefinidas.isEmpty()) {
+            for (TField* campo : dts->ListaCampos())
+                if (campo->Visible()) {
+                    m_colunas.append(campo);
+                    m_titulos.append(QString());
+                }
+        }
+        for (const TColunaGrade& coluna : std::as_const(m_colunasDefinidas))
+            if (TField* campo = dts->FindField(coluna.Campo)) {
                 m_colunas.append(campo);
+                m_titulos.append(coluna.Titulo);
+            }
         m_linhas = dts->RecordCount();
     }
     endResetModel();

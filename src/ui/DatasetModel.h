@@ -4,12 +4,22 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 class QTableView;
 class QWidget;
 class TDataSet;
 class TDataSource;
 class TField;
+
+/// One column of a grid that lists its own columns: the field shown and its title (empty:
+/// the field's display label).
+struct TColunaGrade
+{
+    QString Campo;
+    QString Titulo;
+};
 
 /// Shows a dataset in a QTableView: one column per visible field, titled with its
 /// display label, each cell in its display format and alignment. The model follows the
@@ -38,6 +48,10 @@ public:
     int LinhaAtual() const;
     /// Moves the dataset to a model row (when the user picks a row in the view).
     void IrParaLinha(int linha);
+    /// Shows these fields, in this order, whether visible or not, instead of every visible
+    /// field: grids on one dataset may each show other columns. Empty: back to every visible
+    /// field. Names the dataset does not have are left out.
+    void DefinirColunas(const QList<TColunaGrade>& Colunas);
 
 Q_SIGNALS:
     /// The dataset's current row changed (scroll, insert, delete, reload).
@@ -54,6 +68,8 @@ protected:
 private:
     void Recarregar();
     QList<TField*> m_colunas;
+    QStringList m_titulos; // a column's own title; empty: its field's label
+    QList<TColunaGrade> m_colunasDefinidas;
     int m_linhas = 0;
 };
 

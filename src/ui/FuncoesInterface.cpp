@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -97,4 +98,36 @@ void AjustarColunasGrade(QTableView* grade)
     if (resto != 0)
         cabecalho->resizeSection(
             visiveis.first(), qMax(minimo, cabecalho->sectionSize(visiveis.first()) + resto));
+}
+
+namespace {
+
+/// Fits the grid's columns again when the grid is resized.
+class TAjusteColunasGrade : public QObject
+{
+public:
+    explicit TAjusteColunasGrade(QTableView* grade) : QObject(grade) { grade->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Resize)
+            AjustarColunasGrade(static_cast<QTableView*>(objeto));
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+} // namespace
+
+void ManterColunasGradeAjustadas(QTableView* grade)
+{
+    if (!grade || !grade->model())
+        return;
+    new TAjusteColunasGrade(grade);
+    // Queued: the grid gives its columns their own widths back after a reload, queued too.
+    QObject::connect(grade->model(), &QAbstractItemModel::modelReset, grade, [grade] {
+        QMetaObject::invokeMethod(
+            grade, [grade] { AjustarColunasGrade(grade); }, Qt::QueuedConnection);
+    });
+    AjustarColunasGrade(grade);
 }

@@ -11,3 +11,7 @@ void HabilitarGrupo(QWidget* container, bool habilitado);
 /// Widens the columns of a grid so that together they fill its width, in proportion to
 /// their widths; the first column takes the rounding rest.
 void AjustarColunasGrade(QTableView* grade);
+
+/// AjustarColunasGrade now, after every reload of the grid's rows (once the columns have
+/// taken their own widths again) and whenever the grid is resized.
+void ManterColunasGradeAjustadas(QTableView* grade);

@@ -1,0 +1,9 @@
+#include "counter/TFrmVendaDiretaDetalhe.h"
+
+TFrmVendaDiretaDetalhe::TFrmVendaDiretaDetalhe(
+    TDmLancamentoConsumo* LancamentoConsumo, QWidget* parent, T_DmModeloConexao* conexao)
+    : TFrmLancamentoConsumoDetalheModelo(LancamentoConsumo, parent, conexao)
+{
+    setObjectName(QStringLiteral("FrmVendaDiretaDetalhe"));
+    setWindowTitle(QStringLiteral("Venda direta"));
+}
