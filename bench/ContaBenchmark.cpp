@@ -179,19 +179,25 @@ void Medir(TDmConexao& conexao, bool postgres, const TEscola& escola, const char
         const int cartao = escola.PrimeiroCartao + int(sorteio.bounded(Contas));
         QElapsedTimer relogio;
 
-        // The procedure, run once and its row read; then as IdentificarConta runs it (twice).
+        // The procedure, run once and its row read (after a first run that warms the pages and
+        // records the statements); then as IdentificarConta runs it (twice).
+        const auto identificar = [&] {
+            sp.Close();
+            sp.Refresh();
+            sp.Parameters().ParamByName(QStringLiteral("@NumeroCartao"))->SetValue(cartao);
+            sp.Open();
+        };
         gravadas.clear();
+        identificar();
+        const QList<TInstrucao> identificacao = gravadas;
         relogio.start();
-        sp.Close();
-        sp.Refresh();
-        sp.Parameters().ParamByName(QStringLiteral("@NumeroCartao"))->SetValue(cartao);
-        sp.Open();
+        identificar();
         idModulo.Ms << relogio.nsecsElapsed() / 1e6;
         if (sp.RecordCount() != 1) {
             std::fprintf(stderr, "cartão %d não identificado\n", cartao);
             std::exit(1);
         }
-        idDireto.Ms << Repetir(db, postgres, gravadas, preparadas);
+        idDireto.Ms << Repetir(db, postgres, identificacao, preparadas);
         relogio.restart();
         conta.IdentificarConta(cartao);
         idDuplo.Ms << relogio.nsecsElapsed() / 1e6;
@@ -207,13 +213,17 @@ void Medir(TDmConexao& conexao, bool postgres, const TEscola& escola, const char
                     *Money::DeTextoSql(u"0.10"));
             credito.InserirLancamentoCredito(idConta, id, 0, 0, -*Money::DeTextoSql(u"0.50"));
         };
-        conexao.IniciarTransacao();
+        const auto venderDesfazendo = [&] {
+            conexao.IniciarTransacao();
+            vender();
+            conexao.DesfazerTransacao();
+        };
         gravadas.clear();
-        relogio.restart();
-        vender();
-        conexao.DesfazerTransacao();
-        vendaModulo.Ms << relogio.nsecsElapsed() / 1e6;
+        venderDesfazendo();
         const QList<TInstrucao> venda = gravadas;
+        relogio.restart();
+        venderDesfazendo();
+        vendaModulo.Ms << relogio.nsecsElapsed() / 1e6;
         vendaDireto.Ms << Repetir(db, postgres, venda, preparadas);
 
         // And for real: committed, as the counter does.
