@@ -45,7 +45,7 @@ LEFT    JOIN "TbCartaoRotativo" cr ON cr."IdClienteVinculado" = ct."IdCliente"
 } // namespace
 
 // Accounts and postings: the daily limit's rule in vwConta.
-QStringList InstrucoesPasso5(TMotor motor)
+QStringList InstrucoesPasso6(TMotor motor)
 {
     QStringList l;
     const QString corpo = TraduzirNeutro(VisaoConta(), motor).trimmed();
