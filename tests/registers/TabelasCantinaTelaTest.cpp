@@ -100,11 +100,6 @@ protected:
     {
         return conexao.ObterValor(QStringLiteral("SELECT COUNT(*) ") + sql).toInt();
     }
-    static void Tecla(QWidget* janela, Qt::Key tecla)
-    {
-        QWidget* foco = janela->focusWidget();
-        QTest::keyClick(foco ? foco : janela, tecla);
-    }
     static void Digitar(QWidget* edit, const QString& texto)
     {
         edit->setFocus();
@@ -120,15 +115,10 @@ protected:
         emit combo->activated(i);
     }
     /// The search window answers by choosing the row whose Campo shows Valor.
-    void EscolherNaPesquisa(const QString& campo, const QString& valor)
+    void ResponderPesquisa(const QString& campo, const QString& valor)
     {
         janelas.Roteiro = [campo, valor](QDialog& d) {
-            auto* pesquisa = qobject_cast<T_FrmModeloPesquisa*>(&d);
-            ASSERT_NE(pesquisa, nullptr);
-            TDataSet* lista = pesquisa->DatasourcePesquisa->DataSet();
-            ASSERT_TRUE(QTest::qWaitFor([lista] { return lista->Active(); }, 3000));
-            ASSERT_TRUE(lista->Locate(campo, valor)) << valor.toStdString();
-            pesquisa->BtnSelecionar->click();
+            EscolherNaPesquisa(d, campo, valor);
         };
     }
 
@@ -196,7 +186,7 @@ TEST_P(TabelasCantinaTelaTest, CadaAbaInsereAlteraEApaga)
             [&] { Digitar(j->EditNumeroCartaoRotativo, QStringLiteral("77")); },
             "FROM TbCartaoRotativo WHERE NumeroCartaoRotativo = 77 AND IdClienteVinculado IS NULL",
             [&] {
-                EscolherNaPesquisa(QStringLiteral("NomeCliente"), QStringLiteral("Davi Souza"));
+                ResponderPesquisa(QStringLiteral("NomeCliente"), QStringLiteral("Davi Souza"));
                 j->FraCliente->Pesquisar(QStringLiteral("Davi"));
                 EXPECT_EQ(j->FraCliente->DBEdit->text(), QStringLiteral("Davi Souza"));
             },
@@ -217,12 +207,12 @@ TEST_P(TabelasCantinaTelaTest, CadaAbaInsereAlteraEApaga)
             } },
         { j->TabSheetCaixaUsuario, j->FraUsuario->DBEdit,
             [&] {
-                EscolherNaPesquisa(QStringLiteral("NomeUsuario"), QStringLiteral("Caio"));
+                ResponderPesquisa(QStringLiteral("NomeUsuario"), QStringLiteral("Caio"));
                 j->FraUsuario->Pesquisar(QStringLiteral("Caio"));
             },
             "FROM TbCaixaUsuario WHERE IdCaixa = 1 AND IdUsuario = 3",
             [&] {
-                EscolherNaPesquisa(QStringLiteral("NomeUsuario"), QStringLiteral("Bia"));
+                ResponderPesquisa(QStringLiteral("NomeUsuario"), QStringLiteral("Bia"));
                 j->FraUsuario->Pesquisar(QStringLiteral("Bia"));
             },
             "FROM TbCaixaUsuario WHERE IdCaixa = 1 AND IdUsuario = 2" },
