@@ -133,6 +133,8 @@ TEST_P(ProdutoTelaTest, ReceitaIncluirAlterarRemoverERecusarCiclo)
         ++janelasReceita;
         EXPECT_EQ(r.EditProdutoPreparado->text(), QStringLiteral("Molho de tomate"));
         EXPECT_EQ(r.windowTitle(), QStringLiteral("Receita de produto preparado na cantina"));
+        // The ingredient's row is as tall as its box: no blank band before the quantity.
+        EXPECT_EQ(r.FraProduto->height(), r.FraProduto->sizeHint().height());
         TDataSet* dts = r.DmProdutoReceita->dts;
         EXPECT_TRUE(dts->IsEmpty());
         T_FrmModeloCadastroToolbar* t = r.ToolbarReceita;
@@ -613,6 +615,7 @@ TEST_P(ProdutoTelaTest, ReceitaSegueODireitoDaFuncionalidade)
         EXPECT_EQ(janela->ToolbarProduto->actCustom1->isVisible(), direito > 0);
         EXPECT_EQ(janela->ToolbarProduto->actCustom1->text(), QStringLiteral("F7-Receita"));
         // Its own picture, as its neighbours have.
+        EXPECT_FALSE(janela->ToolbarProduto->actCustom1->icon().isNull());
         EXPECT_EQ(janela->ToolbarProduto->actCustom1->icon().cacheKey(),
             IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Receita).cacheKey());
     }

@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -371,6 +373,27 @@ TEST_P(TabelasCantinaTelaTest, DireitosPorAba)
     EXPECT_FALSE(j->ExecutarActionPorTecla(QStringLiteral("F2")));
     EXPECT_TRUE(j->ToolbarCantina->actDataSetInsert->isVisible());
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+}
+
+TEST_P(TabelasCantinaTelaTest, SimENaoCabemNasCaixas)
+{
+    auto janela = AbrirJanela();
+    TFrmTabelasCantina* j = janela.get();
+    for (QWidget* pagina :
+        { j->TabSheetCantina, j->TabSheetCaixa, j->TabSheetCaixaTipoRecebimento, j->TabSheetClienteTipo }) {
+        j->PageControlCadastro->setCurrentWidget(pagina);
+        for (QComboBox* combo : pagina->findChildren<TDBComboBox*>()) {
+            SCOPED_TRACE(combo->objectName().toStdString());
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(combo);
+            const QRect texto = combo->style()->subControlRect(
+                QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, combo);
+            ASSERT_GT(combo->count(), 0);
+            for (int i = 0; i < combo->count(); ++i)
+                EXPECT_GE(texto.width(), combo->fontMetrics().horizontalAdvance(combo->itemText(i)))
+                    << combo->itemText(i).toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, TabelasCantinaTelaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
