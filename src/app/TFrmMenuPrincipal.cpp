@@ -178,8 +178,9 @@ void TFrmMenuPrincipal::CriarMenus()
         item("actArquivoFornecedor", QStringLiteral("Fornecedores"), arq, {}, false, acesso(F::Fornecedores)),
         item("actArquivoTabelasCantina", QStringLiteral("Tabelas da cantina"), arq, {}, true,
             [] {
-                for (int n : { F::Cantinas, F::Caixas, F::UsuariosCaixa, F::TiposCliente, F::TiposAjuste,
-                         F::CartaoRotativo, F::TiposRecebimento })
+                // The rights of the window's pages: any one of them opens the window.
+                for (int n : { F::Cantinas, F::GrupoProdutos, F::CartaoRotativo, F::Caixas, F::UsuariosCaixa,
+                         F::TiposRecebimento, F::TiposCliente, F::TiposAjuste })
                     if (Acesso(n) > TipoAcesso::Nenhum)
                         return true;
                 return false;

@@ -12,6 +12,7 @@
 #include "ui/Dialogos.h"
 #include "ui/FuncoesJanela.h"
 #include "ui/TConstrutorFormulario.h"
+#include "ui/TDmImagem.h"
 #include "ui/TFraDBEditLookup.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 
@@ -141,6 +142,7 @@ QWidget* TFrmProduto::CriarPaginaProduto()
             { QStringLiteral("TbProduto") }, { d->FieldByName(QStringLiteral("IdProduto"))->AsString() });
     });
     barra->actCustom1->setText(QStringLiteral("F7-Receita"));
+    barra->actCustom1->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Receita));
     barra->actCustom1->setVisible(true);
     barra->DefinirExecucao(barra->actCustom1, [this] { actReceitaExecute(); });
     barra->DefinirExecucao(barra->actDataSetPost, [this] { actDataSetPostExecute(); });

@@ -74,7 +74,10 @@ TFrmProdutoReceita::TFrmProdutoReceita(QWidget* parent, T_DmModeloConexao* conex
     formulario->insertRow(0, rotuloProduto, FraProduto);
     EditQtdeUtilizada = construtor.Controle<TDBEdit>(QStringLiteral("QtdeUtilizada"));
     MemoComentario = construtor.Controle<TDBMemo>(QStringLiteral("Comentario"));
-    MemoComentario->setMaximumHeight(70);
+    // A comment box of fixed height: the grid above takes the room the window has to spare,
+    // instead of a blank band opening between the ingredient and its quantity.
+    MemoComentario->setFixedHeight(70);
+    MemoComentario->setSizePolicy(MemoComentario->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     TabSheetReceita->layout()->addWidget(campos);
 
     ToolbarReceita->actAuditoria->setVisible(true);

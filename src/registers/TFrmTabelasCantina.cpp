@@ -185,7 +185,7 @@ void TFrmTabelasCantina::CriarCantinas()
     auto* campos = new QWidget(TabSheetCantina);
     TConstrutorFormulario construtor(fonte);
     construtor.Construir(
-        { Campo("NomeCantina", "Nome da cantina"), Campo("StAtivo", "Ativa?", 6, TTipoControle::ComboBox) },
+        { Campo("NomeCantina", "Nome da cantina"), Campo("StAtivo", "Ativa?", 8, TTipoControle::ComboBox) },
         campos);
     EditNomeCantina = construtor.Controle<TDBEdit>(QStringLiteral("NomeCantina"));
     ComboBoxCantinaAtiva = construtor.Controle<TDBComboBox>(QStringLiteral("StAtivo"));
@@ -263,7 +263,7 @@ void TFrmTabelasCantina::CriarCaixas()
     auto* campos = new QWidget(TabSheetCaixa);
     TConstrutorFormulario construtor(fonte);
     QFormLayout* formulario = construtor.Construir(
-        { Campo("NomeCaixa", "Nome do caixa"), Campo("StAtivo", "Ativo", 6, TTipoControle::ComboBox) },
+        { Campo("NomeCaixa", "Nome do caixa"), Campo("StAtivo", "Ativo", 8, TTipoControle::ComboBox) },
         campos);
     ComboBoxCaixaCantina
         = new TSeletorLista(ToolbarCantina->DatasourceCadastro, QStringLiteral("NomeCantina"), campos);
@@ -327,7 +327,7 @@ void TFrmTabelasCantina::CriarTiposRecebimento()
     TConstrutorFormulario construtor(fonte);
     construtor.Construir({ Campo("CdTipoRecebimento", "Código", 5),
                              Campo("NomeTipoRecebimento", "Nome do tipo de recebimento do caixa"),
-                             Campo("StAtivo", "Ativo", 6, TTipoControle::ComboBox) },
+                             Campo("StAtivo", "Ativo", 8, TTipoControle::ComboBox) },
         campos);
     EditCdTipoRecebimento = construtor.Controle<TDBEdit>(QStringLiteral("CdTipoRecebimento"));
     EditNomeTipoRecebimento = construtor.Controle<TDBEdit>(QStringLiteral("NomeTipoRecebimento"));
@@ -355,7 +355,7 @@ void TFrmTabelasCantina::CriarTiposCliente()
         { Campo("NomeClienteTipo", "Nome do tipo de cliente", 30),
             Campo(
                 "ValorMaximoConsumoDiario", "Valor máximo de consumo diário", 14, TTipoControle::NumberEdit),
-            Campo("StPermiteSaldoNegativo", "Permite saldo negativo?", 6, TTipoControle::ComboBox) },
+            Campo("StPermiteSaldoNegativo", "Permite saldo negativo?", 8, TTipoControle::ComboBox) },
         campos);
     EditNomeClienteTipo = construtor.Controle<TDBEdit>(QStringLiteral("NomeClienteTipo"));
     EditValorMaximoConsumoDiario = construtor.Controle<TDBEdit>(QStringLiteral("ValorMaximoConsumoDiario"));

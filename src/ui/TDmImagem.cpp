@@ -677,6 +677,18 @@ const TLista& DesenhosCadastro()
             Documento(p);
             Emblema(p, Lapis, 9.5, 9.5, 11);
         },
+        [](QPainter& p) {
+            Documento(p);
+            for (qreal y : { 4.5, 6.8 })
+                Tracar(p, Cor::CinzaMedio, { { 5.2, y }, { 9, y } }, 1.1);
+            Emblema(
+                p,
+                [](QPainter& q) {
+                    Preencher(q, Circulo(8, 8.5, 7.8), Cor::Branco);
+                    Tigela(q);
+                },
+                10.5, 10.5, 10);
+        },
     };
     return lista;
 }

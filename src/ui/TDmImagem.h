@@ -59,7 +59,8 @@ enum : int {
     Visualizar = 36, ///< preview
     Ajuda = 37, ///< help
     Confirmar = 38, ///< confirm, OK
-    Desenhar = 39 ///< edit a report's design
+    Desenhar = 39, ///< edit a report's design
+    Receita = 40 ///< the recipe of a prepared product
 };
 }
 

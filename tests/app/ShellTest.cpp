@@ -9,6 +9,7 @@
 #include "app/TFrmMenuPrincipal.h"
 #include "app/TInicializacao.h"
 #include "data/TDmConexao.h"
+#include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/RegistroJanelas.h"
@@ -472,6 +473,40 @@ TEST_F(ShellTest, MenuPelosDireitosLogoffELoginDeOutroUsuario)
         (QStringList { QStringLiteral("actUtilitariosParametroGlobal"),
             QStringLiteral("actAjudaControleVersao"), QStringLiteral("actAjudaSuporteTecnico"),
             QStringLiteral("actAjudaSobre") }));
+}
+
+TEST_F(ShellTest, TabelasDaCantinaParaQuemTemDireitoEmQualquerAba)
+{
+    TFrmMenuPrincipal menu;
+    RegistroJanelas::Registrar<QWidget>(QStringLiteral("actArquivoTabelasCantina"));
+    TGuardaControleAcesso guarda;
+    TDmControleAcesso2 acesso;
+    DmControleAcesso2 = &acesso;
+    QAction* tabelas = menu.Acao(QStringLiteral("actArquivoTabelasCantina"));
+    const struct
+    {
+        const char* caso;
+        int funcionalidade;
+        int direito;
+        bool visivel;
+    } casos[] = {
+        { "canteens", Funcionalidade::Cantinas, 1, true },
+        { "product groups alone", Funcionalidade::GrupoProdutos, 1, true },
+        { "rotating cards", Funcionalidade::CartaoRotativo, 2, true },
+        { "cash registers", Funcionalidade::Caixas, 1, true },
+        { "register users", Funcionalidade::UsuariosCaixa, 1, true },
+        { "payment types", Funcionalidade::TiposRecebimento, 1, true },
+        { "client types", Funcionalidade::TiposCliente, 1, true },
+        { "adjustment types", Funcionalidade::TiposAjuste, 1, true },
+        { "right 0 on a page", Funcionalidade::GrupoProdutos, 0, false },
+        { "a right of another window", Funcionalidade::Produtos, 2, false },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        acesso.Operador.Permissoes = { { caso.funcionalidade, caso.direito } };
+        menu.AplicarDireitos();
+        EXPECT_EQ(tabelas->isVisible(), caso.visivel);
+    }
 }
 
 TEST_F(ShellTest, ErroDentroDeUmaAcaoEhDesfeitoEMostrado)

@@ -12,8 +12,10 @@
 #include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "support/EsquemaTeste.h"
+#include "support/JanelasRoteiro.h"
 #include "ui/ControlesDados.h"
 #include "ui/ExecucaoModal.h"
+#include "ui/TDmImagem.h"
 #include "ui/TFraDBEditLookup.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 #include "ui/T_FrmModeloPesquisa.h"
@@ -37,6 +39,11 @@ namespace {
 const QString MensagemCiclo
     = QStringLiteral("A receita não pode ser gravada: o produto preparado seria ingrediente de si mesmo, "
                      "diretamente ou pela receita de um dos seus ingredientes.");
+
+const QString MensagemTipo = QStringLiteral(
+    "A receita não pode ser gravada: somente um produto do tipo \"Preparado na cantina\" tem receita.");
+const QString MensagemQuantidade
+    = QStringLiteral("A receita não pode ser gravada: a quantidade utilizada deve ser maior que zero.");
 
 class ProdutoTelaTest : public ::testing::TestWithParam<Motor>
 {
@@ -95,34 +102,6 @@ protected:
         return janela;
     }
     int Contar(const QString& sql) { return conexao.ObterValor(sql).toInt(); }
-    static void Tecla(QWidget* janela, Qt::Key tecla)
-    {
-        QWidget* foco = janela->focusWidget();
-        QTest::keyClick(foco ? foco : janela, tecla);
-    }
-    /// Answers the search window: types Texto, records the names listed and picks Escolher.
-    static int Pesquisa(QDialog& d, const QString& texto, const QString& escolher, QStringList* listados)
-    {
-        auto* pesquisa = qobject_cast<T_FrmModeloPesquisa*>(&d);
-        if (!pesquisa)
-            return 0;
-        pesquisa->show();
-        pesquisa->activateWindow();
-        pesquisa->edtPesquisa->setText(texto);
-        pesquisa->ExecutarPesquisa();
-        TDataSet* lista = pesquisa->DatasourcePesquisa->DataSet();
-        EXPECT_TRUE(QTest::qWaitFor([lista] { return lista->Active(); }, 3000));
-        if (listados) {
-            listados->clear();
-            for (lista->First(); !lista->Eof(); lista->Next())
-                *listados << lista->FieldByName(QStringLiteral("NomeProduto"))->AsString();
-        }
-        if (!lista->Locate(QStringLiteral("NomeProduto"), escolher))
-            return 0;
-        pesquisa->BtnSelecionar->click();
-        return pesquisa->result();
-    }
-
     std::unique_ptr<BancoTeste> banco;
     TDmConexao conexao;
     TDmControleAcesso2 acesso;
@@ -154,14 +133,17 @@ TEST_P(ProdutoTelaTest, ReceitaIncluirAlterarRemoverERecusarCiclo)
         ++janelasReceita;
         EXPECT_EQ(r.EditProdutoPreparado->text(), QStringLiteral("Molho de tomate"));
         EXPECT_EQ(r.windowTitle(), QStringLiteral("Receita de produto preparado na cantina"));
+        // The ingredient's row is as tall as its box: no blank band before the quantity.
+        EXPECT_EQ(r.FraProduto->height(), r.FraProduto->sizeHint().height());
         TDataSet* dts = r.DmProdutoReceita->dts;
         EXPECT_TRUE(dts->IsEmpty());
         T_FrmModeloCadastroToolbar* t = r.ToolbarReceita;
         const auto incluir = [&](const QString& busca, const QString& nome, const char* quantidade) {
             Tecla(&r, Qt::Key_F2);
             EXPECT_EQ(r.focusWidget(), r.FraProduto->ControleFoco());
-            DefinirExecutorModal(
-                [&, busca, nome](QDialog& d) { return Pesquisa(d, busca, nome, &listados); });
+            DefinirExecutorModal([&, busca, nome](QDialog& d) {
+                return EscolherNaPesquisa(d, QStringLiteral("NomeProduto"), nome, busca, &listados);
+            });
             r.FraProduto->Pesquisar(QString());
             r.EditQtdeUtilizada->setFocus();
             QTest::keyClicks(r.EditQtdeUtilizada, QString::fromLatin1(quantidade));
@@ -215,6 +197,89 @@ TEST_P(ProdutoTelaTest, ReceitaIncluirAlterarRemoverERecusarCiclo)
     EXPECT_EQ(janelasReceita, 1);
     EXPECT_EQ(erros.size(), 1) << erros.join(u'|').toStdString();
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM TbProdutoReceita")), 2);
+}
+
+TEST_P(ProdutoTelaTest, ReceitaSoDeProdutoPreparadoEComQuantidadePositiva)
+{
+    const int suco = NovoProduto(QStringLiteral("Suco de laranja"), "FIN");
+    const int laranja = NovoProduto(QStringLiteral("Laranja"), "ING");
+    const int prato = NovoProduto(QStringLiteral("Prato feito"), "PRE");
+    NovoProduto(QStringLiteral("Arroz"), "ING");
+    NovoProduto(QStringLiteral("Açúcar"), "ING");
+    const int feijao = NovoProduto(QStringLiteral("Feijão"), "ING");
+    Ingrediente(prato, feijao, "0.1");
+    TDialogosRoteiro roteiro;
+    TGuardaDialogos guarda(roteiro);
+    const struct
+    {
+        const char* caso;
+        int preparado;
+        const char* ingrediente; // a new row, or the quantity of Feijão changed when null
+        const char* quantidade;
+        QString mensagem; // empty: saved
+    } casos[] = {
+        { "a finished good has no recipe", suco, "Açúcar", "1", MensagemTipo },
+        { "an ingredient has no recipe", laranja, "Açúcar", "1", MensagemTipo },
+        { "zero", prato, "Arroz", "0", MensagemQuantidade },
+        { "negative", prato, "Arroz", "-0,5", MensagemQuantidade },
+        { "changed to zero", prato, nullptr, "0", MensagemQuantidade },
+        { "a positive quantity", prato, "Arroz", "0,25", QString() },
+        { "changed to another positive quantity", prato, nullptr, "0,2", QString() },
+    };
+    const auto linhas = [&] {
+        QStringList l;
+        QSqlQuery& q = conexao.Executar(QStringLiteral("SELECT IdProdutoPreparado, IdProduto, QtdeUtilizada "
+                                                       "FROM TbProdutoReceita ORDER BY 1, 2"),
+            nullptr);
+        while (q.next())
+            l << QStringLiteral("%1/%2/%3")
+                     .arg(q.value(0).toInt())
+                     .arg(q.value(1).toInt())
+                     .arg(q.value(2).toDouble());
+        q.finish();
+        return l.join(u' ');
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        erros.clear();
+        const QString antes = linhas();
+        // The window as any caller may open it, whatever the product's type.
+        TFrmProdutoReceita r(nullptr, &conexao);
+        r.PersistirPosicao = false;
+        r.Preparar(caso.preparado, QStringLiteral("Produto"));
+        r.show();
+        QApplication::setActiveWindow(&r);
+        TDataSet* dts = r.DmProdutoReceita->dts;
+        if (caso.ingrediente) {
+            Tecla(&r, Qt::Key_F2);
+            const QString nome = QString::fromUtf8(caso.ingrediente);
+            DefinirExecutorModal([nome](QDialog& d) {
+                return EscolherNaPesquisa(d, QStringLiteral("NomeProduto"), nome, nome);
+            });
+            r.FraProduto->Pesquisar(QString());
+            DefinirExecutorModal(nullptr);
+        } else {
+            ASSERT_TRUE(dts->Locate(QStringLiteral("IdProduto"), feijao));
+            Tecla(&r, Qt::Key_F4);
+        }
+        ASSERT_TRUE(dts->EmEdicao());
+        r.EditQtdeUtilizada->setFocus();
+        r.EditQtdeUtilizada->selectAll();
+        QTest::keyClicks(r.EditQtdeUtilizada, QString::fromLatin1(caso.quantidade));
+        Tecla(&r, Qt::Key_F5);
+        if (caso.mensagem.isEmpty()) {
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+            EXPECT_FALSE(dts->EmEdicao());
+            EXPECT_NE(linhas(), antes);
+        } else {
+            ASSERT_EQ(erros.size(), 1);
+            EXPECT_EQ(erros[0].toStdString(), caso.mensagem.toStdString());
+            // The row stays in editing, as typed, and nothing was written.
+            EXPECT_TRUE(dts->EmEdicao());
+            EXPECT_EQ(linhas(), antes);
+            Tecla(&r, Qt::Key_F6);
+        }
+    }
 }
 
 TEST_P(ProdutoTelaTest, CicloRecusadoPeloServidor)
@@ -549,6 +614,10 @@ TEST_P(ProdutoTelaTest, ReceitaSegueODireitoDaFuncionalidade)
         auto janela = AbrirJanela(prato);
         EXPECT_EQ(janela->ToolbarProduto->actCustom1->isVisible(), direito > 0);
         EXPECT_EQ(janela->ToolbarProduto->actCustom1->text(), QStringLiteral("F7-Receita"));
+        // Its own picture, as its neighbours have.
+        EXPECT_FALSE(janela->ToolbarProduto->actCustom1->icon().isNull());
+        EXPECT_EQ(janela->ToolbarProduto->actCustom1->icon().cacheKey(),
+            IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Receita).cacheKey());
     }
 }
 

@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -100,11 +102,6 @@ protected:
     {
         return conexao.ObterValor(QStringLiteral("SELECT COUNT(*) ") + sql).toInt();
     }
-    static void Tecla(QWidget* janela, Qt::Key tecla)
-    {
-        QWidget* foco = janela->focusWidget();
-        QTest::keyClick(foco ? foco : janela, tecla);
-    }
     static void Digitar(QWidget* edit, const QString& texto)
     {
         edit->setFocus();
@@ -120,15 +117,10 @@ protected:
         emit combo->activated(i);
     }
     /// The search window answers by choosing the row whose Campo shows Valor.
-    void EscolherNaPesquisa(const QString& campo, const QString& valor)
+    void ResponderPesquisa(const QString& campo, const QString& valor)
     {
         janelas.Roteiro = [campo, valor](QDialog& d) {
-            auto* pesquisa = qobject_cast<T_FrmModeloPesquisa*>(&d);
-            ASSERT_NE(pesquisa, nullptr);
-            TDataSet* lista = pesquisa->DatasourcePesquisa->DataSet();
-            ASSERT_TRUE(QTest::qWaitFor([lista] { return lista->Active(); }, 3000));
-            ASSERT_TRUE(lista->Locate(campo, valor)) << valor.toStdString();
-            pesquisa->BtnSelecionar->click();
+            EscolherNaPesquisa(d, campo, valor);
         };
     }
 
@@ -196,7 +188,7 @@ TEST_P(TabelasCantinaTelaTest, CadaAbaInsereAlteraEApaga)
             [&] { Digitar(j->EditNumeroCartaoRotativo, QStringLiteral("77")); },
             "FROM TbCartaoRotativo WHERE NumeroCartaoRotativo = 77 AND IdClienteVinculado IS NULL",
             [&] {
-                EscolherNaPesquisa(QStringLiteral("NomeCliente"), QStringLiteral("Davi Souza"));
+                ResponderPesquisa(QStringLiteral("NomeCliente"), QStringLiteral("Davi Souza"));
                 j->FraCliente->Pesquisar(QStringLiteral("Davi"));
                 EXPECT_EQ(j->FraCliente->DBEdit->text(), QStringLiteral("Davi Souza"));
             },
@@ -217,12 +209,12 @@ TEST_P(TabelasCantinaTelaTest, CadaAbaInsereAlteraEApaga)
             } },
         { j->TabSheetCaixaUsuario, j->FraUsuario->DBEdit,
             [&] {
-                EscolherNaPesquisa(QStringLiteral("NomeUsuario"), QStringLiteral("Caio"));
+                ResponderPesquisa(QStringLiteral("NomeUsuario"), QStringLiteral("Caio"));
                 j->FraUsuario->Pesquisar(QStringLiteral("Caio"));
             },
             "FROM TbCaixaUsuario WHERE IdCaixa = 1 AND IdUsuario = 3",
             [&] {
-                EscolherNaPesquisa(QStringLiteral("NomeUsuario"), QStringLiteral("Bia"));
+                ResponderPesquisa(QStringLiteral("NomeUsuario"), QStringLiteral("Bia"));
                 j->FraUsuario->Pesquisar(QStringLiteral("Bia"));
             },
             "FROM TbCaixaUsuario WHERE IdCaixa = 1 AND IdUsuario = 2" },
@@ -381,6 +373,27 @@ TEST_P(TabelasCantinaTelaTest, DireitosPorAba)
     EXPECT_FALSE(j->ExecutarActionPorTecla(QStringLiteral("F2")));
     EXPECT_TRUE(j->ToolbarCantina->actDataSetInsert->isVisible());
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+}
+
+TEST_P(TabelasCantinaTelaTest, SimENaoCabemNasCaixas)
+{
+    auto janela = AbrirJanela();
+    TFrmTabelasCantina* j = janela.get();
+    for (QWidget* pagina :
+        { j->TabSheetCantina, j->TabSheetCaixa, j->TabSheetCaixaTipoRecebimento, j->TabSheetClienteTipo }) {
+        j->PageControlCadastro->setCurrentWidget(pagina);
+        for (QComboBox* combo : pagina->findChildren<TDBComboBox*>()) {
+            SCOPED_TRACE(combo->objectName().toStdString());
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(combo);
+            const QRect texto = combo->style()->subControlRect(
+                QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, combo);
+            ASSERT_GT(combo->count(), 0);
+            for (int i = 0; i < combo->count(); ++i)
+                EXPECT_GE(texto.width(), combo->fontMetrics().horizontalAdvance(combo->itemText(i)))
+                    << combo->itemText(i).toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, TabelasCantinaTelaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

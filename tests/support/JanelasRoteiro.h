@@ -1,13 +1,19 @@
 #pragma once
 
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
 #include "ui/ExecucaoModal.h"
+#include "ui/T_FrmModeloPesquisa.h"
 
 #include <QByteArray>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 /// Points KELVORA_HOME at a throw-away folder while it lives, so that window positions and
 /// TALU.INI written by the code under test never reach the developer's own.
@@ -55,3 +61,43 @@ public:
     std::function<void(QDialog&)> Roteiro;
     int Execucoes = 0;
 };
+
+/// Presses a key as typing does: it reaches the window through its focused control.
+inline void Tecla(QWidget* janela, Qt::Key tecla)
+{
+    QWidget* foco = janela->focusWidget();
+    QTest::keyClick(foco ? foco : janela, tecla);
+}
+
+/// Answers a search window: searches for Texto when given, records Campo of every row listed
+/// in Listados when asked, and picks the row whose Campo shows Valor. The window's result;
+/// 0 for another window or when no row shows Valor.
+inline int EscolherNaPesquisa(QDialog& janela, const QString& Campo, const QString& Valor,
+    const std::optional<QString>& Texto = std::nullopt, QStringList* Listados = nullptr)
+{
+    auto* pesquisa = qobject_cast<T_FrmModeloPesquisa*>(&janela);
+    EXPECT_NE(pesquisa, nullptr) << "expected a search window";
+    if (!pesquisa)
+        return 0;
+    if (Texto) {
+        pesquisa->show();
+        pesquisa->activateWindow();
+        pesquisa->edtPesquisa->setText(*Texto);
+        pesquisa->ExecutarPesquisa();
+    }
+    TDataSet* lista = pesquisa->DatasourcePesquisa->DataSet();
+    EXPECT_TRUE(QTest::qWaitFor([lista] { return lista->Active(); }, 3000));
+    if (!lista->Active())
+        return 0;
+    if (Listados) {
+        Listados->clear();
+        for (lista->First(); !lista->Eof(); lista->Next())
+            *Listados << lista->FieldByName(Campo)->AsString();
+    }
+    const bool achou = lista->Locate(Campo, Valor);
+    EXPECT_TRUE(achou) << Valor.toStdString();
+    if (!achou)
+        return 0;
+    pesquisa->BtnSelecionar->click();
+    return pesquisa->result();
+}

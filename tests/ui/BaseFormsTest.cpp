@@ -730,7 +730,7 @@ TEST(TDmImagem, ListasComImagensDesenhadasEEmCache)
             int minimo; // the highest index other windows name, plus one
         };
         const Caso casos[] = {
-            { TListaImagem::imlCadastro, ImagemCadastro::AbrirCaixa + 1 },
+            { TListaImagem::imlCadastro, ImagemCadastro::Receita + 1 },
             { TListaImagem::ImageListMenuPrincipal, ImagemMenu::Sobre + 1 },
             { TListaImagem::iml, ImagemMenu::Sobre + 1 },
             { TListaImagem::imlCheckbox, ImagemCheckbox::Desmarcado + 1 },

@@ -311,6 +311,17 @@ EErroBancoDados NormalizarPostgres(const QSqlError& erro, const QString& detalhe
         return EErroBancoDados(QString::fromLatin1(RedeGeral), detalhe, true);
     if (estado == QLatin1String("57014") || estado == QLatin1String("55P03"))
         return EErroBancoDados(QString::fromLatin1(TempoEsgotado), detalhe);
+    if (estado == QLatin1String("P0001")) {
+        // A rule of the schema refused the write: its own sentence is the message, without
+        // the severity, the context lines and the state.
+        QString sentenca = detalhe.section(QLatin1Char('\n'), 0, 0);
+        const qsizetype separador = sentenca.indexOf(QLatin1String(":  "));
+        if (separador >= 0)
+            sentenca = sentenca.mid(separador + 3);
+        sentenca = sentenca.trimmed();
+        if (!sentenca.isEmpty())
+            return EErroBancoDados(sentenca, detalhe);
+    }
     const QStringList nomes = NomesEntreAspas(detalhe);
     if (estado == QLatin1String("23503")) {
         for (const QString& nome : nomes) {

@@ -11,6 +11,7 @@ const QList<Passo>& Passos()
         { 2, QStringLiteral("Trilha de auditoria"), &InstrucoesPasso2 },
         { 3, QStringLiteral("Cadastro de clientes"), &InstrucoesPasso3 },
         { 4, QStringLiteral("Receitas de produtos"), &InstrucoesPasso4 },
+        { 5, QStringLiteral("Regras das receitas"), &InstrucoesPasso5 },
         { 6, QStringLiteral("Contas e lançamentos"), &InstrucoesPasso6 },
     };
     return passos;

@@ -21,6 +21,7 @@ QStringList InstrucoesPasso1(TMotor motor);
 QStringList InstrucoesPasso2(TMotor motor);
 QStringList InstrucoesPasso3(TMotor motor);
 QStringList InstrucoesPasso4(TMotor motor);
+QStringList InstrucoesPasso5(TMotor motor);
 QStringList InstrucoesPasso6(TMotor motor);
 
 /// The tables and views of step 1 (ModeloPasso1 checks and completes them).
