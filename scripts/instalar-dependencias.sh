@@ -10,6 +10,7 @@ PACOTES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n qt6-base-private-dev
   postgresql xvfb xauth
+  cups cups-client
 )
 
 faltando=()

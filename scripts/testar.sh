@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts a private PostgreSQL cluster, runs every test
-# on SQLite and PostgreSQL, then stops and removes the cluster (also on failure).
+# Installs what is missing, builds, starts a private PostgreSQL cluster and a private CUPS
+# scheduler, runs every test on SQLite and PostgreSQL, then stops and removes both (also on
+# failure).
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 pasta="${KELVORA_BUILD_DIR:-$raiz/build}"
@@ -15,7 +16,11 @@ bash "$raiz/scripts/compilar.sh"
 # shellcheck source=scripts/postgres-teste.sh
 source "$raiz/scripts/postgres-teste.sh"
 iniciar_postgres_teste
-trap parar_postgres_teste EXIT
+# shellcheck source=scripts/cups-teste.sh
+source "$raiz/scripts/cups-teste.sh"
+trap 'parar_postgres_teste; parar_cups_teste' EXIT
+# The receipts' print queue; where CUPS cannot run, its tests skip and say why.
+iniciar_cups_teste
 
 export KELVORA_TEST_EXIGIR_PG=1
 ctest --test-dir "$pasta" --output-on-failure -j"$(nproc)" --timeout 600

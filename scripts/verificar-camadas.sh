@@ -15,7 +15,8 @@ declare -A permitidas=(
   [registers]="registers access ui data sql util"
   [admin]="admin server data sql util"
   [counter]="counter registers access ui data sql util"
-  [app]="app counter registers access ui admin server platform data sql util"
+  [cash]="cash counter registers access ui data sql util"
+  [app]="app cash counter registers access ui admin server platform data sql util"
 )
 
 # The SQL dialect (src/data/sql, included as "data/sql/...") is a layer of its own, below data.
