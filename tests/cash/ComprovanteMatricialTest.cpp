@@ -16,11 +16,13 @@
 #include "util/Excecoes.h"
 #include "util/Pastas.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -88,7 +90,7 @@ const QStringList VendaDiretaComDesconto = {
     QStringLiteral("    ------------------------------------------------"),
     QStringLiteral("    7891000100103   Suco de laranja                 "),
     QStringLiteral("    2,000      Un x R$ 4,50                  R$ 9,00"),
-    QStringLiteral("    LANCHE-NATURAL- Sanduiche natural               "),
+    QStringLiteral("    LANCHE-NATURAL1 Sanduiche natural               "),
     QStringLiteral("    1,500      Po x R$ 7,30                 R$ 10,95"),
     QStringLiteral("    ------------------------------------------------"),
     QStringLiteral("                                    Total   R$ 19,95"),
@@ -168,7 +170,7 @@ const QStringList ConsumoComDesconto = {
     QStringLiteral("    ------------------------------------------------"),
     QStringLiteral("    7891000100103   Suco de laranja                 "),
     QStringLiteral("    1,000     Un x  R$ 4,50                  R$ 4,50"),
-    QStringLiteral("    LANCHE-NATURAL- Sanduiche natural               "),
+    QStringLiteral("    LANCHE-NATURAL1 Sanduiche natural               "),
     QStringLiteral("    0,250     Po x  R$ 7,30                  R$ 1,83"),
     QStringLiteral("    ------------------------------------------------"),
     QStringLiteral("                                     Total   R$ 6,33"),
@@ -207,7 +209,7 @@ protected:
                 "DescricaoUnidade, StAtivo) VALUES (1, '7891000100103', 'Suco de laranja', 'FIN', 4.5, "
                 "'Unidade', 1)",
                 "INSERT INTO TbProduto (IdProduto, CodigoProduto, NomeProduto, TipoProduto, ValorPrecoVenda, "
-                "DescricaoUnidade, StAtivo) VALUES (2, 'LANCHE-NATURAL-GRANDE', 'Sanduíche natural', 'PRE', "
+                "DescricaoUnidade, StAtivo) VALUES (2, 'LANCHE-NATURAL1', 'Sanduíche natural', 'PRE', "
                 "7.3, 'Porção', 1)",
                 "INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa, StAtivo) VALUES (1, 1, 'Caixa Central', "
                 "1)",
@@ -501,10 +503,15 @@ TEST_P(ComprovanteMatricialTest, ComprovantePelaREDEChegaByteAByteNaFilaCups)
                 ? "sem fila CUPS de teste (o comando de testes scripts/testar.sh a prepara)"
                 : motivo.toStdString());
     }
+    // The queue sends to one port: the runs of this test on the two engines, which ctest may
+    // start at once, take turns.
     QTcpServer servidor;
-    ASSERT_TRUE(servidor.listen(
-        QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("KELVORA_TEST_CUPS_PORTA"))))
-        << servidor.errorString().toStdString();
+    const auto porta = quint16(qEnvironmentVariableIntValue("KELVORA_TEST_CUPS_PORTA"));
+    QDeadlineTimer prazo(std::chrono::minutes(2));
+    while (!servidor.listen(QHostAddress::LocalHost, porta)
+        && servidor.serverError() == QAbstractSocket::AddressInUseError && !prazo.hasExpired())
+        QThread::msleep(200);
+    ASSERT_TRUE(servidor.isListening()) << servidor.errorString().toStdString();
 
     // By the queue's name.
     ConfigurarImpressora({ { "Porta", QStringLiteral("REDE") }, { "Driver", fila } });
