@@ -29,7 +29,10 @@ iniciar_cups_teste() {
   CUPS_PASTA="$(mktemp -d /tmp/kelvora-cups.XXXXXX)"
   chmod 755 "$CUPS_PASTA"
   mkdir -p "$CUPS_PASTA"/{spool/tmp,cache,state,log,ppd}
-  chown root:lp "$CUPS_PASTA/spool" "$CUPS_PASTA/spool/tmp"
+  if ! chown root:lp "$CUPS_PASTA/spool" "$CUPS_PASTA/spool/tmp" 2>/dev/null; then
+    _cups_indisponivel "sem o grupo lp, com que o CUPS roda seus programas"
+    return 0
+  fi
   chmod 0710 "$CUPS_PASTA/spool"
   chmod 1770 "$CUPS_PASTA/spool/tmp"
   cat >"$CUPS_PASTA/cupsd.conf" <<CONF
