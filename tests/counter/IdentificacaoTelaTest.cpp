@@ -111,6 +111,9 @@ protected:
     std::unique_ptr<BancoTeste> m_banco;
     T_DmModeloConexao conexao;
     QStringList erros;
+    // Every prompt is scripted; one not expected fails the test.
+    TDialogosRoteiro dialogos;
+    TGuardaDialogos guardaDialogos { dialogos };
     QWidget janela;
 };
 
@@ -181,8 +184,6 @@ protected:
             frame->DBTextSaldoAtual->text() };
     }
 
-    TDialogosRoteiro dialogos; // nothing is ever said
-    TGuardaDialogos guardaDialogos { dialogos };
     TFraIdentificarContaCartao* frame = nullptr;
 };
 
@@ -213,6 +214,8 @@ TEST_P(IdentificarContaTest, EnterIdentificaPorCartaoOuNome)
         { nullptr, "diana", nenhuma, nullptr, { "3003", "Diana Reis", "100,00" } },
         { nullptr, "O'Neil", nenhuma, nullptr, { "4004", "Ana O'Neil", "10,00" } },
         { nullptr, "dias", escolher(500), "dias", { "5005", "Carla Dias", "20,00" } },
+        // The window opens with the text as trimmed.
+        { nullptr, "  dias ", escolher(200), "dias", carlos },
         { "2002", "dias", cancelar, "dias", carlos },
         // An unknown number asks the client search; cancelled, nothing shows and nothing is said.
         { nullptr, "4444", cancelar, "4444", {} },
@@ -430,10 +433,9 @@ TEST_P(IdentificarOperadorTest, EnterAceitaOuRecusaOOperador)
         Digitar(frame->edtCodigoLoginOperador, QStringLiteral("dora"));
         ASSERT_EQ(IdentificadoId(), 9);
 
-        TDialogosRoteiro roteiro;
-        TGuardaDialogos guarda(roteiro);
+        const std::size_t ditos = dialogos.Chamadas().size();
         if (c.Recusado)
-            roteiro.ResponderBotao(0);
+            dialogos.ResponderBotao(0);
         QString textoJanela;
         Pesquisa(c.Janela, &textoJanela);
         const int execucoes = janelas.Execucoes;
@@ -450,14 +452,16 @@ TEST_P(IdentificarOperadorTest, EnterAceitaOuRecusaOOperador)
             c.Aceito ? QString() : QString::fromUtf8(c.Texto).trimmed());
         if (c.Recusado) {
             EXPECT_FALSE(frame->Operador()->Active());
-            ASSERT_EQ(roteiro.Chamadas().size(), 1u);
-            const auto& mensagem = roteiro.Chamadas()[0];
+            ASSERT_EQ(dialogos.Chamadas().size(), ditos + 1);
+            const auto& mensagem = dialogos.Chamadas().back();
             EXPECT_EQ(mensagem.Titulo, "Entrega de produtos");
             EXPECT_EQ(mensagem.Icone, TTipoMensagem::Erro);
             EXPECT_EQ(mensagem.Texto,
                 QStringLiteral("O usuário \"%1\" não tem permissão para realizar entrega de produto nesta "
                                "cantina.")
                     .arg(QString::fromLatin1(c.Recusado)));
+        } else {
+            EXPECT_EQ(dialogos.Chamadas().size(), ditos) << "nothing is said";
         }
         EXPECT_EQ(processado.count(), 1);
         EXPECT_EQ(erros, QStringList());
