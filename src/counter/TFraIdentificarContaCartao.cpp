@@ -32,14 +32,12 @@ QLabel* Rotulo(const QString& texto, QWidget* parent)
     return new QLabel(texto, parent);
 }
 
-TDBText* Valor(QWidget* parent, bool numero)
+TDBText* Valor(QWidget* parent)
 {
     auto* texto = new TDBText(parent);
     QFont fonte = texto->font();
     fonte.setBold(true);
     texto->setFont(fonte);
-    if (numero)
-        texto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return texto;
 }
 
@@ -59,13 +57,13 @@ TFraIdentificarContaCartao::TFraIdentificarContaCartao(QWidget* parent) : QWidge
     edtNumeroNomeCartao->setObjectName(QStringLiteral("edtNumeroNomeCartao"));
     lblNumeroNomeCartao->setBuddy(edtNumeroNomeCartao);
     lblNumeroCartao = Rotulo(QStringLiteral("Número do cartão"), g);
-    DBTextNumeroCartao = Valor(g, true);
+    DBTextNumeroCartao = Valor(g);
     lblDescricaoConta = Rotulo(QStringLiteral("Descrição da conta"), g);
-    DBTextDescricaoConta = Valor(g, false);
+    DBTextDescricaoConta = Valor(g);
     lblSaldoAtual = Rotulo(QStringLiteral("Saldo atual"), g);
-    DBTextSaldoAtual = Valor(g, true);
+    DBTextSaldoAtual = Valor(g);
     lblRestanteConsumoHoje = Rotulo(QStringLiteral("Valor restante para consumo para hoje"), g);
-    DBTextRestanteConsumoHoje = Valor(g, true);
+    DBTextRestanteConsumoHoje = Valor(g);
     FraDBImageFoto = new TFraDBImage(g);
     FraDBImageFoto->setFixedSize(LarguraFoto, AlturaFoto);
     lblObservacoes = Rotulo(QStringLiteral("Observações"), g);
