@@ -71,7 +71,8 @@ TFraIdentificarContaCartao::TFraIdentificarContaCartao(QWidget* parent) : QWidge
     DBMemoObservacoes->SetReadOnly(true);
     DBMemoObservacoes->setReadOnly(true);
     DBMemoObservacoes->setFocusPolicy(Qt::NoFocus);
-    DBMemoObservacoes->setFixedHeight(DBMemoObservacoes->fontMetrics().lineSpacing() * LinhasObservacoesSemBarra
+    DBMemoObservacoes->setFixedHeight(
+        DBMemoObservacoes->fontMetrics().lineSpacing() * LinhasObservacoesSemBarra
         + 2 * DBMemoObservacoes->frameWidth() + 8);
     DBMemoObservacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(DBMemoObservacoes, &QPlainTextEdit::textChanged, this,
@@ -125,7 +126,8 @@ void TFraIdentificarContaCartao::Iniciar_DataModules(T_DmModeloConexao* Conexao)
 void TFraIdentificarContaCartao::Preparar()
 {
     if (!DmConta)
-        throw EKelvora(QStringLiteral("É necessário utilizar o método Iniciar_DataModules antes de preparar o ")
+        throw EKelvora(
+            QStringLiteral("É necessário utilizar o método Iniciar_DataModules antes de preparar o ")
             + objectName() + QLatin1Char('.'));
     edtNumeroNomeCartao->setFocus();
 }
@@ -215,5 +217,5 @@ void TFraIdentificarContaCartao::AtualizarBarraObservacoes()
 {
     DBMemoObservacoes->setVerticalScrollBarPolicy(
         DBMemoObservacoes->document()->blockCount() > LinhasObservacoesSemBarra ? Qt::ScrollBarAlwaysOn
-                                                                                 : Qt::ScrollBarAlwaysOff);
+                                                                                : Qt::ScrollBarAlwaysOff);
 }

@@ -51,7 +51,8 @@ void TFraIdentificarOperador::Iniciar_DataModules(T_DmModeloConexao* Conexao)
 void TFraIdentificarOperador::Preparar()
 {
     if (!DmUsuario)
-        throw EKelvora(QStringLiteral("É necessário utilizar o método Iniciar_DataModules antes de preparar o ")
+        throw EKelvora(
+            QStringLiteral("É necessário utilizar o método Iniciar_DataModules antes de preparar o ")
             + objectName() + QLatin1Char('.'));
     AbrirUsuario(0);
     DataSourceUsuario->SetDataSet(DmUsuario->dts);
@@ -117,5 +118,6 @@ bool TFraIdentificarOperador::OperadorPermitido(int IdUsuario)
 {
     // The right is the identified operator's own, not the logged-in user's.
     return DmControleAcesso2->UsuarioTemPermissao(FuncionalidadeEntregaProduto, IdUsuario)
-        && DmUsuario->UsuarioPermitidoCantina(IdUsuario, DmControleAcesso2->Operador.ParametroSessao.IdCantina);
+        && DmUsuario->UsuarioPermitidoCantina(
+            IdUsuario, DmControleAcesso2->Operador.ParametroSessao.IdCantina);
 }

@@ -78,7 +78,9 @@ protected:
     void Pesquisa(const TRoteiroPesquisa& roteiro, QString* Texto = nullptr)
     {
         if (roteiro.Acao == TRoteiroPesquisa::Nenhuma) {
-            janelas.Roteiro = [](QDialog&) { ADD_FAILURE() << "no search window expected"; };
+            janelas.Roteiro = [](QDialog&) {
+                ADD_FAILURE() << "no search window expected";
+            };
             return;
         }
         janelas.Roteiro = [roteiro, Texto](QDialog& d) {
@@ -143,12 +145,14 @@ protected:
         Cliente(800, 1, "8008", "60", "Helena Prado", "h12-34");
         for (int numero : { 0, 7, 1001 })
             conexao.ExecutarSQL(
-                QStringLiteral("INSERT INTO TbCartaoRotativo (NumeroCartaoRotativo) VALUES (%1)").arg(numero));
+                QStringLiteral("INSERT INTO TbCartaoRotativo (NumeroCartaoRotativo) VALUES (%1)")
+                    .arg(numero));
         Sql("UPDATE TbCartaoRotativo SET IdClienteVinculado = 300 WHERE NumeroCartaoRotativo = 7");
         Sql("INSERT INTO TbConta (IdConta, NumeroCartaoRotativo, SaldoAtual) VALUES (900, 0, 0)");
         Sql("UPDATE TbCliente SET Observacoes = 'linha 1\nlinha 2\nlinha 3\nlinha 4' WHERE IdCliente = 200");
         const QByteArray foto = Jpeg(400, 300);
-        conexao.Executar(QStringLiteral("UPDATE TbClienteNaoIntegrado SET Foto = :Foto WHERE IdCliente = 200"),
+        conexao.Executar(
+            QStringLiteral("UPDATE TbClienteNaoIntegrado SET Foto = :Foto WHERE IdCliente = 200"),
             [&](const QString&) { return QVariant(foto); });
 
         frame = new TFraIdentificarContaCartao(&janela);
@@ -158,7 +162,7 @@ protected:
         frame->Preparar();
     }
 
-    void Cliente(int id, int tipo, const char* cartao, const char* saldo, const char* nome, const char* login)
+    void Cliente(int id, int tipo, const char* cartao, const char* saldo, const char* nome, const char* usr)
     {
         conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCliente (IdCliente, ChaveCliente, IdClienteTipo, "
                                            "NumeroCartaoPermanente, Observacoes) "
@@ -170,7 +174,7 @@ protected:
                                            "NomeCliente, Login) VALUES (%1, %1, %2, '%3')")
                                 .arg(id)
                                 .arg(T_DmModeloDatasetPesquisa::QuotedStr(QString::fromUtf8(nome)))
-                                .arg(QString::fromLatin1(login)));
+                                .arg(QString::fromLatin1(usr)));
         conexao.ExecutarSQL(
             QStringLiteral("INSERT INTO TbConta (IdConta, IdCliente, SaldoAtual) VALUES (%1, %1, %2)")
                 .arg(id)
@@ -323,9 +327,11 @@ TEST_P(IdentificarContaTest, FotoEObservacoes)
 TEST_P(IdentificarContaTest, LegendasDoQuadro)
 {
     EXPECT_EQ(frame->GroupBoxDadosConta->title(), "Dados da conta");
-    const QStringList legendas { frame->lblNumeroNomeCartao->text(), frame->lblNumeroCartao->text(),
-        frame->lblDescricaoConta->text(), frame->lblSaldoAtual->text(), frame->lblRestanteConsumoHoje->text(),
-        frame->lblObservacoes->text() };
+    QStringList legendas;
+    for (const QLabel* rotulo :
+        { frame->lblNumeroNomeCartao, frame->lblNumeroCartao, frame->lblDescricaoConta, frame->lblSaldoAtual,
+            frame->lblRestanteConsumoHoje, frame->lblObservacoes })
+        legendas << rotulo->text();
     EXPECT_EQ(legendas,
         QStringList({ "Número do cartão ou nome do cliente", "Número do cartão", "Descrição da conta",
             "Saldo atual", "Valor restante para consumo para hoje", "Observações" }));
@@ -381,17 +387,20 @@ protected:
                                            "VALUES (%1, '%2', 'x', '%3')")
                                 .arg(id)
                                 .arg(QString::fromLatin1(login), QString::fromLatin1(nome)));
-        conexao.ExecutarSQL(
-            QStringLiteral("INSERT INTO TbUsuarioGrupo (IdUsuario, IdGrupo) VALUES (%1, %2)").arg(id).arg(grupo));
-        conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbUsuarioCantina (IdUsuario, IdCantina) VALUES (%1, %2)")
+        conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbUsuarioGrupo (IdUsuario, IdGrupo) VALUES (%1, %2)")
                                 .arg(id)
-                                .arg(cantina));
+                                .arg(grupo));
+        conexao.ExecutarSQL(
+            QStringLiteral("INSERT INTO TbUsuarioCantina (IdUsuario, IdCantina) VALUES (%1, %2)")
+                .arg(id)
+                .arg(cantina));
     }
 
     int IdentificadoId() const
     {
         TDataSet* dts = frame->Operador();
-        return dts->Active() && !dts->IsEmpty() ? dts->FieldByName(QStringLiteral("IdUsuario"))->AsInteger() : 0;
+        return dts->Active() && !dts->IsEmpty() ? dts->FieldByName(QStringLiteral("IdUsuario"))->AsInteger()
+                                                : 0;
     }
 
     std::unique_ptr<TDmControleAcesso2> acesso;
@@ -457,8 +466,8 @@ TEST_P(IdentificarOperadorTest, EnterAceitaOuRecusaOOperador)
             EXPECT_EQ(mensagem.Titulo, "Entrega de produtos");
             EXPECT_EQ(mensagem.Icone, TTipoMensagem::Erro);
             EXPECT_EQ(mensagem.Texto,
-                QStringLiteral("O usuário \"%1\" não tem permissão para realizar entrega de produto nesta "
-                               "cantina.")
+                QStringLiteral("O usuário \"%1\" não tem permissão para realizar entrega de "
+                               "produto nesta cantina.")
                     .arg(QString::fromLatin1(c.Recusado)));
         } else {
             EXPECT_EQ(dialogos.Chamadas().size(), ditos) << "nothing is said";
@@ -485,7 +494,8 @@ TEST_P(IdentificarOperadorTest, PrepararNaoMostraOperador)
 INSTANTIATE_TEST_SUITE_P(Motores, IdentificarContaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
     [](const auto& info) { return NomeMotor(info.param); });
 INSTANTIATE_TEST_SUITE_P(Motores, IdentificarOperadorTest,
-    ::testing::Values(Motor::SQLite, Motor::PostgreSQL), [](const auto& info) { return NomeMotor(info.param); });
+    ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+    [](const auto& info) { return NomeMotor(info.param); });
 
 // -------------------------------------------------------------------------- before the modules
 
@@ -509,7 +519,8 @@ TEST(IdentificacaoSemModulosTest, PrepararAntesDeIniciarDataModules)
             ADD_FAILURE() << "no error";
         } catch (const EKelvora& e) {
             EXPECT_EQ(e.Mensagem(),
-                QStringLiteral("É necessário utilizar o método Iniciar_DataModules antes de preparar o %1.")
+                QStringLiteral("É necessário utilizar o método Iniciar_DataModules antes de "
+                               "preparar o %1.")
                     .arg(QString::fromLatin1(nome)));
         }
     }
