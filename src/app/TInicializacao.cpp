@@ -9,6 +9,7 @@
 #include "app/TFrmMenuPrincipal.h"
 #include "app/TFrmSplash.h"
 #include "app/TTratamentoErroModuloAtual.h"
+#include "cash/RegistroCaixa.h"
 #include "data/TDmConexao.h"
 #include "data/TField.h"
 #include "registers/RegistroCadastros.h"
@@ -60,6 +61,7 @@ int TInicializacao::Executar()
         RegistrarProcedimentosServidor();
         RegistrarAcesso();
         RegistrarCadastros();
+        RegistrarCaixa();
         m_dmConfig.Criar();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.
