@@ -8,7 +8,8 @@ TAberturaCaixaOperador::TResultado TAberturaCaixaOperador::Avaliar(
     TResultado resultado;
     if (Abertas.size() != 1) {
         resultado.Mensagem = Introducao(Operacao)
-            + (Abertas.isEmpty() ? QStringLiteral("não existe nenhuma") : QStringLiteral("existe mais de uma"))
+            + (Abertas.isEmpty() ? QStringLiteral("não existe nenhuma")
+                                 : QStringLiteral("existe mais de uma"))
             + QStringLiteral(" abertura de caixa por \"") + NomeUsuario + QStringLiteral("\".");
         return resultado;
     }

@@ -35,8 +35,8 @@ public:
         const QList<TAbertura>& Abertas, const QDate& Hoje, const QString& NomeUsuario, TOperacao Operacao);
     /// Reads the user's open openings through the register module (its list is left filtered
     /// and open) and applies the rule.
-    static TResultado Localizar(TDmCaixa& Caixa, int IdUsuario, const QString& NomeUsuario, TOperacao Operacao,
-        const QDate& Hoje = QDate::currentDate());
+    static TResultado Localizar(TDmCaixa& Caixa, int IdUsuario, const QString& NomeUsuario,
+        TOperacao Operacao, const QDate& Hoje = QDate::currentDate());
 
     static QString Introducao(TOperacao Operacao);
 };

@@ -23,7 +23,8 @@ TDmCaixaAbertura::TDmCaixaAbertura(QObject* parent, T_DmModeloConexao* conexao)
 {
     setObjectName(QStringLiteral("DmCaixaAbertura"));
     dts->SetCommandText(QStringLiteral(
-        "SELECT\tca.IdCaixaAbertura,\r\n\tca.IdCaixa,\r\n\tca.DataHoraAbertura,\r\n\tca.IdUsuarioAbertura,\r\n"
+        "SELECT\tca.IdCaixaAbertura,\r\n\tca.IdCaixa,\r\n\tca.DataHoraAbertura,\r\n\tca.IdUsuarioAbertura,"
+        "\r\n"
         "\tca.DataHoraFechamento,\r\n\r\n\tu.NomeUsuario\r\n\r\nFROM\tTbCaixaAbertura ca\r\n"
         "INNER\tJOIN TbUsuario u ON u.IdUsuario = ca.IdUsuarioAbertura\r\n\r\n--FILTRO--\r\n\r\n"
         "ORDER\tBY ca.DataHoraAbertura, u.NomeUsuario"));
@@ -39,8 +40,8 @@ TDmCaixaAbertura::TDmCaixaAbertura(QObject* parent, T_DmModeloConexao* conexao)
 
     dtsAberturaSaldo = new TADODataSet(this, conexao);
     dtsAberturaSaldo->setObjectName(QStringLiteral("dtsAberturaSaldo"));
-    dtsAberturaSaldo->SetCommandText(
-        QStringLiteral("SELECT\t*\r\n\r\nFROM\tVwCaixaSaldo\r\n\r\n--FILTRO--\r\n\r\nORDER\tBY NomeTipoRecebimento"));
+    dtsAberturaSaldo->SetCommandText(QStringLiteral(
+        "SELECT\t*\r\n\r\nFROM\tVwCaixaSaldo\r\n\r\n--FILTRO--\r\n\r\nORDER\tBY NomeTipoRecebimento"));
     TDataSet& s = *dtsAberturaSaldo;
     s.AddField(QStringLiteral("IdCaixaAbertura"), TFieldType::ftInteger);
     s.AddField(QStringLiteral("CdTipoRecebimento"), TFieldType::ftString, 3);
@@ -70,8 +71,9 @@ Money TDmCaixaAbertura::SomarSaldo(const QString& Campo)
 {
     TDataSet& s = *dtsAberturaSaldo;
     // Bookmarks do not survive the re-read: the row is found again by its payment type.
-    const QVariant atual
-        = s.Active() && !s.IsEmpty() ? s.FieldByName(QStringLiteral("CdTipoRecebimento"))->Value() : QVariant();
+    const QVariant atual = s.Active() && !s.IsEmpty()
+        ? s.FieldByName(QStringLiteral("CdTipoRecebimento"))->Value()
+        : QVariant();
     struct Volta
     {
         TDataSet& ds;
@@ -123,7 +125,9 @@ void TDmCaixaAbertura::AbrirCaixa(int IdCaixa, int IdCaixaAberturaAnterior)
 {
     TADOStoredProc& sp = *SpCaixaEfetuarAbertura;
     sp.Refresh();
-    sp.Parameters().ParamByName(QStringLiteral("@IdCaixaAberturaAnterior"))->SetValue(IdCaixaAberturaAnterior);
+    sp.Parameters()
+        .ParamByName(QStringLiteral("@IdCaixaAberturaAnterior"))
+        ->SetValue(IdCaixaAberturaAnterior);
     sp.Parameters().ParamByName(QStringLiteral("@IdCaixa"))->SetValue(IdCaixa);
     Conexao()->ExecutarProcedimento(sp);
     ReabrirLista();

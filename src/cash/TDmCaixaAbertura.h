@@ -46,8 +46,8 @@ public:
     /// An adjustment ("AJU"), withdrawal ("RET") or transfer ("TRF") as one movement; returns its id.
     /// The cheque data go only towards "CHQ" and never with a withdrawal.
     int AjustarSaldo(int IdCaixaAbertura, const QString& CdTipoRecebimentoOrigem,
-        const QString& CdTipoRecebimentoDestino, const QString& CdCaixaTipoLancamento, const QString& Observacao,
-        const Money& ValorAjuste, const TCheque& Cheque = {});
+        const QString& CdTipoRecebimentoDestino, const QString& CdCaixaTipoLancamento,
+        const QString& Observacao, const Money& ValorAjuste, const TCheque& Cheque = {});
 
 private:
     Money SomarSaldo(const QString& Campo);

@@ -27,7 +27,8 @@ TDmCaixaLancamento::TDmCaixaLancamento(QObject* parent, T_DmModeloConexao* conex
         "INNER\tJOIN TbCaixaTipoRecebimento ctr ON ctr.CdTipoRecebimento = cl.CdTipoRecebimento\r\n"
         "INNER\tJOIN TbCaixaMovimentacao cm ON cm.IdCaixaMovimentacao = cl.IdCaixaMovimentacao\r\n"
         "INNER\tJOIN TbCaixaAbertura ca ON ca.IdCaixaAbertura = cm.IdCaixaAbertura\r\n"
-        "INNER\tJOIN TbCaixa c ON c.IdCaixa = ca.IdCaixa\r\n\r\n--FILTRO--\r\n\r\nORDER\tBY cl.IdCaixaLancamento"));
+        "INNER\tJOIN TbCaixa c ON c.IdCaixa = ca.IdCaixa\r\n\r\n--FILTRO--\r\n\r\nORDER\tBY "
+        "cl.IdCaixaLancamento"));
     dts->AddField(QStringLiteral("IdCaixaLancamento"), TFieldType::ftInteger)->SetReadOnly(true);
     dts->AddField(QStringLiteral("IdCaixaMovimentacao"), TFieldType::ftInteger);
     dts->AddField(QStringLiteral("CdCaixaTipoLancamento"), TFieldType::ftString, 3);
@@ -54,26 +55,33 @@ TDmCaixaLancamento::TDmCaixaLancamento(QObject* parent, T_DmModeloConexao* conex
     dts->AddField(QStringLiteral("NomeTipoRecebimento"), TFieldType::ftString, 20)
         ->SetDisplayLabel(QStringLiteral("Tipo de recebimento"));
     dts->AddField(QStringLiteral("IdCaixa"), TFieldType::ftInteger);
-    dts->AddField(QStringLiteral("NomeCaixa"), TFieldType::ftString, 30)->SetDisplayLabel(QStringLiteral("Caixa"));
-    dts->AddField(QStringLiteral("_NomeCaixaTipoLancamento"), TFieldType::ftString, 20, TFieldKind::fkCalculated)
+    dts->AddField(QStringLiteral("NomeCaixa"), TFieldType::ftString, 30)
+        ->SetDisplayLabel(QStringLiteral("Caixa"));
+    dts->AddField(
+           QStringLiteral("_NomeCaixaTipoLancamento"), TFieldType::ftString, 20, TFieldKind::fkCalculated)
         ->SetDisplayLabel(QStringLiteral("Tipo de lançamento"));
     dts->AddField(QStringLiteral("_DadosChequeExibicao"), TFieldType::ftString, 255, TFieldKind::fkCalculated)
         ->SetDisplayLabel(QStringLiteral("Dados do cheque"));
     dts->OnCalcFields.Conectar([](TDataSet& ds) {
         ds.FieldByName(QStringLiteral("_NomeCaixaTipoLancamento"))
-            ->SetAsString(NomeTipoLancamento(ds.FieldByName(QStringLiteral("CdCaixaTipoLancamento"))->AsString()));
+            ->SetAsString(
+                NomeTipoLancamento(ds.FieldByName(QStringLiteral("CdCaixaTipoLancamento"))->AsString()));
         QString dados;
         const QString banco = ds.FieldByName(QStringLiteral("CHQ_CodigoBanco"))->AsString();
         if (!banco.isEmpty())
-            dados = banco + QStringLiteral(" > ") + ds.FieldByName(QStringLiteral("CHQ_NumeroCheque"))->AsString()
-                + QStringLiteral(" > ") + ds.FieldByName(QStringLiteral("CHQ_DataParaDeposito"))->AsString()
-                + QStringLiteral(" > ") + ds.FieldByName(QStringLiteral("CHQ_NomeTitular"))->AsString();
+            dados = banco + QStringLiteral(" > ")
+                + ds.FieldByName(QStringLiteral("CHQ_NumeroCheque"))->AsString() + QStringLiteral(" > ")
+                + ds.FieldByName(QStringLiteral("CHQ_DataParaDeposito"))->AsString() + QStringLiteral(" > ")
+                + ds.FieldByName(QStringLiteral("CHQ_NomeTitular"))->AsString();
         ds.FieldByName(QStringLiteral("_DadosChequeExibicao"))->SetAsString(dados);
     });
-    dts->BeforePost.Conectar([](TDataSet& ds) {
+    // An empty value becomes 0 before the template checks the required fields.
+    dts->BeforePost.Limpar();
+    dts->BeforePost.Conectar([this](TDataSet& ds) {
         TField* v = ds.FieldByName(QStringLiteral("Valor"));
         if (v->IsNull())
             v->SetAsMoney(Money());
+        dtsBeforePost(ds);
     });
 
     SpCaixaMovimentacaoGravarTipoRecebimento = new TADOStoredProc(this, conexao);
@@ -85,8 +93,10 @@ TDmCaixaLancamento::TDmCaixaLancamento(QObject* parent, T_DmModeloConexao* conex
 QString TDmCaixaLancamento::NomeTipoLancamento(const QString& CdCaixaTipoLancamento)
 {
     static const QHash<QString, QString> nomes { { QStringLiteral("REC"), QStringLiteral("Recebimento") },
-        { QStringLiteral("RET"), QStringLiteral("Retirada") }, { QStringLiteral("TRO"), QStringLiteral("Troco") },
-        { QStringLiteral("AJU"), QStringLiteral("Ajuste") }, { QStringLiteral("TRF"), QStringLiteral("Transferência") },
+        { QStringLiteral("RET"), QStringLiteral("Retirada") },
+        { QStringLiteral("TRO"), QStringLiteral("Troco") },
+        { QStringLiteral("AJU"), QStringLiteral("Ajuste") },
+        { QStringLiteral("TRF"), QStringLiteral("Transferência") },
         { QStringLiteral("DEV"), QStringLiteral("Devolução") } };
     return nomes.value(CdCaixaTipoLancamento.trimmed(), QStringLiteral("n/a"));
 }

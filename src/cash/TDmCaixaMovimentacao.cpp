@@ -31,8 +31,8 @@ TDmCaixaMovimentacao::TDmCaixaMovimentacao(QObject* parent, T_DmModeloConexao* c
     : T_DmModeloDataset(parent, conexao)
 {
     setObjectName(QStringLiteral("DmCaixaMovimentacao"));
-    dts->SetCommandText(QStringLiteral(
-        "SELECT\t*\r\n\r\nFROM\tvwCaixaMovimentacao cm\r\n\r\n--FILTRO--\r\n\r\nORDER\tBY cm.DataHoraMovimentacao"));
+    dts->SetCommandText(QStringLiteral("SELECT\t*\r\n\r\nFROM\tvwCaixaMovimentacao "
+                                       "cm\r\n\r\n--FILTRO--\r\n\r\nORDER\tBY cm.DataHoraMovimentacao"));
     TField* id = dts->AddField(QStringLiteral("IdCaixaMovimentacao"), TFieldType::ftInteger);
     id->SetDisplayLabel(QStringLiteral("Nº da movimentação"));
     id->SetReadOnly(true);
@@ -61,7 +61,8 @@ int TDmCaixaMovimentacao::GravarMovimentacao(int IdCaixaAbertura, const QString&
     TParameters& p = sp.Parameters();
     p.ParamByName(QStringLiteral("@IdCaixaAbertura"))->SetValue(IdCaixaAbertura);
     // Never NULL: an observation not given is an empty text.
-    p.ParamByName(QStringLiteral("@Observacao"))->SetValue(Observacao.isNull() ? QStringLiteral("") : Observacao);
+    p.ParamByName(QStringLiteral("@Observacao"))
+        ->SetValue(Observacao.isNull() ? QStringLiteral("") : Observacao);
     p.ParamByName(QStringLiteral("@IdCaixaMovimentacao"))->SetValue(0);
     Conexao()->ExecutarProcedimento(sp);
     return p.ParamByName(QStringLiteral("@IdCaixaMovimentacao"))->Value().toInt();

@@ -43,7 +43,8 @@ bool SupervisorCaixa(TContextoProcedimento& ctx, int idUsuario)
         QStringLiteral("SELECT ug.IdUsuario FROM TbUsuarioGrupo ug INNER JOIN TbFuncionalidadeGrupo fg "
                        "ON fg.IdGrupo = ug.IdGrupo WHERE ug.IdUsuario = :IdUsuario AND "
                        "fg.IdFuncionalidade = :IdFuncionalidade AND fg.TipoAcesso > 0"),
-        { { Chave("IdUsuario"), idUsuario }, { Chave("IdFuncionalidade"), Funcionalidade::CaixaSupervisor } });
+        { { Chave("IdUsuario"), idUsuario },
+            { Chave("IdFuncionalidade"), Funcionalidade::CaixaSupervisor } });
 }
 
 QString TextoOuNulo(const QVariant& valor)
@@ -63,10 +64,11 @@ struct TAbertura
 
 TAbertura LerAbertura(TContextoProcedimento& ctx, int idAbertura)
 {
-    QSqlQuery& q = ctx.Executar(QStringLiteral("SELECT c.NomeCaixa, ca.DataHoraFechamento, ca.IdUsuarioAbertura "
-                                               "FROM TbCaixaAbertura ca INNER JOIN TbCaixa c ON c.IdCaixa = "
-                                               "ca.IdCaixa WHERE ca.IdCaixaAbertura = :IdCaixaAbertura"),
-        { { Chave("IdCaixaAbertura"), idAbertura } });
+    QSqlQuery& q
+        = ctx.Executar(QStringLiteral("SELECT c.NomeCaixa, ca.DataHoraFechamento, ca.IdUsuarioAbertura "
+                                      "FROM TbCaixaAbertura ca INNER JOIN TbCaixa c ON c.IdCaixa = "
+                                      "ca.IdCaixa WHERE ca.IdCaixaAbertura = :IdCaixaAbertura"),
+            { { Chave("IdCaixaAbertura"), idAbertura } });
     TAbertura abertura;
     if (q.next()) {
         abertura.Id = idAbertura;
@@ -102,10 +104,11 @@ void ExigirAberturaDoOperador(TContextoProcedimento& ctx, int idAbertura, int id
 TAbertura UltimaAbertura(TContextoProcedimento& ctx, int idCaixa, QString& nomeCaixa)
 {
     TravarLinha(ctx, QStringLiteral("TbCaixa"), QStringLiteral("IdCaixa"), idCaixa);
-    QSqlQuery& q = ctx.Executar(QStringLiteral("SELECT NomeCaixa, ( SELECT MAX(ca.IdCaixaAbertura) FROM "
-                                               "TbCaixaAbertura ca WHERE ca.IdCaixa = c.IdCaixa ) FROM TbCaixa c "
-                                               "WHERE c.IdCaixa = :IdCaixa"),
-        { { Chave("IdCaixa"), idCaixa } });
+    QSqlQuery& q
+        = ctx.Executar(QStringLiteral("SELECT NomeCaixa, ( SELECT MAX(ca.IdCaixaAbertura) FROM "
+                                      "TbCaixaAbertura ca WHERE ca.IdCaixa = c.IdCaixa ) FROM TbCaixa c "
+                                      "WHERE c.IdCaixa = :IdCaixa"),
+            { { Chave("IdCaixa"), idCaixa } });
     const bool existe = q.next();
     nomeCaixa = existe ? q.value(0).toString() : QString();
     const int ultima = existe ? q.value(1).toInt() : 0;
@@ -129,20 +132,22 @@ void CaixaEfetuarAbertura(TContextoProcedimento& ctx)
         throw Erro(QStringLiteral("O caixa \"%1\" já está aberto.").arg(nome));
 
     const int nova = NovaChave(ctx, QStringLiteral("TbCaixaAbertura"), QStringLiteral("IdCaixaAbertura"));
-    ctx.Executar(QStringLiteral("INSERT INTO TbCaixaAbertura ( IdCaixaAbertura, IdCaixa, DataHoraAbertura, "
-                                "IdUsuarioAbertura, IdCaixaAberturaAnterior ) VALUES ( :Id, :IdCaixa, :Agora, "
-                                ":IdUsuario, :Anterior )"),
+    ctx.Executar(
+           QStringLiteral("INSERT INTO TbCaixaAbertura ( IdCaixaAbertura, IdCaixa, DataHoraAbertura, "
+                          "IdUsuarioAbertura, IdCaixaAberturaAnterior ) VALUES ( :Id, :IdCaixa, :Agora, "
+                          ":IdUsuario, :Anterior )"),
            { { Chave("Id"), nova }, { Chave("IdCaixa"), idCaixa }, { Chave("Agora"), Agora(ctx) },
                { Chave("IdUsuario"), usuario }, { Chave("Anterior"), IdOuNulo(anterior.Id) } })
         .finish();
     // Each payment type in use starts with what it held at the previous closing; a type no
     // longer in use keeps its row while it still held money.
-    ctx.Executar(QStringLiteral("INSERT INTO TbCaixaAberturaSaldo ( IdCaixaAbertura, CdTipoRecebimento, "
-                                "SaldoInicial, TotalMovimentado ) SELECT :Id, tr.CdTipoRecebimento, "
-                                "ISNULL(s.SaldoInicial + s.TotalMovimentado, 0), 0 FROM TbCaixaTipoRecebimento tr "
-                                "LEFT JOIN TbCaixaAberturaSaldo s ON s.CdTipoRecebimento = tr.CdTipoRecebimento "
-                                "AND s.IdCaixaAbertura = :Anterior WHERE tr.StAtivo = 1 OR "
-                                "s.SaldoInicial + s.TotalMovimentado <> 0"),
+    ctx.Executar(
+           QStringLiteral("INSERT INTO TbCaixaAberturaSaldo ( IdCaixaAbertura, CdTipoRecebimento, "
+                          "SaldoInicial, TotalMovimentado ) SELECT :Id, tr.CdTipoRecebimento, "
+                          "ISNULL(s.SaldoInicial + s.TotalMovimentado, 0), 0 FROM TbCaixaTipoRecebimento tr "
+                          "LEFT JOIN TbCaixaAberturaSaldo s ON s.CdTipoRecebimento = tr.CdTipoRecebimento "
+                          "AND s.IdCaixaAbertura = :Anterior WHERE tr.StAtivo = 1 OR "
+                          "s.SaldoInicial + s.TotalMovimentado <> 0"),
            { { Chave("Id"), nova }, { Chave("Anterior"), anterior.Id } })
         .finish();
 }
@@ -214,11 +219,13 @@ Money SaldoAtual(TContextoProcedimento& ctx, int idAbertura, const QString& tipo
 void GravarLancamento(TContextoProcedimento& ctx, const TLancamento& l, int usuario)
 {
     const QString nomeTipo = Ler(ctx,
-        QStringLiteral("SELECT NomeTipoRecebimento FROM TbCaixaTipoRecebimento WHERE CdTipoRecebimento = :Cd"),
+        QStringLiteral(
+            "SELECT NomeTipoRecebimento FROM TbCaixaTipoRecebimento WHERE CdTipoRecebimento = :Cd"),
         { { Chave("Cd"), l.CdTipoRecebimento } })
                                  .toString();
     if (nomeTipo.isEmpty())
-        throw Erro(QStringLiteral("O tipo de recebimento \"%1\" não está cadastrado.").arg(l.CdTipoRecebimento));
+        throw Erro(
+            QStringLiteral("O tipo de recebimento \"%1\" não está cadastrado.").arg(l.CdTipoRecebimento));
 
     QVariantMap valores { { Chave("IdCaixaAbertura"), l.IdAbertura }, { Chave("Cd"), l.CdTipoRecebimento },
         { Chave("Valor"), l.Valor.ParaVariant() }, { Chave("IdUsuario"), usuario } };
@@ -244,7 +251,7 @@ void GravarLancamento(TContextoProcedimento& ctx, const TLancamento& l, int usua
         // A payment type put in use after the opening: its row starts here (the opening is held).
         ctx.Executar(QStringLiteral("INSERT INTO TbCaixaAberturaSaldo ( IdCaixaAbertura, CdTipoRecebimento, "
                                     "SaldoInicial, TotalMovimentado ) VALUES ( :IdCaixaAbertura, :Cd, 0, "
-                                    "ROUND(:Valor, 2) )"),
+                                    ":Valor )"),
                valores)
             .finish();
     }
@@ -254,13 +261,14 @@ void GravarLancamento(TContextoProcedimento& ctx, const TLancamento& l, int usua
         { Chave("Valor"), l.Valor.ParaVariant() } };
     for (int i = 0; i < 7; ++i)
         linha.insert(QString::fromLatin1(NomesCheque[i]), l.Cheque.isEmpty() ? QVariant() : l.Cheque.at(i));
-    ctx.Executar(QStringLiteral("INSERT INTO TbCaixaLancamento ( IdCaixaMovimentacao, CdCaixaTipoLancamento, "
-                                "CdTipoRecebimento, Valor, CHQ_CodigoBanco, CHQ_NumeroCheque, CHQ_SerieCheque, "
-                                "CHQ_DataParaDeposito, CHQ_NomeTitular, CHQ_TelefoneTitular, "
-                                "CHQ_CPFCNPJTitular ) VALUES ( :IdCaixaMovimentacao, :CdCaixaTipoLancamento, "
-                                ":Cd, :Valor, :CHQ_CodigoBanco, :CHQ_NumeroCheque, :CHQ_SerieCheque, "
-                                ":CHQ_DataParaDeposito, :CHQ_NomeTitular, :CHQ_TelefoneTitular, "
-                                ":CHQ_CPFCNPJTitular )"),
+    ctx.Executar(
+           QStringLiteral("INSERT INTO TbCaixaLancamento ( IdCaixaMovimentacao, CdCaixaTipoLancamento, "
+                          "CdTipoRecebimento, Valor, CHQ_CodigoBanco, CHQ_NumeroCheque, CHQ_SerieCheque, "
+                          "CHQ_DataParaDeposito, CHQ_NomeTitular, CHQ_TelefoneTitular, "
+                          "CHQ_CPFCNPJTitular ) VALUES ( :IdCaixaMovimentacao, :CdCaixaTipoLancamento, "
+                          ":Cd, :Valor, :CHQ_CodigoBanco, :CHQ_NumeroCheque, :CHQ_SerieCheque, "
+                          ":CHQ_DataParaDeposito, :CHQ_NomeTitular, :CHQ_TelefoneTitular, "
+                          ":CHQ_CPFCNPJTitular )"),
            linha)
         .finish();
 }
@@ -296,11 +304,12 @@ struct TMovimentacao
 
 TMovimentacao LerMovimentacao(TContextoProcedimento& ctx, int id)
 {
-    QSqlQuery& q = ctx.Executar(QStringLiteral("SELECT cm.IdCaixaAbertura, cm.IdCaixaMovimentacaoEstornada, "
-                                               "( SELECT COUNT(*) FROM TbCaixaMovimentacao e WHERE "
-                                               "e.IdCaixaMovimentacaoEstornada = cm.IdCaixaMovimentacao ) FROM "
-                                               "TbCaixaMovimentacao cm WHERE cm.IdCaixaMovimentacao = :Id"),
-        { { Chave("Id"), id } });
+    QSqlQuery& q
+        = ctx.Executar(QStringLiteral("SELECT cm.IdCaixaAbertura, cm.IdCaixaMovimentacaoEstornada, "
+                                      "( SELECT COUNT(*) FROM TbCaixaMovimentacao e WHERE "
+                                      "e.IdCaixaMovimentacaoEstornada = cm.IdCaixaMovimentacao ) FROM "
+                                      "TbCaixaMovimentacao cm WHERE cm.IdCaixaMovimentacao = :Id"),
+            { { Chave("Id"), id } });
     TMovimentacao m;
     if (q.next()) {
         m.IdAbertura = q.value(0).toInt();
@@ -384,7 +393,8 @@ void EstornarCredito(TContextoProcedimento& ctx, const QVariantList& credito, in
     parametros.ParamByName(QStringLiteral("@IdConta"))->SetValue(credito.at(0));
     parametros.ParamByName(QStringLiteral("@IdLancamentoConsumo"))->SetValue(credito.at(1));
     parametros.ParamByName(QStringLiteral("@IdProdutoMovimentacao"))->SetValue(credito.at(2));
-    parametros.ParamByName(QStringLiteral("@Valor"))->SetValue((-Money::DeVariant(credito.at(3))).ParaVariant());
+    parametros.ParamByName(QStringLiteral("@Valor"))
+        ->SetValue((-Money::DeVariant(credito.at(3))).ParaVariant());
     parametros.ParamByName(QStringLiteral("@IdCaixaMovimentacao"))->SetValue(idEstorno);
     TContextoProcedimento interno(ctx.Conexao(), parametros);
     definicao->Implementacao(interno);
@@ -403,7 +413,8 @@ void CaixaMovimentacaoEstornar(TContextoProcedimento& ctx)
     // waited for the first one and now sees its reversal.
     const TMovimentacao movimentacao = LerMovimentacao(ctx, idMovimentacao);
     if (movimentacao.Estorno)
-        throw Erro(QStringLiteral("A movimentação %1 é um estorno e não pode ser estornada.").arg(idMovimentacao));
+        throw Erro(
+            QStringLiteral("A movimentação %1 é um estorno e não pode ser estornada.").arg(idMovimentacao));
     if (movimentacao.Estornada)
         throw Erro(QStringLiteral("A movimentação %1 já foi estornada.").arg(idMovimentacao));
     if (autorizacao.isNull() || !SupervisorCaixa(ctx, autorizacao.toInt()))
@@ -435,10 +446,11 @@ void CaixaMovimentacaoEstornar(TContextoProcedimento& ctx)
     caixa.finish();
 
     QList<QVariantList> creditos;
-    QSqlQuery& conta = ctx.Executar(QStringLiteral("SELECT IdConta, IdLancamentoConsumo, IdProdutoMovimentacao, "
-                                                   "Valor FROM TbLancamentoCredito WHERE IdCaixaMovimentacao = "
-                                                   ":Id ORDER BY IdLancamentoCredito"),
-        { { Chave("Id"), idMovimentacao } });
+    QSqlQuery& conta
+        = ctx.Executar(QStringLiteral("SELECT IdConta, IdLancamentoConsumo, IdProdutoMovimentacao, "
+                                      "Valor FROM TbLancamentoCredito WHERE IdCaixaMovimentacao = "
+                                      ":Id ORDER BY IdLancamentoCredito"),
+            { { Chave("Id"), idMovimentacao } });
     while (conta.next())
         creditos << QVariantList { conta.value(0), conta.value(1), conta.value(2), conta.value(3) };
     conta.finish();
@@ -471,8 +483,8 @@ void RegistrarProcedimentosCaixa()
 
     RegistroProcedimentos::Registrar({ QStringLiteral("SpCaixaEfetuarAbertura"),
         { retorno, inteiro("@IdCaixa"), inteiro("@IdCaixaAberturaAnterior") }, &CaixaEfetuarAbertura });
-    RegistroProcedimentos::Registrar(
-        { QStringLiteral("SpCaixaEfetuarFechamento"), { retorno, inteiro("@IdCaixa") }, &CaixaEfetuarFechamento });
+    RegistroProcedimentos::Registrar({ QStringLiteral("SpCaixaEfetuarFechamento"),
+        { retorno, inteiro("@IdCaixa") }, &CaixaEfetuarFechamento });
     RegistroProcedimentos::Registrar({ QStringLiteral("SpCaixaMovimentacaoGravar"),
         { retorno, inteiro("@IdCaixaAbertura"), texto("@Observacao", 255),
             inteiro("@IdCaixaMovimentacao", TParameterDirection::pdInputOutput) },
