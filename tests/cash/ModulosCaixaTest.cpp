@@ -275,6 +275,8 @@ TEST_P(ModulosCaixaTest, AutorizacaoEComprovante)
 {
     int idUsuario = -1;
     QString justificativa;
+    // Start-up's dialog may be installed by another test of this program.
+    TDmCaixaMovimentacao::RegistrarAutorizador({});
     EXPECT_THROW(movimentacao.AutorizarEstorno(idUsuario, justificativa), EKelvora);
     QList<int> funcionalidades;
     QStringList mensagens;
