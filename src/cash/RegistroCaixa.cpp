@@ -1,7 +1,9 @@
 #include "cash/RegistroCaixa.h"
 
 #include "cash/TCaixaImpressaoMatricial.h"
+#include "cash/TDmCaixaMovimentacao.h"
 #include "counter/TDmLancamentoConsumo.h"
+#include "ui/T_FrmModeloAutorizarOperacao.h"
 
 void RegistrarCaixa()
 {
@@ -9,4 +11,9 @@ void RegistrarCaixa()
         TCaixaImpressaoMatricial(false, 0).ImprimirComprovanteConsumo(
             IdLancamentoConsumo, QStringLiteral("Comprovante de entrega de produto"));
     });
+    TDmCaixaMovimentacao::RegistrarAutorizador(
+        [](int IdFuncionalidade, const QString& Mensagem, QString& Justificativa, int& IdUsuarioAutorizador) {
+            T_FrmModeloAutorizarOperacao janela;
+            return janela.Autorizar(IdFuncionalidade, Mensagem, Justificativa, IdUsuarioAutorizador);
+        });
 }

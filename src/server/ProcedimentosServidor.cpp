@@ -1,5 +1,6 @@
 #include "server/ProcedimentosServidor.h"
 
+#include "server/ProcedimentosCaixa.h"
 #include "server/ProcedimentosCliente.h"
 #include "server/ProcedimentosConta.h"
 
@@ -7,4 +8,5 @@ void RegistrarProcedimentosServidor()
 {
     RegistrarProcedimentosCliente();
     RegistrarProcedimentosConta();
+    RegistrarProcedimentosCaixa();
 }

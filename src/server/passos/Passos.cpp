@@ -13,6 +13,7 @@ const QList<Passo>& Passos()
         { 4, QStringLiteral("Receitas de produtos"), &InstrucoesPasso4 },
         { 5, QStringLiteral("Regras das receitas"), &InstrucoesPasso5 },
         { 6, QStringLiteral("Contas e lançamentos"), &InstrucoesPasso6 },
+        { 7, QStringLiteral("Movimentações de caixa"), &InstrucoesPasso7 },
     };
     return passos;
 }
