@@ -4,6 +4,7 @@
 #include "ui/FuncoesJanela.h"
 #include "ui/TCalcEdit.h"
 #include "ui/TratamentoErros.h"
+#include "util/Excecoes.h"
 #include "util/Funcoes.h"
 
 #include <QApplication>
@@ -142,7 +143,8 @@ TFrmChequeDados::TFrmChequeDados(QWidget* parent) : T_FrmModeloOKCancel(parent)
     bomPara->setBuddy(DateEdit);
     auto* banco = new QVBoxLayout;
     banco->setSpacing(0);
-    for (const char* texto : { "Banco financeiro", "Agência do banco", "Endereço da agência", "Cidade da agência" })
+    for (const char* texto :
+        { "Banco financeiro", "Agência do banco", "Endereço da agência", "Cidade da agência" })
         banco->addWidget(Rotulo(QString::fromUtf8(texto), area));
     auto* assinatura = new QVBoxLayout;
     assinatura->setSpacing(1);
@@ -266,7 +268,11 @@ void TFrmChequeDados::ValorAlterado()
     const Money valor = RxCalcEditValorCheque->Value();
     QString texto;
     if (!RxCalcEditValorCheque->text().trimmed().isEmpty() && valor >= ValorMinimo) {
-        texto = NumeroParaExtenso(valor);
+        try {
+            texto = NumeroParaExtenso(valor);
+        } catch (const ERangeError&) {
+            // Beyond what can be written out while typing: the box keeps it within range anyway.
+        }
         if (!texto.isEmpty())
             texto[0] = texto[0].toUpper();
     }
@@ -287,8 +293,8 @@ void TFrmChequeDados::NormalizarCPFCNPJ()
 
 void TFrmChequeDados::Erro(const QString& Mensagem, QWidget* Foco)
 {
-    Dialogos().MensagemBotoes(windowTitle(), Mensagem, TTipoMensagem::Erro, { QStringLiteral("OK") }, 0, 0,
-        false);
+    Dialogos().MensagemBotoes(
+        windowTitle(), Mensagem, TTipoMensagem::Erro, { QStringLiteral("OK") }, 0, 0, false);
     FocarSelecionar(Foco);
 }
 
@@ -319,10 +325,12 @@ bool TFrmChequeDados::eventFilter(QObject* objeto, QEvent* evento)
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && destino != BtOK
             && destino != BtCancel && isAncestorOf(destino))
             // Once the focus has settled: the check may give the focus back and show a box.
-            QTimer::singleShot(0, this, Protegido(this, [this] {
-                if (isVisible())
-                    NormalizarCPFCNPJ();
-            }));
+            QTimer::singleShot(0, this, [this] {
+                ExecutarProtegido(this, [this] {
+                    if (isVisible())
+                        NormalizarCPFCNPJ();
+                });
+            });
     }
     return T_FrmModeloOKCancel::eventFilter(objeto, evento);
 }

@@ -5,6 +5,7 @@
 #include "data/Funcionalidades.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
+#include "data/TField.h"
 #include "registers/TDmCaixaTipoRecebimento.h"
 #include "ui/DatasetModel.h"
 #include "ui/Dialogos.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -61,11 +63,13 @@ QVBoxLayout* Rotulado(QLabel* rotulo, QWidget* controle)
     return layout;
 }
 
-/// A focus change inside the window: not the window losing the focus to a message box.
-bool SaidaDoControle(QEvent* evento)
+/// The focus went to another control of the window: not to a message box, nor away with
+/// the window itself.
+bool SaidaDoControle(QWidget* janela, QEvent* evento)
 {
     const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
+        && janela->isAncestorOf(QApplication::focusWidget());
 }
 
 } // namespace
@@ -125,13 +129,13 @@ TFrmListaRecebimento::TFrmListaRecebimento(QWidget* parent, T_DmModeloConexao* c
     lblSaldoReceberTroco->setFont(destaque);
 
     auto* esquerda = new QVBoxLayout;
-    esquerda->addLayout(Rotulado(new QLabel(QStringLiteral("Tipos de recebimento"), TabSheetRecebimento),
-        MemoTipoRecebimento));
+    esquerda->addLayout(Rotulado(
+        new QLabel(QStringLiteral("Tipos de recebimento"), TabSheetRecebimento), MemoTipoRecebimento));
     auto* entrada = new QHBoxLayout;
     entrada->addLayout(
         Rotulado(new QLabel(QStringLiteral("Código"), TabSheetRecebimento), RxCalcEditCodigoTipoRecebimento));
-    entrada->addLayout(Rotulado(
-        new QLabel(QStringLiteral("Valor recebido"), TabSheetRecebimento), RxCalcEditValorRecebido));
+    entrada->addLayout(
+        Rotulado(new QLabel(QStringLiteral("Valor recebido"), TabSheetRecebimento), RxCalcEditValorRecebido));
     entrada->addStretch(1);
     esquerda->addLayout(entrada);
 
@@ -141,11 +145,10 @@ TFrmListaRecebimento::TFrmListaRecebimento(QWidget* parent, T_DmModeloConexao* c
 
     auto* direita = new QVBoxLayout;
     direita->setSpacing(6);
-    for (auto [rotulo, valor] :
-        { std::pair { "Valor a ser recebido", RxCalcEditValorASerRecebido },
-            std::pair { "Valor do desconto", RxCalcEditValorDesconto },
-            std::pair { "Valor total a ser recebido", RxCalcEditValorASerRecebidoTotal },
-            std::pair { "Valor recebido total", RxCalcEditValorRecebidoTotal } })
+    for (auto [rotulo, valor] : { std::pair { "Valor a ser recebido", RxCalcEditValorASerRecebido },
+             std::pair { "Valor do desconto", RxCalcEditValorDesconto },
+             std::pair { "Valor total a ser recebido", RxCalcEditValorASerRecebidoTotal },
+             std::pair { "Valor recebido total", RxCalcEditValorRecebidoTotal } })
         direita->addLayout(Rotulado(new QLabel(QString::fromUtf8(rotulo), TabSheetRecebimento), valor));
     direita->addSpacing(8);
     direita->addLayout(Rotulado(lblSaldoReceberTroco, RxCalcEditSaldoAReceber));
@@ -169,8 +172,8 @@ TFrmListaRecebimento::TFrmListaRecebimento(QWidget* parent, T_DmModeloConexao* c
     barra->DefinirExecucao(barra->actCustom2, [this] { actConcederDescontoExecute(); });
     barra->actCustom3->setText(QStringLiteral("F9-Finalizar"));
     barra->DefinirExecucao(barra->actCustom3, [this] { actFinalizarExecute(); });
-    barra->Inicializar(FuncionalidadeEspecial::SemprePermitida, DmCaixaLancamento->dts,
-        RxCalcEditCodigoTipoRecebimento);
+    barra->Inicializar(
+        FuncionalidadeEspecial::SemprePermitida, DmCaixaLancamento->dts, RxCalcEditCodigoTipoRecebimento);
     barra->DefinirPermissaoCustom(1, FuncionalidadeEspecial::SemprePermitida, 0);
     barra->DefinirPermissaoCustom(3, FuncionalidadeEspecial::SemprePermitida, 0);
     // After the toolbar's own handlers, which restore the saved states when a line is posted.
@@ -179,7 +182,8 @@ TFrmListaRecebimento::TFrmListaRecebimento(QWidget* parent, T_DmModeloConexao* c
 
     RxCalcEditCodigoTipoRecebimento->installEventFilter(this);
     RxCalcEditValorRecebido->installEventFilter(this);
-    connect(RxCalcEditCodigoTipoRecebimento, &QLineEdit::textEdited, this, [this] { m_codigoDigitado = true; });
+    connect(
+        RxCalcEditCodigoTipoRecebimento, &QLineEdit::textEdited, this, [this] { m_codigoDigitado = true; });
     setTabOrder(RxCalcEditCodigoTipoRecebimento, RxCalcEditValorRecebido);
 
     FormCreate();
@@ -290,7 +294,8 @@ void TFrmListaRecebimento::ConfirmarCodigoTipoRecebimento()
         Lista().Cancel();
     const bool inteiro = codigo.Bruto() % Money::Escala == 0;
     if (!inteiro || codigo.ParteInteira() > m_tipos.size()) {
-        Erro(windowTitle(), QStringLiteral("Não foi possível localizar o tipo de recebimento com esse código."));
+        Erro(windowTitle(),
+            QStringLiteral("Não foi possível localizar o tipo de recebimento com esse código."));
         FocarSelecionar(RxCalcEditCodigoTipoRecebimento);
         return;
     }
@@ -328,7 +333,9 @@ void TFrmListaRecebimento::ConfirmarValorRecebido()
 bool TFrmListaRecebimento::EditarCheque()
 {
     TDataSet& ds = Lista();
-    const auto texto = [&ds](const char* campo) { return ds.FieldByName(QString::fromLatin1(campo))->AsString(); };
+    const auto texto = [&ds](const char* campo) {
+        return ds.FieldByName(QString::fromLatin1(campo))->AsString();
+    };
     const Money valorLinha = ds.FieldByName(CampoValor)->AsMoney();
     const QDateTime data = ds.FieldByName(QStringLiteral("CHQ_DataParaDeposito"))->AsDateTime();
     TFrmChequeDados dialogo(this);
@@ -370,8 +377,8 @@ void TFrmListaRecebimento::actAlterarChequeExecute()
 
 void TFrmListaRecebimento::actConcederDescontoExecute()
 {
-    const std::optional<QString> texto = Dialogos().Entrada(TituloDesconto, QStringLiteral("Valor do desconto"),
-        FormatarNumero(u",0.00", RxCalcEditValorDesconto->Value()));
+    const std::optional<QString> texto = Dialogos().Entrada(TituloDesconto,
+        QStringLiteral("Valor do desconto"), FormatarNumero(u",0.00", RxCalcEditValorDesconto->Value()));
     if (!texto)
         return;
     QString lido = *texto;
@@ -465,15 +472,18 @@ bool TFrmListaRecebimento::TeclaPressionada(QKeyEvent* Evento)
 
 bool TFrmListaRecebimento::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusOut && SaidaDoControle(evento)) {
+    if (evento->type() == QEvent::FocusOut && SaidaDoControle(this, evento)) {
         // Run once the focus has settled: the handlers move the focus and may show a box.
         if (objeto == RxCalcEditCodigoTipoRecebimento && m_codigoDigitado)
-            QTimer::singleShot(0, this, Protegido(this, [this] {
-                if (m_codigoDigitado)
-                    ConfirmarCodigoTipoRecebimento();
-            }));
+            QTimer::singleShot(0, this, [this] {
+                ExecutarProtegido(this, [this] {
+                    if (m_codigoDigitado)
+                        ConfirmarCodigoTipoRecebimento();
+                });
+            });
         else if (objeto == RxCalcEditValorRecebido)
-            QTimer::singleShot(0, this, Protegido(this, [this] { ConfirmarValorRecebido(); }));
+            QTimer::singleShot(
+                0, this, [this] { ExecutarProtegido(this, [this] { ConfirmarValorRecebido(); }); });
     }
     return T_FrmModeloCadastro::eventFilter(objeto, evento);
 }
