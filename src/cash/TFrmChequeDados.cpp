@@ -196,7 +196,8 @@ TFrmChequeDados::TFrmChequeDados(QWidget* parent) : T_FrmModeloOKCancel(parent)
 
     connect(RxCalcEditValorCheque, &QLineEdit::textChanged, this, &TFrmChequeDados::ValorAlterado);
     connect(edtCHQ_TitularNome, &QLineEdit::textChanged, lblTitularAssinatura, &QLabel::setText);
-    edtCHQ_TitularCPF->installEventFilter(this);
+    // Leaving the CPF/CNPJ box is seen in eventFilter: the base window already watches every
+    // event of the application (its keyboard preview).
     // OK checks the boxes before the dialog ends.
     disconnect(BtOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtOK, &QPushButton::clicked, this, Protegido(this, [this] { BtOKClick(); }));

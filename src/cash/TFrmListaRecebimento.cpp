@@ -180,8 +180,8 @@ TFrmListaRecebimento::TFrmListaRecebimento(QWidget* parent, T_DmModeloConexao* c
     connect(fonte, &TDataSource::DataChange, this, Protegido(this, [this] { AtualizarAcoes(); }));
     connect(fonte, &TDataSource::StateChange, this, Protegido(this, [this] { AtualizarAcoes(); }));
 
-    RxCalcEditCodigoTipoRecebimento->installEventFilter(this);
-    RxCalcEditValorRecebido->installEventFilter(this);
+    // Leaving the two entry boxes is seen in eventFilter: the base window already watches every
+    // event of the application (its keyboard preview).
     connect(
         RxCalcEditCodigoTipoRecebimento, &QLineEdit::textEdited, this, [this] { m_codigoDigitado = true; });
     setTabOrder(RxCalcEditCodigoTipoRecebimento, RxCalcEditValorRecebido);
@@ -358,7 +358,10 @@ bool TFrmListaRecebimento::EditarCheque()
 
 void TFrmListaRecebimento::actRemoverRecebimentoExecute()
 {
-    if (!Lista().IsEmpty())
+    // A line being entered is not in the list yet: it is dropped, as the toolbar's delete does.
+    if (Lista().State() == TDataSetState::dsInsert)
+        Lista().Cancel();
+    else if (!Lista().IsEmpty())
         Lista().Delete();
     Recalcular();
 }

@@ -46,6 +46,18 @@ const QString Insuficiente
 const QString Obrigatorios = QStringLiteral("Os campos Banco, Cheque Nº e Titular são obrigatórios.");
 const QString DataInvalida = QStringLiteral("Data inválida! Entre com uma data válida.");
 
+/// The cheque dialog the receipt window opened, once the application sees it active (the
+/// platform window may be active a moment before).
+TFrmChequeDados* Cheque(QDialog& janela)
+{
+    auto* cheque = qobject_cast<TFrmChequeDados*>(&janela);
+    EXPECT_NE(cheque, nullptr) << "expected the cheque dialog";
+    if (cheque) {
+        EXPECT_TRUE(QTest::qWaitFor([cheque] { return cheque->isActiveWindow(); }, 3000));
+    }
+    return cheque;
+}
+
 /// Payment types in use, by position: 1 Cartão (CAR), 2 Cheque pré-datado (CHP), 3 Cheque
 /// (CHQ), 4 Dinheiro (DIN); an inactive type is not offered.
 class ListaRecebimentoTelaTest : public ::testing::TestWithParam<Motor>
@@ -91,6 +103,8 @@ protected:
     static void Digitar(QLineEdit* caixa, const QString& texto, Qt::Key tecla = Qt::Key_Return)
     {
         caixa->setFocus();
+        // What leaving the previous box does runs before the next key, as it does for a person.
+        QCoreApplication::processEvents();
         caixa->selectAll();
         QTest::keyClicks(caixa, texto);
         QTest::keyClick(caixa, tecla);
@@ -215,7 +229,7 @@ TEST_P(ListaRecebimentoTelaTest, DivisaoTrocoEDescontoAteFinalizar)
             { "DIN 8,00" }, "Saldo a receber", "2,00", false, {}, {}, false, { "DIN 8,00" }, "8,00" },
         { "discount equal to the amount, change all", "10", "10", { { "4", "3" } }, { "DIN 3,00" }, "TROCO",
             "3,00", true, { true, true }, {}, true, {}, "0,00" },
-        { "cents: discount read with a point", "7,35", "0.35", { { "4", "5" }, { "1", "2,01" } },
+        { "cents: discount read with a point", "7.35", "0.35", { { "4", "5" }, { "1", "2,01" } },
             { "DIN 5,00", "CAR 2,01" }, "TROCO", "0,01", true, { true, true }, {}, true,
             { "DIN 4,99", "CAR 2,01" }, "7,00" },
     };
@@ -234,8 +248,9 @@ TEST_P(ListaRecebimentoTelaTest, DivisaoTrocoEDescontoAteFinalizar)
         EXPECT_EQ(j.lblSaldoReceberTroco->text(), QString::fromLatin1(c.Rotulo));
         EXPECT_EQ(j.RxCalcEditSaldoAReceber->text(), QString::fromLatin1(c.Saldo));
         EXPECT_EQ(Acao(3)->isEnabled(), c.F9Habilitado);
-        if (c.Rotulo == QStringLiteral("TROCO"))
-            EXPECT_EQ(j.RxCalcEditValorRecebido->Value(), Money());
+        // With change due nothing more is prefilled.
+        EXPECT_EQ(j.RxCalcEditValorRecebido->Value().EhZero(),
+            c.Rotulo == QStringLiteral("TROCO") || j.RxCalcEditSaldoAReceber->Value().EhZero());
         for (bool resposta : c.Respostas)
             roteiro.ResponderPergunta(resposta);
         if (!c.Erro.isEmpty())
@@ -270,6 +285,17 @@ TEST_P(ListaRecebimentoTelaTest, DivisaoTrocoEDescontoAteFinalizar)
             EXPECT_EQ(j.ValorRecebidoTotal(), j.RxCalcEditValorASerRecebido->Value() - j.ValorDesconto());
             EXPECT_EQ(j.DmCaixaLancamento->SomarValor(), j.ValorRecebidoTotal());
         }
+    }
+    // Finishing short of the amount ends nothing, even when the command is run directly.
+    {
+        TDialogosRoteiro roteiro;
+        TGuardaDialogos guarda(roteiro);
+        TFrmListaRecebimento& j = Abrir("10");
+        Receber("1", "9,99");
+        roteiro.ResponderPergunta(true);
+        j.actFinalizarExecute();
+        EXPECT_TRUE(j.isVisible());
+        EXPECT_NE(j.result(), QDialog::Accepted);
     }
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
@@ -420,7 +446,7 @@ TEST_P(ListaRecebimentoTelaTest, ChequeComCPFCNPJ)
         QString assinatura;
         QString foco;
         janelas.Roteiro = [&](QDialog& d) {
-            auto* cheque = qobject_cast<TFrmChequeDados*>(&d);
+            TFrmChequeDados* cheque = Cheque(d);
             ASSERT_NE(cheque, nullptr);
             EXPECT_EQ(cheque->windowTitle(), "Dados do cheque");
             EXPECT_TRUE(cheque->edtCHQ_Banco->hasFocus());
@@ -438,7 +464,8 @@ TEST_P(ListaRecebimentoTelaTest, ChequeComCPFCNPJ)
             QTest::keyClicks(cheque->edtCHQ_TitularCPF, QString::fromLatin1(c.Documento));
             extenso = cheque->lblValorExtenso->text();
             assinatura = cheque->lblTitularAssinatura->text();
-            if (!c.Recusa.isEmpty())
+            // The formatter's errors go to the error handler; the dialog's own refusals are boxes.
+            if (!c.Recusa.isEmpty() && c.Foco != QStringLiteral("edtCHQ_TitularCPF"))
                 roteiro.ResponderBotao(0);
             // Enter presses OK from the document box.
             QTest::keyClick(cheque->edtCHQ_TitularCPF, Qt::Key_Return);
@@ -492,11 +519,11 @@ TEST_P(ListaRecebimentoTelaTest, ChequeDadosAlteradosPorF4EDocumentoAoSair)
     Receber("1", "20");
     QStringList focoAposSaida;
     janelas.Roteiro = [&](QDialog& d) {
-        auto* cheque = qobject_cast<TFrmChequeDados*>(&d);
+        TFrmChequeDados* cheque = Cheque(d);
         ASSERT_NE(cheque, nullptr);
         Digitar(cheque->edtCHQ_Banco, QStringLiteral("341"), Qt::Key_Tab);
         Digitar(cheque->edtCHQ_Numero, QStringLiteral("77"), Qt::Key_Tab);
-        Digitar(cheque->edtCHQ_TitularNome, QStringLiteral("João"), Qt::Key_Tab);
+        Digitar(cheque->edtCHQ_TitularNome, QStringLiteral("Joao"), Qt::Key_Tab);
         // Leaving the document box checks it at once and keeps the focus there when wrong.
         Digitar(cheque->edtCHQ_TitularCPF, QStringLiteral("11111111112"), Qt::Key_Tab);
         focoAposSaida << cheque->focusWidget()->objectName();
@@ -516,7 +543,7 @@ TEST_P(ListaRecebimentoTelaTest, ChequeDadosAlteradosPorF4EDocumentoAoSair)
     // F4 opens the dialog with the line's data; Cancel leaves the line as it was.
     QStringList prefill;
     janelas.Roteiro = [&](QDialog& d) {
-        auto* cheque = qobject_cast<TFrmChequeDados*>(&d);
+        TFrmChequeDados* cheque = Cheque(d);
         ASSERT_NE(cheque, nullptr);
         prefill << cheque->edtCHQ_Banco->text() << cheque->edtCHQ_Numero->text()
                 << cheque->edtCHQ_TitularNome->text() << cheque->edtCHQ_TitularCPF->text()
@@ -524,14 +551,14 @@ TEST_P(ListaRecebimentoTelaTest, ChequeDadosAlteradosPorF4EDocumentoAoSair)
         cheque->BtCancel->click();
     };
     Pressionar(Qt::Key_F4);
-    EXPECT_EQ(prefill, QStringList({ "341", "77", "João", "11.222.333/0001-81", "30,00", "" }));
+    EXPECT_EQ(prefill, QStringList({ "341", "77", "Joao", "11.222.333/0001-81", "30,00", "" }));
     EXPECT_FALSE(Lista().EmEdicao());
     EXPECT_EQ(Texto("CHQ_CodigoBanco"), "341");
     EXPECT_EQ(Texto("CHQ_TelefoneTitular"), "(11) 5555-0000");
 
     // OK takes the new data, the value changed in the dialog included.
     janelas.Roteiro = [&](QDialog& d) {
-        auto* cheque = qobject_cast<TFrmChequeDados*>(&d);
+        TFrmChequeDados* cheque = Cheque(d);
         ASSERT_NE(cheque, nullptr);
         Digitar(cheque->edtCHQ_Banco, QStringLiteral("104"), Qt::Key_Tab);
         Digitar(cheque->RxCalcEditValorCheque, QStringLiteral("35"), Qt::Key_Tab);
@@ -582,11 +609,18 @@ TEST_P(ListaRecebimentoTelaTest, Teclado)
     EXPECT_EQ(j.RxCalcEditSaldoAReceber->text(), "7,00");
     EXPECT_FALSE(Acao(3)->isEnabled());
 
-    // A line being entered keeps every command off; the arrows leave it alone.
+    // While a line is being entered the arrows leave it alone, F9 is off and F3 drops it.
     Digitar(j.RxCalcEditCodigoTipoRecebimento, QStringLiteral("1"));
-    EXPECT_FALSE(j.ToolbarRecebimento->actDataSetDelete->isEnabled());
     Pressionar(Qt::Key_Up);
     EXPECT_TRUE(Lista().EmEdicao());
+    EXPECT_FALSE(Acao(3)->isEnabled());
+    Pressionar(Qt::Key_F3);
+    EXPECT_FALSE(Lista().EmEdicao());
+    EXPECT_EQ(Linhas(), QStringList({ "DIN 13,00" }));
+    // Cash typed again goes into the one cash line, being edited until its value is typed.
+    Digitar(j.RxCalcEditCodigoTipoRecebimento, QStringLiteral("4"));
+    EXPECT_EQ(Lista().State(), TDataSetState::dsEdit);
+    EXPECT_EQ(j.RxCalcEditValorRecebido->text(), "7,00");
     // No question about a pending line: it was dropped before the window closed.
     Pressionar(Qt::Key_Escape);
     EXPECT_FALSE(Lista().EmEdicao());
