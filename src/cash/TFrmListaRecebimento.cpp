@@ -79,7 +79,7 @@ TFrmListaRecebimento::TFrmListaRecebimento(QWidget* parent, T_DmModeloConexao* c
 {
     setObjectName(QStringLiteral("FrmListaRecebimento"));
     setWindowTitle(QStringLiteral("Recebimento"));
-    resize(820, 470);
+    resize(960, 470);
 
     DmCaixaLancamento = new TDmCaixaLancamento(this, conexao);
     DmCaixaLancamento->SetEdicaoEmMemoria(true);
@@ -96,7 +96,8 @@ TFrmListaRecebimento::TFrmListaRecebimento(QWidget* parent, T_DmModeloConexao* c
     MemoTipoRecebimento->setObjectName(QStringLiteral("MemoTipoRecebimento"));
     MemoTipoRecebimento->setReadOnly(true);
     MemoTipoRecebimento->setFocusPolicy(Qt::NoFocus);
-    MemoTipoRecebimento->setFixedWidth(200);
+    // Eight lines show without scrolling; a ninth type brings the scroll bar.
+    MemoTipoRecebimento->setFixedSize(200, MemoTipoRecebimento->fontMetrics().lineSpacing() * 8 + 12);
     RxCalcEditCodigoTipoRecebimento = new TCalcEdit(TabSheetRecebimento);
     RxCalcEditCodigoTipoRecebimento->setObjectName(QStringLiteral("RxCalcEditCodigoTipoRecebimento"));
     // Four decimals kept, so that a code with a fraction is seen as one and not rounded to
@@ -138,6 +139,7 @@ TFrmListaRecebimento::TFrmListaRecebimento(QWidget* parent, T_DmModeloConexao* c
         Rotulado(new QLabel(QStringLiteral("Valor recebido"), TabSheetRecebimento), RxCalcEditValorRecebido));
     entrada->addStretch(1);
     esquerda->addLayout(entrada);
+    esquerda->addStretch(1);
 
     auto* centro = new QVBoxLayout;
     centro->addLayout(
