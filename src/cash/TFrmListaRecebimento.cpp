@@ -314,7 +314,7 @@ void TFrmListaRecebimento::ConfirmarCodigoTipoRecebimento()
 
 void TFrmListaRecebimento::ConfirmarValorRecebido()
 {
-    // The box takes at most its maximum, as the number box of the original form did.
+    // The box takes no more than its maximum.
     const Money valor = std::min(RxCalcEditValorRecebido->Value(), ValorRecebidoMaximo);
     if (valor <= Money() || !LinhaEmEdicao())
         return;
