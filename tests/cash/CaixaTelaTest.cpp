@@ -20,6 +20,7 @@
 #include "support/DialogosRoteiro.h"
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
+#include "ui/ControlesDados.h"
 #include "ui/TCalcEdit.h"
 #include "ui/TratamentoErros.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
@@ -71,10 +72,17 @@ protected:
         DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
         RegistrarCaixa();
         RelatorioCaixa::Registrar([this](const QString& nome, const TLista& p) {
-            relatorios << nome + QStringLiteral(": ") + p.getNomeValorCSV();
+            QStringList itens;
+            for (int i = 0; i < p.Count(); ++i)
+                itens << p.getNome(i) + QLatin1Char('=') + p.Value(i).toString();
+            relatorios << nome + QStringLiteral(": ") + itens.join(QLatin1Char(','));
         });
         for (const char* sql : {
                  "INSERT INTO TbUsuario (IdUsuario, Login, Senha, NomeUsuario) VALUES (5, 'ana', 'x', 'Ana')",
+                 // The database knows her as a cash supervisor: the reversal's authoriser.
+                 "INSERT INTO TbGrupo (IdGrupo, NomeGrupo) VALUES (1, 'Supervisores')",
+                 "INSERT INTO TbUsuarioGrupo (IdUsuario, IdGrupo) VALUES (5, 1)",
+                 "INSERT INTO TbFuncionalidadeGrupo (IdGrupo, IdFuncionalidade, TipoAcesso) VALUES (1, 24, 2)",
                  "INSERT INTO TbCantina (IdCantina, NomeCantina, StAtivo) VALUES (1, 'Central', 1)",
                  "INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa, StAtivo) VALUES (1, 1, 'Caixa 1', 1)",
                  "INSERT INTO TbCaixaTipoRecebimento (CdTipoRecebimento, NomeTipoRecebimento, StAtivo) "
@@ -182,7 +190,7 @@ protected:
     }
 
     std::unique_ptr<BancoTeste> banco;
-    T_DmModeloConexao conexao;
+    TDmConexao conexao;
     TDmControleAcesso2 acesso;
     TGuardaControleAcesso guardaAcesso;
     TPastaKelvoraTemporaria pasta;
