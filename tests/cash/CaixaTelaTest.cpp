@@ -7,6 +7,7 @@
 #include "cash/TFrmCaixa.h"
 #include "cash/TFrmCaixaAjusteSaldo.h"
 #include "cash/TFrmCaixaComprovante.h"
+#include "counter/TDmLancamentoConsumo.h"
 #include "data/Funcionalidades.h"
 #include "data/TDataSet.h"
 #include "data/TDmConexao.h"
@@ -21,6 +22,7 @@
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
 #include "ui/ControlesDados.h"
+#include "ui/RegistroJanelas.h"
 #include "ui/TCalcEdit.h"
 #include "ui/TratamentoErros.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
@@ -94,7 +96,12 @@ protected:
     }
     void TearDown() override
     {
+        // What start-up's registration installed must not reach the other tests.
         RelatorioCaixa::Registrar({});
+        TDmCaixaMovimentacao::RegistrarImpressoraComprovante({});
+        TDmCaixaMovimentacao::RegistrarAutorizador({});
+        TDmLancamentoConsumo::RegistrarImpressoraMatricial({});
+        RegistroJanelas::Limpar();
         DefinirTratadorErros(nullptr);
         DmConexao = nullptr;
     }
