@@ -20,6 +20,7 @@ void RelatorioCaixa::Registrar(TExecutor executor)
 void RelatorioCaixa::Executar(const QString& NomeRelatorio, const TLista& Parametros)
 {
     if (!Executor())
-        throw EKelvora(QStringLiteral("O relatório ") + NomeRelatorio + QStringLiteral(" não está disponível."));
+        throw EKelvora(
+            QStringLiteral("O relatório ") + NomeRelatorio + QStringLiteral(" não está disponível."));
     Executor()(NomeRelatorio, Parametros);
 }

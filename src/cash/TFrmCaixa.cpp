@@ -12,6 +12,7 @@
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
+#include "data/TLista.h"
 #include "registers/TDmCaixa.h"
 #include "ui/AcessoJanelas.h"
 #include "ui/ControlesDados.h"
@@ -22,7 +23,6 @@
 #include "ui/TCalcEdit.h"
 #include "ui/TDmImagem.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
-#include "data/TLista.h"
 #include "util/Excecoes.h"
 #include "util/Formatacao.h"
 
@@ -32,6 +32,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -100,7 +101,8 @@ private:
 
 } // namespace
 
-TFrmCaixa::TFrmCaixa(QWidget* parent, T_DmModeloConexao* conexao) : T_FrmModeloCadastro(parent), m_conexao(conexao)
+TFrmCaixa::TFrmCaixa(QWidget* parent, T_DmModeloConexao* conexao)
+    : T_FrmModeloCadastro(parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("FrmCaixa"));
     setWindowTitle(QStringLiteral("Controle de caixa"));
@@ -119,18 +121,21 @@ TFrmCaixa::TFrmCaixa(QWidget* parent, T_DmModeloConexao* conexao) : T_FrmModeloC
         DmCaixa->dts->Open();
         DmCaixa->dts->AfterScroll.Conectar([this](TDataSet&) { AtualizarComandos(); });
         DmCaixaAbertura->dtsAberturaSaldo->Open();
-        DmCaixaAbertura->dtsAberturaSaldo->AfterScroll.Conectar([this](TDataSet&) { AtualizarComandosSaldo(); });
+        DmCaixaAbertura->dtsAberturaSaldo->AfterScroll.Conectar(
+            [this](TDataSet&) { AtualizarComandosSaldo(); });
         if (DmCaixa->dts->IsEmpty())
             Dialogos().MensagemBotoes(Atencao,
-                QStringLiteral("Para utilização do caixa, é necessário haver pelo menos um usuário de caixa e um "
-                               "tipo de recebimento cadastrados ou o usuário do sistema ser supervisor de caixa."),
+                QStringLiteral(
+                    "Para utilização do caixa, é necessário haver pelo menos um usuário de caixa e um "
+                    "tipo de recebimento cadastrados ou o usuário do sistema ser supervisor de caixa."),
                 TTipoMensagem::Aviso, { QStringLiteral("OK") }, 0, 0, false);
         // The search starts on the current register and its opening day.
         for (TDataSet* ds = DmCaixa->dts; !ds->IsEmpty();) {
             const int atual = ds->FieldByName(QStringLiteral("IdCaixa"))->AsInteger();
             const TBookmark marca = ds->GetBookmark();
             for (ds->First(); !ds->Eof(); ds->Next())
-                DBLookupComboCaixa->addItem(Texto(ds, "NomeCaixa"), ds->FieldByName(QStringLiteral("IdCaixa"))->AsInteger());
+                DBLookupComboCaixa->addItem(
+                    Texto(ds, "NomeCaixa"), ds->FieldByName(QStringLiteral("IdCaixa"))->AsInteger());
             ds->GotoBookmark(marca);
             DBLookupComboCaixa->setCurrentIndex(DBLookupComboCaixa->findData(atual));
             const TField* abertura = ds->FieldByName(QStringLiteral("DataHoraAbertura"));
@@ -197,9 +202,9 @@ void TFrmCaixa::CriarAberturaFechamento()
     DataSourceSaldo->SetDataSet(DmCaixaAbertura->dtsAberturaSaldo);
     DmCaixaAbertura->VincularCaixa(fonte);
     DBGridSaldo = Grade(DataSourceSaldo, pagina, "DBGridSaldo",
-        { QStringLiteral("NomeTipoRecebimento"), QStringLiteral("SaldoInicial"), QStringLiteral("TotalMovimentado"),
-            QStringLiteral("SaldoAtual") });
-    ManterColunasGradeAjustadas(DBGridSaldo);
+        { QStringLiteral("NomeTipoRecebimento"), QStringLiteral("SaldoInicial"),
+            QStringLiteral("TotalMovimentado"), QStringLiteral("SaldoAtual") });
+    DBGridSaldo->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     pagina->layout()->addWidget(
         Caixa(QStringLiteral("Detalhamento do saldo do caixa selecionado"), DBGridSaldo, pagina));
 
@@ -272,18 +277,22 @@ void TFrmCaixa::CriarMovimentacao()
     DmLancamentoCredito->VincularCaixaMovimentacao(DataSourceMovimentacao);
     DmCaixaLancamento->VincularCaixaMovimentacao(DataSourceMovimentacao);
 
+    // The grid sizes its columns by the fields: a shorter user column leaves room for the closing time.
+    DmCaixaAbertura->dts->FieldByName(QStringLiteral("NomeUsuario"))->SetDisplayWidth(20);
     DBGridAbertura = Grade(fonte, pagina, "DBGridAbertura",
-        { QStringLiteral("DataHoraAbertura"), QStringLiteral("NomeUsuario"), QStringLiteral("DataHoraFechamento") });
+        { QStringLiteral("DataHoraAbertura"), QStringLiteral("NomeUsuario"),
+            QStringLiteral("DataHoraFechamento") });
     DBGridMovimentacao = Grade(DataSourceMovimentacao, pagina, "DBGridMovimentacao",
         { QStringLiteral("IdCaixaMovimentacao"), QStringLiteral("DataHoraMovimentacao") });
     DBGridMovimentacao->setItemDelegate(new TDelegateEstorno(this, DBGridMovimentacao));
     DBGridCredito = Grade(DataSourceCredito, pagina, "DBGridCredito",
         { QStringLiteral("ContaDescricao"), QStringLiteral("Valor") });
     DBGridLancamento = Grade(DataSourceLancamento, pagina, "DBGridLancamento",
-        { QStringLiteral("_NomeCaixaTipoLancamento"), QStringLiteral("NomeTipoRecebimento"), QStringLiteral("Valor"),
-            QStringLiteral("CHQ_CodigoBanco"), QStringLiteral("CHQ_NumeroCheque"), QStringLiteral("CHQ_SerieCheque"),
-            QStringLiteral("CHQ_DataParaDeposito"), QStringLiteral("CHQ_NomeTitular"),
-            QStringLiteral("CHQ_TelefoneTitular"), QStringLiteral("CHQ_CPFCNPJTitular") });
+        { QStringLiteral("_NomeCaixaTipoLancamento"), QStringLiteral("NomeTipoRecebimento"),
+            QStringLiteral("Valor"), QStringLiteral("CHQ_CodigoBanco"), QStringLiteral("CHQ_NumeroCheque"),
+            QStringLiteral("CHQ_SerieCheque"), QStringLiteral("CHQ_DataParaDeposito"),
+            QStringLiteral("CHQ_NomeTitular"), QStringLiteral("CHQ_TelefoneTitular"),
+            QStringLiteral("CHQ_CPFCNPJTitular") });
     MemoObservacao = new TDBMemo(pagina);
     MemoObservacao->setObjectName(QStringLiteral("MemoObservacao"));
     MemoObservacao->SetDataSource(DataSourceMovimentacao);
@@ -313,7 +322,8 @@ void TFrmCaixa::CriarMovimentacao()
     t->AtualizarBotoes();
 
     TDataSet* movimentos = DmCaixaMovimentacao->dts;
-    for (TEvento<TDataSet&>* e : { &movimentos->AfterScroll, &movimentos->AfterOpen, &movimentos->AfterClose })
+    for (TEvento<TDataSet&>* e :
+        { &movimentos->AfterScroll, &movimentos->AfterOpen, &movimentos->AfterClose })
         e->Conectar([this](TDataSet&) { AtualizarComandosMovimentacao(); });
     AtualizarComandosMovimentacao();
 }
@@ -355,7 +365,6 @@ void TFrmCaixa::AtualizarComandos()
     RxCalcEditSaldoAtual->SetValue(DmCaixaAbertura->SomarSaldoAtual());
     ToolbarAberturaFechamento->actRelatorios->setEnabled(m_meu);
     AtualizarComandosSaldo();
-    AjustarColunasGrade(DBGridSaldo);
 }
 
 void TFrmCaixa::AtualizarComandosSaldo()
@@ -365,8 +374,7 @@ void TFrmCaixa::AtualizarComandosSaldo()
     const TDataSet* saldo = DmCaixaAbertura->dtsAberturaSaldo;
     const bool linha = !Vazio(saldo);
     const bool cheque = linha && Texto(saldo, "CdTipoRecebimento").trimmed() == QLatin1String("CHQ");
-    const bool positivo
-        = linha && saldo->FieldByName(QStringLiteral("SaldoAtual"))->AsMoney() > Money();
+    const bool positivo = linha && saldo->FieldByName(QStringLiteral("SaldoAtual"))->AsMoney() > Money();
     T_FrmModeloCadastroToolbar* t = ToolbarAberturaFechamento;
     t->actCustom3->setEnabled(m_meu && linha && !cheque);
     t->actCustom4->setEnabled(m_meu && positivo);
@@ -378,8 +386,7 @@ void TFrmCaixa::AtualizarComandosMovimentacao()
     const TDataSet* mov = DmCaixaMovimentacao->dts;
     const TDataSet* abertura = DmCaixaAbertura->dts;
     const bool selecionada = !Vazio(mov);
-    const bool estornada
-        = selecionada && mov->FieldByName(QStringLiteral("SitEstorno"))->AsInteger() > 0;
+    const bool estornada = selecionada && mov->FieldByName(QStringLiteral("SitEstorno"))->AsInteger() > 0;
     const bool abertaDoUsuario = !Vazio(abertura)
         && !abertura->FieldByName(QStringLiteral("DataHoraAbertura"))->IsNull()
         && abertura->FieldByName(QStringLiteral("DataHoraFechamento"))->IsNull()
@@ -405,7 +412,8 @@ void TFrmCaixa::actAbrirFecharExecute()
     const QString nome = Texto(ds, "NomeCaixa");
     const int idCaixa = ds->FieldByName(QStringLiteral("IdCaixa"))->AsInteger();
     if (!Dialogos().PerguntaSimNao(Atencao,
-            (abrir ? QStringLiteral("Confirma a abertura do caixa ") : QStringLiteral("Confirma o fechamento do caixa "))
+            (abrir ? QStringLiteral("Confirma a abertura do caixa ")
+                   : QStringLiteral("Confirma o fechamento do caixa "))
                 + nome + QStringLiteral("?"),
             TTipoMensagem::Confirmacao))
         return;
@@ -419,7 +427,8 @@ void TFrmCaixa::actAbrirFecharExecute()
     if (Vazio(ds) || ds->FieldByName(QStringLiteral("DataHoraFechamento"))->IsNull())
         return;
     if (!Dialogos().PerguntaSimNao(windowTitle(),
-            QStringLiteral("Deseja imprimir o relatório Relação de movimentações por abertura de caixa do caixa?"),
+            QStringLiteral(
+                "Deseja imprimir o relatório Relação de movimentações por abertura de caixa do caixa?"),
             TTipoMensagem::Informacao))
         return;
     const QDateTime abertura = ds->FieldByName(QStringLiteral("DataHoraAbertura"))->AsDateTime();
@@ -443,9 +452,10 @@ void TFrmCaixa::AjustarSaldo(int Tipo)
     if (ExecutarModal(dialogo) != QDialog::Accepted)
         return;
     static const char* const tipos[] = { "AJU", "RET", "TRF" };
-    const int id = DmCaixaAbertura->AjustarSaldo(saldo->FieldByName(QStringLiteral("IdCaixaAbertura"))->AsInteger(),
-        origem, dialogo.CdTipoRecebimentoDestino(), QString::fromLatin1(tipos[Tipo]), dialogo.Observacao(),
-        dialogo.Valor(), dialogo.Cheque());
+    const int id
+        = DmCaixaAbertura->AjustarSaldo(saldo->FieldByName(QStringLiteral("IdCaixaAbertura"))->AsInteger(),
+            origem, dialogo.CdTipoRecebimentoDestino(), QString::fromLatin1(tipos[Tipo]),
+            dialogo.Observacao(), dialogo.Valor(), dialogo.Cheque());
     AtualizarComandos();
     DmCaixaMovimentacao->ImprimirComprovante(id, true);
 }
@@ -511,8 +521,8 @@ void TFrmCaixa::actSegundaViaExecute()
         return;
     TFrmCaixaComprovante comprovante(this, m_conexao);
     comprovante.PersistirPosicao = PersistirPosicao;
-    comprovante.DefinirMovimentacao(
-        mov->FieldByName(QStringLiteral("IdCaixaMovimentacao"))->AsInteger(), Vazio(DmLancamentoCredito->dts));
+    comprovante.DefinirMovimentacao(mov->FieldByName(QStringLiteral("IdCaixaMovimentacao"))->AsInteger(),
+        Vazio(DmLancamentoCredito->dts));
     ExecutarModal(comprovante);
 }
 
@@ -529,7 +539,9 @@ void TFrmCaixa::actRelatoriosMovimentacaoExecute()
     p.Add(QStringLiteral("IdCaixa"), DBLookupComboCaixa->currentData().toInt());
     p.Add(QStringLiteral("DateEditDataInicio"), DateEditDataInicio->date());
     p.Add(QStringLiteral("DateEditDataFinal"), DateEditDataFinal->date());
-    p.Add(QStringLiteral("IdCaixaAbertura"), aberturas->FieldByName(QStringLiteral("IdCaixaAbertura"))->AsInteger());
-    p.Add(QStringLiteral("IdCaixaMovimentacao"), mov->FieldByName(QStringLiteral("IdCaixaMovimentacao"))->AsInteger());
+    p.Add(QStringLiteral("IdCaixaAbertura"),
+        aberturas->FieldByName(QStringLiteral("IdCaixaAbertura"))->AsInteger());
+    p.Add(QStringLiteral("IdCaixaMovimentacao"),
+        mov->FieldByName(QStringLiteral("IdCaixaMovimentacao"))->AsInteger());
     ToolbarMovimentacao->actRelatoriosExecute();
 }

@@ -7,6 +7,7 @@
 #include "ui/TCalcEdit.h"
 #include "ui/TratamentoErros.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -39,8 +40,10 @@ void DefinirEditavel(QWidget* controle, bool editavel)
     else if (auto* data = qobject_cast<QDateEdit*>(controle))
         data->setReadOnly(!editavel);
     controle->setFocusPolicy(editavel ? Qt::StrongFocus : Qt::NoFocus);
+    // From the application's palette: the box's own one already holds the last colour set.
+    const QPalette padrao = QApplication::palette(controle);
     QPalette paleta = controle->palette();
-    paleta.setColor(QPalette::Base, controle->palette().color(editavel ? QPalette::Base : QPalette::Button));
+    paleta.setColor(QPalette::Base, padrao.color(editavel ? QPalette::Base : QPalette::Button));
     controle->setPalette(paleta);
     controle->setAutoFillBackground(true);
 }
@@ -120,7 +123,8 @@ TFrmCaixaAjusteSaldo::TFrmCaixaAjusteSaldo(QWidget* parent, T_DmModeloConexao* c
     destino->addRow(QStringLiteral("CPF/CNPJ do emissor"), EditCPFCNPJEmissor);
     pagina->addWidget(GroupBoxDestino);
     pagina->addStretch();
-    connect(ComboTipoRecebimentoDestino, &QComboBox::currentIndexChanged, this, [this] { DestinoAlterado(); });
+    connect(
+        ComboTipoRecebimentoDestino, &QComboBox::currentIndexChanged, this, [this] { DestinoAlterado(); });
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -135,7 +139,7 @@ TFrmCaixaAjusteSaldo::TFrmCaixaAjusteSaldo(QWidget* parent, T_DmModeloConexao* c
     connect(BtConfirmar, &QPushButton::clicked, this, Protegido(this, [this] { Confirmar(); }));
     connect(BtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     DestinoAlterado();
-    resize(460, 520);
+    resize(460, sizeHint().height());
 }
 
 void TFrmCaixaAjusteSaldo::Preparar(
@@ -165,10 +169,7 @@ void TFrmCaixaAjusteSaldo::Preparar(
 
     // Adjustments and withdrawals keep the destination and the cheque out of view.
     GroupBoxDestino->setVisible(k == Transferencia);
-    if (k == Transferencia)
-        resize(width(), 520);
-    else
-        resize(width(), 284);
+    resize(width(), k == Transferencia ? sizeHint().height() : 284);
     RxCalcEditValor->setFocus();
 }
 
@@ -217,7 +218,7 @@ bool TFrmCaixaAjusteSaldo::TeclaPressionada(QKeyEvent* Evento)
 void TFrmCaixaAjusteSaldo::DestinoAlterado()
 {
     const bool cheque = CdTipoRecebimentoDestino() == QLatin1String("CHQ");
-    for (QWidget* c : std::initializer_list<QWidget*> { EditBanco, EditNumeroCheque, EditSerie, DateEditBomPara,
-             EditNomeEmissor, EditTelefoneEmissor, EditCPFCNPJEmissor })
+    for (QWidget* c : std::initializer_list<QWidget*> { EditBanco, EditNumeroCheque, EditSerie,
+             DateEditBomPara, EditNomeEmissor, EditTelefoneEmissor, EditCPFCNPJEmissor })
         DefinirEditavel(c, cheque);
 }

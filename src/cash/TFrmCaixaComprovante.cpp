@@ -35,8 +35,8 @@ TFrmCaixaComprovante::TFrmCaixaComprovante(QWidget* parent, T_DmModeloConexao* c
         a->setVisible(false);
     TDataSource* fonte = ToolbarComprovante->DatasourceCadastro;
     fonte->SetDataSet(DmLancamentoCredito->dts);
-    LabelSelecione
-        = new QLabel(QStringLiteral("Selecione o tipo de recebimento que deseja imprimir"), TabSheetComprovante);
+    LabelSelecione = new QLabel(
+        QStringLiteral("Selecione o tipo de recebimento que deseja imprimir"), TabSheetComprovante);
     LabelSelecione->setObjectName(QStringLiteral("LabelSelecione"));
     TabSheetComprovante->layout()->addWidget(LabelSelecione);
     DBGridCredito = CriarGradeDados(fonte, TabSheetComprovante);
@@ -85,7 +85,8 @@ void TFrmCaixaComprovante::ImprimirMatricial()
     TDmCaixaLancamento lancamentos(nullptr, m_conexao);
     lancamentos.FiltrarCaixaMovimentacao(m_idCaixaMovimentacao, false);
     lancamentos.dts->Open();
-    TCaixaImpressaoMatricial(false, 0, m_conexao).ImprimirComprovanteCaixa(m_idCaixaMovimentacao, *lancamentos.dts);
+    TCaixaImpressaoMatricial(false, 0, m_conexao)
+        .ImprimirComprovanteCaixa(m_idCaixaMovimentacao, *lancamentos.dts);
 }
 
 void TFrmCaixaComprovante::Imprimir()

@@ -647,11 +647,11 @@ TEST_F(ShellTest, CaixaAbertoNoLogoffRespondidoNaoAbreOControleDeCaixa)
     inicio.ExecutarLaco = [&] {
         TFrmMenuPrincipal& menu = *FrmMenuPrincipal;
         const auto& operador = DmControleAcesso2->Operador;
-        DmConexao->ExecutarSQL(
-            QStringLiteral("INSERT INTO TbCaixaAbertura ( IdCaixa, IdUsuarioAbertura ) SELECT MIN(IdCaixa), %1 "
-                           "FROM TbCaixa WHERE IdCantina = %2")
-                .arg(operador.IdUsuario)
-                .arg(operador.ParametroSessao.IdCantina));
+        DmConexao->ExecutarSQL(QStringLiteral(
+            "INSERT INTO TbCaixaAbertura ( IdCaixa, IdUsuarioAbertura ) SELECT MIN(IdCaixa), %1 "
+            "FROM TbCaixa WHERE IdCantina = %2")
+                                   .arg(operador.IdUsuario)
+                                   .arg(operador.ParametroSessao.IdCantina));
         janelas.Depois([](QDialog& j) {
             auto* logout = qobject_cast<TFrmLogOut*>(&j);
             EXPECT_NE(logout, nullptr);

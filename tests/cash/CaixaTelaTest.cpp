@@ -24,8 +24,8 @@
 #include "ui/ControlesDados.h"
 #include "ui/RegistroJanelas.h"
 #include "ui/TCalcEdit.h"
-#include "ui/TratamentoErros.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
+#include "ui/TratamentoErros.h"
 #include "util/Money.h"
 #include "util/Pastas.h"
 
@@ -79,20 +79,22 @@ protected:
                 itens << p.getNome(i) + QLatin1Char('=') + p.Value(i).toString();
             relatorios << nome + QStringLiteral(": ") + itens.join(QLatin1Char(','));
         });
-        for (const char* sql : {
-                 "INSERT INTO TbUsuario (IdUsuario, Login, Senha, NomeUsuario) VALUES (5, 'ana', 'x', 'Ana')",
-                 // The database knows her as a cash supervisor: the reversal's authoriser.
-                 "INSERT INTO TbGrupo (IdGrupo, NomeGrupo) VALUES (1, 'Supervisores')",
-                 "INSERT INTO TbUsuarioGrupo (IdUsuario, IdGrupo) VALUES (5, 1)",
-                 "INSERT INTO TbFuncionalidadeGrupo (IdGrupo, IdFuncionalidade, TipoAcesso) VALUES (1, 24, 2)",
-                 "INSERT INTO TbCantina (IdCantina, NomeCantina, StAtivo) VALUES (1, 'Central', 1)",
-                 "INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa, StAtivo) VALUES (1, 1, 'Caixa 1', 1)",
-                 "INSERT INTO TbCaixaTipoRecebimento (CdTipoRecebimento, NomeTipoRecebimento, StAtivo) "
-                 "VALUES ('CAR', 'Cartão', 1)",
-             })
+        for (const char* sql :
+            {
+                "INSERT INTO TbUsuario (IdUsuario, Login, Senha, NomeUsuario) VALUES (5, 'ana', 'x', 'Ana')",
+                // The database knows her as a cash supervisor: the reversal's authoriser.
+                "INSERT INTO TbGrupo (IdGrupo, NomeGrupo) VALUES (1, 'Supervisores')",
+                "INSERT INTO TbUsuarioGrupo (IdUsuario, IdGrupo) VALUES (5, 1)",
+                "INSERT INTO TbFuncionalidadeGrupo (IdGrupo, IdFuncionalidade, TipoAcesso) VALUES (1, 24, 2)",
+                "INSERT INTO TbCantina (IdCantina, NomeCantina, StAtivo) VALUES (1, 'Central', 1)",
+                "INSERT INTO TbCaixa (IdCaixa, IdCantina, NomeCaixa, StAtivo) VALUES (1, 1, 'Caixa 1', 1)",
+                "INSERT INTO TbCaixaTipoRecebimento (CdTipoRecebimento, NomeTipoRecebimento, StAtivo) "
+                "VALUES ('CAR', 'Cartão', 1)",
+            })
             conexao.ExecutarSQL(QString::fromUtf8(sql));
         // The procedures take the acting user from the connection, as the login leaves it.
-        conexao.ExecutarSQL(QStringLiteral("DELETE #TempTable\r\nINSERT INTO #TempTable ( IdUsuario ) VALUES ( 5 )"));
+        conexao.ExecutarSQL(
+            QStringLiteral("DELETE #TempTable\r\nINSERT INTO #TempTable ( IdUsuario ) VALUES ( 5 )"));
     }
     void TearDown() override
     {
@@ -129,8 +131,9 @@ protected:
         const int id = movimentacoes.GravarMovimentacao(idAbertura, QStringLiteral("venda"));
         lancamentos.GravarTipoRecebimento(id, QStringLiteral("DIN"), QStringLiteral("REC"), R(dinheiro));
         lancamentos.GravarTipoRecebimento(id, QStringLiteral("CHQ"), QStringLiteral("REC"), R(cheque),
-            QStringLiteral("001"), QStringLiteral("123456"), QStringLiteral("A"), QDate(2026, 4, 10).startOfDay(),
-            QStringLiteral("Rui Dias"), QStringLiteral("5555"), QStringLiteral("529.982.247-25"));
+            QStringLiteral("001"), QStringLiteral("123456"), QStringLiteral("A"),
+            QDate(2026, 4, 10).startOfDay(), QStringLiteral("Rui Dias"), QStringLiteral("5555"),
+            QStringLiteral("529.982.247-25"));
         conexao.ConfirmarTransacao();
         return id;
     }
@@ -261,9 +264,10 @@ TEST_P(CaixaTelaTest, UmDiaNoCaixa)
     };
     t1->actCustom3->trigger();
     EXPECT_EQ(roteiro.Chamadas().back().Texto, QStringLiteral("É necessário informar o valor."));
-    EXPECT_EQ(titulos, (QStringList { QStringLiteral("Retirada / Valor a ser retirado"),
-                           QStringLiteral("Transferência / Valor a ser transferido"),
-                           QStringLiteral("Ajuste de saldo / Valor a ser adicionado") }));
+    EXPECT_EQ(titulos,
+        (QStringList { QStringLiteral("Retirada / Valor a ser retirado"),
+            QStringLiteral("Transferência / Valor a ser transferido"),
+            QStringLiteral("Ajuste de saldo / Valor a ser adicionado") }));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 
     // The balances shown are the sums of the postings.
@@ -319,9 +323,10 @@ TEST_P(CaixaTelaTest, UmDiaNoCaixa)
     outra->ToolbarMovimentacao->actCustom1->trigger();
     EXPECT_EQ(erros, QStringList { QStringLiteral("A movimentação %1 já foi estornada.").arg(retirada) });
     erros.clear();
-    EXPECT_EQ(conexao.ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbCaixaMovimentacao WHERE "
-                                                "IdCaixaMovimentacaoEstornada = %1")
-                                     .arg(retirada))
+    EXPECT_EQ(conexao
+                  .ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbCaixaMovimentacao WHERE "
+                                             "IdCaixaMovimentacaoEstornada = %1")
+                                  .arg(retirada))
                   .toInt(),
         1);
 
@@ -334,7 +339,8 @@ TEST_P(CaixaTelaTest, UmDiaNoCaixa)
         comprovante->ToolbarComprovante->actCustom1->trigger();
     };
     t2->actCustom2->trigger();
-    EXPECT_EQ(relatorios, QStringList { QStringLiteral("ComprovanteDeCaixa: IdCaixaMovimentacao=%1").arg(venda) });
+    EXPECT_EQ(
+        relatorios, QStringList { QStringLiteral("ComprovanteDeCaixa: IdCaixaMovimentacao=%1").arg(venda) });
     relatorios.clear();
 
     // After the reversal the withdrawal is back in the till.
@@ -348,7 +354,8 @@ TEST_P(CaixaTelaTest, UmDiaNoCaixa)
     EXPECT_EQ(roteiro.Chamadas()[roteiro.Chamadas().size() - 2].Texto,
         QStringLiteral("Confirma o fechamento do caixa Caixa 1?"));
     EXPECT_EQ(roteiro.Chamadas().back().Texto,
-        QStringLiteral("Deseja imprimir o relatório Relação de movimentações por abertura de caixa do caixa?"));
+        QStringLiteral(
+            "Deseja imprimir o relatório Relação de movimentações por abertura de caixa do caixa?"));
     ASSERT_EQ(relatorios.size(), 1);
     EXPECT_TRUE(relatorios[0].startsWith(
         QStringLiteral("RelacaoMovimentacaoAberturaCaixa: IdCaixa=1,IdCaixaAbertura=%1,").arg(abertura)))
