@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -377,6 +378,107 @@ TEST_P(CaixaTelaTest, SemDireitoMostraOTextoDePermissao)
     EXPECT_TRUE(janela->LabelSemPermissao->isVisible());
     EXPECT_FALSE(janela->PageControlCadastro->isVisible());
     EXPECT_TRUE(roteiro.Chamadas().empty());
+}
+
+TEST_P(CaixaTelaTest, ComandosPeloDonoDaAberturaEPeloSupervisor)
+{
+    for (const char* sql : {
+             "INSERT INTO TbUsuario (IdUsuario, Login, Senha, NomeUsuario) VALUES (6, 'bia', 'x', 'Bia')",
+             "INSERT INTO TbUsuario (IdUsuario, Login, Senha, NomeUsuario) VALUES (7, 'caio', 'x', 'Caio')",
+             "INSERT INTO TbCaixaUsuario (IdCaixa, IdUsuario) VALUES (1, 5)",
+             "INSERT INTO TbCaixaUsuario (IdCaixa, IdUsuario) VALUES (1, 6)",
+             "DELETE #TempTable\r\nINSERT INTO #TempTable ( IdUsuario ) VALUES ( 6 )",
+         })
+        conexao.ExecutarSQL(QString::fromUtf8(sql));
+    // Bia opens register 1 and takes money in.
+    TDmCaixaAbertura aberturas(nullptr, &conexao);
+    aberturas.AbrirCaixa(1, 0);
+    Vender(conexao.ObterValor(QStringLiteral("SELECT MAX(IdCaixaAbertura) FROM TbCaixaAbertura")).toInt(),
+        "10.00", "0.00");
+
+    struct Caso
+    {
+        const char* nome;
+        int usuario;
+        int supervisor;
+        bool fechar;
+        bool movimentar;
+    };
+    const Caso casos[] = {
+        { "a cashier at another's open register", Ana, 0, false, false },
+        { "the cash supervisor may close another's register", Ana, 2, true, false },
+        { "the user who opened it", 6, 0, true, true },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        acesso.Operador.IdUsuario = c.usuario;
+        Direitos({ { Funcionalidade::Caixa, 2 }, { Funcionalidade::CaixaSupervisor, c.supervisor },
+            { Funcionalidade::CaixaAjustarSaldo, 2 }, { Funcionalidade::CaixaRetirada, 2 },
+            { Funcionalidade::CaixaTransferencia, 2 } });
+        auto janela = AbrirJanela();
+        SelecionarSaldo(*janela, "DIN");
+        T_FrmModeloCadastroToolbar* t = janela->ToolbarAberturaFechamento;
+        EXPECT_EQ(t->actCustom1->text(), QStringLiteral("F5-Fechar caixa"));
+        EXPECT_EQ(t->actCustom1->isEnabled(), c.fechar);
+        EXPECT_EQ(t->actCustom3->isEnabled(), c.movimentar);
+        EXPECT_EQ(t->actCustom4->isEnabled(), c.movimentar);
+        EXPECT_EQ(t->actCustom5->isEnabled(), c.movimentar);
+        EXPECT_EQ(t->actRelatorios->isEnabled(), c.movimentar);
+    }
+
+    // A cashier linked to no register is told what the window needs.
+    TDialogosRoteiro roteiro;
+    TGuardaDialogos guarda(roteiro);
+    roteiro.ResponderBotao(0);
+    acesso.Operador.IdUsuario = 7;
+    Direitos({ { Funcionalidade::Caixa, 2 } });
+    auto janela = AbrirJanela();
+    ASSERT_EQ(roteiro.Chamadas().size(), 1u);
+    EXPECT_EQ(roteiro.Chamadas()[0].Titulo, QStringLiteral("ATENÇÃO"));
+    EXPECT_EQ(roteiro.Chamadas()[0].Texto,
+        QStringLiteral(
+            "Para utilização do caixa, é necessário haver pelo menos um usuário de caixa e um tipo de "
+            "recebimento cadastrados ou o usuário do sistema ser supervisor de caixa."));
+    EXPECT_FALSE(janela->ToolbarAberturaFechamento->actCustom1->isEnabled());
+}
+
+TEST_P(CaixaTelaTest, RelatoriosDasMovimentacoesPedemPesquisaEMovimentacao)
+{
+    auto janela = AbrirJanela();
+    janela->PageControlCadastro->setCurrentWidget(janela->TabSheetMovimentacao);
+    QAction* relatorios = janela->ToolbarMovimentacao->actRelatorios;
+    relatorios->trigger();
+    janela->ToolbarMovimentacao->actLocalizar->trigger();
+    relatorios->trigger();
+    EXPECT_EQ(erros,
+        (QStringList {
+            QStringLiteral("Efetue a pesquisa."), QStringLiteral("Não há nenhuma movimentação de caixa.") }));
+}
+
+TEST_P(CaixaTelaTest, DadosDoChequeSoParaODestinoCheque)
+{
+    TFrmCaixaAjusteSaldo dialogo(nullptr, &conexao);
+    dialogo.Preparar(TFrmCaixaAjusteSaldo::Transferencia, QStringLiteral("DIN"), QStringLiteral("Dinheiro"));
+    EXPECT_EQ(dialogo.ComboTipoRecebimentoDestino->findData(QStringLiteral("DIN")), -1) << "not the origin";
+    const QPalette padrao = QApplication::palette(dialogo.EditBanco);
+    // Back and forth: each change of destination sets both the state and the colour.
+    for (const char* destino : { "CAR", "CHQ", "CHP", "CHQ" }) {
+        SCOPED_TRACE(destino);
+        const bool cheque = QLatin1String(destino) == QLatin1String("CHQ");
+        dialogo.ComboTipoRecebimentoDestino->setCurrentIndex(
+            dialogo.ComboTipoRecebimentoDestino->findData(QString::fromLatin1(destino)));
+        for (QLineEdit* e : { dialogo.EditBanco, dialogo.EditNumeroCheque, dialogo.EditNomeEmissor,
+                 dialogo.EditCPFCNPJEmissor }) {
+            EXPECT_EQ(e->isReadOnly(), !cheque) << e->objectName().toStdString();
+            EXPECT_EQ(
+                e->palette().color(QPalette::Base), padrao.color(cheque ? QPalette::Base : QPalette::Button));
+        }
+    }
+    dialogo.EditBanco->setText(QStringLiteral("237"));
+    dialogo.EditNomeEmissor->setText(QStringLiteral("Rui Dias"));
+    EXPECT_EQ(dialogo.CdTipoRecebimentoDestino(), QStringLiteral("CHQ"));
+    EXPECT_EQ(dialogo.Cheque().CodigoBanco, QStringLiteral("237"));
+    EXPECT_EQ(dialogo.Cheque().NomeTitular, QStringLiteral("Rui Dias"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CaixaTelaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
