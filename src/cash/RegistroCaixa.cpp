@@ -2,7 +2,10 @@
 
 #include "cash/TCaixaImpressaoMatricial.h"
 #include "cash/TDmCaixaMovimentacao.h"
+#include "cash/TFrmCaixa.h"
+#include "cash/TFrmCaixaComprovante.h"
 #include "counter/TDmLancamentoConsumo.h"
+#include "ui/RegistroJanelas.h"
 #include "ui/T_FrmModeloAutorizarOperacao.h"
 
 void RegistrarCaixa()
@@ -16,4 +19,11 @@ void RegistrarCaixa()
             T_FrmModeloAutorizarOperacao janela;
             return janela.Autorizar(IdFuncionalidade, Mensagem, Justificativa, IdUsuarioAutorizador);
         });
+    // Every money operation prints its receipt through the receipt window, unseen.
+    TDmCaixaMovimentacao::RegistrarImpressoraComprovante([](int IdCaixaMovimentacao, bool Compacto) {
+        TFrmCaixaComprovante janela;
+        janela.DefinirMovimentacao(IdCaixaMovimentacao, Compacto);
+        janela.Imprimir();
+    });
+    RegistroJanelas::Registrar<TFrmCaixa>(QStringLiteral("actMovimentacaoCaixa"));
 }

@@ -633,3 +633,42 @@ TEST_F(ShellTest, JanelaLargaAbreDentroDaAreaDeTrabalho)
             << moldura.x() << "," << moldura.y() << " " << moldura.width() << "x" << moldura.height()
             << " fora de " << area.width() << "x" << area.height();
 }
+
+TEST_F(ShellTest, CaixaAbertoNoLogoffRespondidoNaoAbreOControleDeCaixa)
+{
+    CriarListaConexoes();
+    TDialogosRoteiro dialogos;
+    TGuardaDialogos guarda(dialogos);
+    RoteiroJanelas janelas;
+    janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
+    TInicializacao inicio({});
+    QStringList abertas;
+    bool continuaLogado = false;
+    inicio.ExecutarLaco = [&] {
+        TFrmMenuPrincipal& menu = *FrmMenuPrincipal;
+        const auto& operador = DmControleAcesso2->Operador;
+        DmConexao->ExecutarSQL(QStringLiteral(
+            "INSERT INTO TbCaixaAbertura ( IdCaixa, IdUsuarioAbertura ) SELECT MIN(IdCaixa), %1 "
+            "FROM TbCaixa WHERE IdCantina = %2")
+                                   .arg(operador.IdUsuario)
+                                   .arg(operador.ParametroSessao.IdCantina));
+        janelas.Depois([](QDialog& j) {
+            auto* logout = qobject_cast<TFrmLogOut*>(&j);
+            EXPECT_NE(logout, nullptr);
+            logout->ComboBox->setCurrentIndex(0); // Efetuar logoff
+            logout->btnOk->click();
+            return logout->result();
+        });
+        dialogos.ResponderPergunta(false); // not leaving with the register open
+        menu.EncerrarSessao();
+        for (QMdiSubWindow* filha : menu.findChild<QMdiArea*>()->subWindowList())
+            abertas << QString::fromLatin1(filha->widget()->metaObject()->className());
+        continuaLogado = !menu.FechamentoConfirmado && menu.isVisible();
+        return 0;
+    };
+    inicio.Executar();
+    EXPECT_EQ(dialogos.Chamadas().front().Texto,
+        QStringLiteral("Seu usuário possui um caixa aberto. Gostaria sair do sistema mesmo assim?"));
+    EXPECT_EQ(abertas, QStringList { QStringLiteral("TFrmCaixa") });
+    EXPECT_TRUE(continuaLogado);
+}

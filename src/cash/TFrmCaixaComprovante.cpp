@@ -1,0 +1,98 @@
+#include "cash/TFrmCaixaComprovante.h"
+
+#include "cash/RelatorioCaixa.h"
+#include "cash/TCaixaImpressaoMatricial.h"
+#include "cash/TDmCaixaLancamento.h"
+#include "counter/TDmLancamentoCredito.h"
+#include "data/Funcionalidades.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TLista.h"
+#include "ui/DatasetModel.h"
+#include "ui/T_FrmModeloCadastroToolbar.h"
+#include "util/TaluIni.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFrmCaixaComprovante::TFrmCaixaComprovante(QWidget* parent, T_DmModeloConexao* conexao)
+    : T_FrmModeloCadastro(parent), m_conexao(conexao)
+{
+    setObjectName(QStringLiteral("FrmCaixaComprovante"));
+    setWindowTitle(QStringLiteral("Comprovante de movimentação de caixa"));
+    DmLancamentoCredito = new TDmLancamentoCredito(this, conexao);
+
+    TabSheetComprovante = AdicionarPagina(QStringLiteral("Comprovante"));
+    ToolbarComprovante = new T_FrmModeloCadastroToolbar(TabSheetComprovante);
+    ToolbarComprovante->setObjectName(QStringLiteral("ToolbarComprovante"));
+    TabSheetComprovante->layout()->addWidget(ToolbarComprovante);
+    for (QAction* a : { ToolbarComprovante->actDataSetInsert, ToolbarComprovante->actDataSetDelete,
+             ToolbarComprovante->actDataSetEdit, ToolbarComprovante->actDataSetPost,
+             ToolbarComprovante->actDataSetCancel, ToolbarComprovante->actAtualizar })
+        a->setVisible(false);
+    TDataSource* fonte = ToolbarComprovante->DatasourceCadastro;
+    fonte->SetDataSet(DmLancamentoCredito->dts);
+    LabelSelecione = new QLabel(
+        QStringLiteral("Selecione o tipo de recebimento que deseja imprimir"), TabSheetComprovante);
+    LabelSelecione->setObjectName(QStringLiteral("LabelSelecione"));
+    TabSheetComprovante->layout()->addWidget(LabelSelecione);
+    DBGridCredito = CriarGradeDados(fonte, TabSheetComprovante);
+    DBGridCredito->setObjectName(QStringLiteral("DBGridCredito"));
+    if (auto* modelo = qobject_cast<DatasetModel*>(DBGridCredito->model()))
+        modelo->DefinirColunas({ { QStringLiteral("ContaDescricao"), {} }, { QStringLiteral("Valor"), {} } });
+    TabSheetComprovante->layout()->addWidget(DBGridCredito);
+
+    QAction* a4 = ToolbarComprovante->actCustom1;
+    a4->setText(QStringLiteral("F9-Recibo formato A4"));
+    QAction* matricial = ToolbarComprovante->actCustom2;
+    matricial->setText(QStringLiteral("F10-Recibo formato matricial"));
+    ToolbarComprovante->DefinirExecucao(a4, [this] { ImprimirA4(); });
+    ToolbarComprovante->DefinirExecucao(matricial, [this] { ImprimirMatricial(); });
+    ToolbarComprovante->Inicializar(Funcionalidade::Caixas, DmLancamentoCredito->dts, DBGridCredito);
+    ToolbarComprovante->DefinirPermissaoCustom(1, FuncionalidadeEspecial::SemprePermitida, 0);
+    ToolbarComprovante->DefinirPermissaoCustom(2, FuncionalidadeEspecial::SemprePermitida, 0);
+    FormCreate();
+    ToolbarComprovante->AtualizarBotoes();
+    resize(560, 320);
+}
+
+void TFrmCaixaComprovante::DefinirMovimentacao(int IdCaixaMovimentacao, bool Compacto)
+{
+    m_idCaixaMovimentacao = IdCaixaMovimentacao;
+    if (Compacto) {
+        setMinimumSize(0, 0);
+        resize(392, 114);
+    }
+    TDataSet& creditos = *DmLancamentoCredito->dts;
+    if (creditos.Active())
+        creditos.Close();
+    DmLancamentoCredito->FiltrarCaixaMovimentacao(IdCaixaMovimentacao);
+    creditos.Open();
+}
+
+void TFrmCaixaComprovante::ImprimirA4()
+{
+    TLista parametros;
+    parametros.Add(QStringLiteral("IdCaixaMovimentacao"), m_idCaixaMovimentacao);
+    RelatorioCaixa::Executar(QStringLiteral("ComprovanteDeCaixa"), parametros);
+}
+
+void TFrmCaixaComprovante::ImprimirMatricial()
+{
+    TDmCaixaLancamento lancamentos(nullptr, m_conexao);
+    lancamentos.FiltrarCaixaMovimentacao(m_idCaixaMovimentacao, false);
+    lancamentos.dts->Open();
+    TCaixaImpressaoMatricial(false, 0, m_conexao)
+        .ImprimirComprovanteCaixa(m_idCaixaMovimentacao, *lancamentos.dts);
+}
+
+void TFrmCaixaComprovante::Imprimir()
+{
+    if (LerInteiroIni(QStringLiteral("ImpressoraMatricial"), QStringLiteral("Matricial"), 1) != 0)
+        ImprimirMatricial();
+    else
+        ImprimirA4();
+}
