@@ -418,6 +418,40 @@ TEST_P(ContaLancamentoTest, UltimoDebitoQueCruzaOZeroSoPassaParaUmaEstacao)
     }
 }
 
+TEST_P(ContaLancamentoTest, DuasEstacoesMovendoOMesmoEstoque)
+{
+    if (GetParam() != Motor::PostgreSQL)
+        GTEST_SKIP() << "no SQLite um escritor por vez (BEGIN IMMEDIATE) já serializa as transações";
+    // Product 2 has no stock row in canteen 2: both workstations may try to create it at once.
+    constexpr int Rodadas = 60;
+    std::atomic<bool> erro { false };
+    auto estacao = [&] {
+        T_DmModeloConexao propria;
+        ConectarNoBancoTeste(propria, *m_banco);
+        TDmLancamentoConsumoItem itens(nullptr, &propria);
+        for (int i = 0; i < Rodadas; ++i) {
+            try {
+                itens.MovimentarEstoque(2, 2, R("0.5"));
+                itens.MovimentarEstoque(1, 1, R("-0.25"));
+            } catch (...) {
+                erro = true;
+            }
+        }
+        propria.Desconectar();
+    };
+    std::thread a(estacao);
+    std::thread b(estacao);
+    a.join();
+    b.join();
+    EXPECT_FALSE(erro);
+    EXPECT_EQ(
+        conexao.ObterValor("SELECT COUNT(*) FROM TbProdutoEstoque WHERE IdProduto = 2 AND IdCantina = 2")
+            .toInt(),
+        1);
+    EXPECT_EQ(Estoque(2, 2), -R("0.5") * (2 * Rodadas));
+    EXPECT_EQ(Estoque(1, 1), R("10") + R("0.25") * (2 * Rodadas));
+}
+
 TEST_P(ContaLancamentoTest, FiltrosDosLancamentos)
 {
     Consumir(100, 1, { { 1, "1" } });
