@@ -3,6 +3,7 @@
 // the engine, reading as many rows. Run:
 //   build/bench/kelvora_bench_clientes [quantidade]            (SQLite)
 //   build/bench/kelvora_bench_clientes --pg [quantidade]       (PostgreSQL of KELVORA_TEST_PG*)
+#include "ConexaoBench.h"
 #include "data/TDataSet.h"
 #include "data/TDmConexao.h"
 #include "data/sql/SqlDialeto.h"
@@ -29,24 +30,6 @@ double Mediana(QList<double> tempos)
     return tempos[tempos.size() / 2];
 }
 
-void Conectar(T_DmModeloConexao& conexao, bool postgres, const QString& arquivo)
-{
-    conexao.SetVerificarBanco(false);
-    if (!postgres) {
-        QFile(arquivo).open(QIODevice::WriteOnly);
-        conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), arquivo, QStringLiteral("Bench"));
-        return;
-    }
-    conexao.Conectar(qEnvironmentVariable("KELVORA_TEST_PGHOST") + QLatin1Char(',')
-            + qEnvironmentVariable("KELVORA_TEST_PGPORT"),
-        qEnvironmentVariable("KELVORA_TEST_PGUSER"), qEnvironmentVariable("KELVORA_TEST_PGPASSWORD"),
-        qEnvironmentVariable("KELVORA_TEST_PGDATABASE"), QStringLiteral("Bench"));
-    QSqlQuery q(conexao.Database());
-    q.exec(QStringLiteral("DROP SCHEMA IF EXISTS bench_clientes CASCADE"));
-    q.exec(QStringLiteral("CREATE SCHEMA bench_clientes"));
-    q.exec(QStringLiteral("SET search_path TO bench_clientes"));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,7 +44,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     TDmConexao conexao;
-    Conectar(conexao, postgres, pasta.filePath(QStringLiteral("bench.db")));
+    ConectarBench(
+        conexao, postgres, pasta.filePath(QStringLiteral("bench.db")), QStringLiteral("bench_clientes"));
     QSqlDatabase db = conexao.Database();
     AtualizadorEsquema::Atualizar(db, conexao.Motor());
     conexao.RecarregarEsquema();

@@ -4,6 +4,7 @@
 // same is measured again. Run:
 //   build/bench/kelvora_bench_contas            (SQLite)
 //   build/bench/kelvora_bench_contas --pg       (PostgreSQL of KELVORA_TEST_PG*)
+#include "ConexaoBench.h"
 #include "counter/TDmConta.h"
 #include "counter/TDmLancamentoConsumo.h"
 #include "counter/TDmLancamentoConsumoItem.h"
@@ -50,24 +51,6 @@ struct TTempos
         return t[std::min<qsizetype>(t.size() - 1, qsizetype(p * t.size()))];
     }
 };
-
-void Conectar(T_DmModeloConexao& conexao, bool postgres, const QString& arquivo)
-{
-    conexao.SetVerificarBanco(false);
-    if (!postgres) {
-        QFile(arquivo).open(QIODevice::WriteOnly);
-        conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), arquivo, QStringLiteral("Bench"));
-        return;
-    }
-    conexao.Conectar(qEnvironmentVariable("KELVORA_TEST_PGHOST") + QLatin1Char(',')
-            + qEnvironmentVariable("KELVORA_TEST_PGPORT"),
-        qEnvironmentVariable("KELVORA_TEST_PGUSER"), qEnvironmentVariable("KELVORA_TEST_PGPASSWORD"),
-        qEnvironmentVariable("KELVORA_TEST_PGDATABASE"), QStringLiteral("Bench"));
-    QSqlQuery q(conexao.Database());
-    q.exec(QStringLiteral("DROP SCHEMA IF EXISTS bench_contas CASCADE"));
-    q.exec(QStringLiteral("CREATE SCHEMA bench_contas"));
-    q.exec(QStringLiteral("SET search_path TO bench_contas"));
-}
 
 void Exigir(QSqlQuery& q, bool ok)
 {
@@ -259,7 +242,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     TDmConexao conexao;
-    Conectar(conexao, postgres, pasta.filePath(QStringLiteral("bench.db")));
+    ConectarBench(
+        conexao, postgres, pasta.filePath(QStringLiteral("bench.db")), QStringLiteral("bench_contas"));
     QSqlDatabase db = conexao.Database();
     AtualizadorEsquema::Atualizar(db, conexao.Motor());
     conexao.RecarregarEsquema();
