@@ -16,7 +16,9 @@ declare -A permitidas=(
   [admin]="admin server data sql util"
   [counter]="counter registers access ui data sql util"
   [cash]="cash counter registers access ui data sql util"
-  [app]="app cash counter registers access ui admin server platform data sql util"
+  [sales]="sales cash counter registers access ui data sql util"
+  [stock]="stock registers access ui data sql util"
+  [app]="app sales stock cash counter registers access ui admin server platform data sql util"
 )
 
 # The SQL dialect (src/data/sql, included as "data/sql/...") is a layer of its own, below data.

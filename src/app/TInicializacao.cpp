@@ -10,6 +10,7 @@
 #include "app/TFrmSplash.h"
 #include "app/TTratamentoErroModuloAtual.h"
 #include "cash/RegistroCaixa.h"
+#include "sales/RegistroVendas.h"
 #include "data/TDmConexao.h"
 #include "data/TField.h"
 #include "registers/RegistroCadastros.h"
@@ -62,6 +63,7 @@ int TInicializacao::Executar()
         RegistrarAcesso();
         RegistrarCadastros();
         RegistrarCaixa();
+        RegistrarVendas();
         m_dmConfig.Criar();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.

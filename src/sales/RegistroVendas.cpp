@@ -1,0 +1,7 @@
+#include "sales/RegistroVendas.h"
+
+#include "ui/RegistroJanelas.h"
+
+void RegistrarVendas()
+{
+}
