@@ -28,7 +28,7 @@ public:
     /// user and the justification typed.
     bool AutorizarEstorno(int& IdUsuarioAutorizacao, QString& Justificativa);
     /// Prints the movement's receipt without showing it (compact: no credit postings).
-    void ImprimirComprovante(int IdCaixaMovimentacao, bool Compacto);
+    static void ImprimirComprovante(int IdCaixaMovimentacao, bool Compacto);
 
     /// Asks an operator holding IdFuncionalidade, with Mensagem as the reasons, to authorise.
     using TAutorizador = std::function<bool(

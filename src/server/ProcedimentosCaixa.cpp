@@ -203,7 +203,7 @@ struct TLancamento
     QString CdCaixaTipoLancamento;
     Money Valor;
     QVariantList Cheque; // the seven cheque columns, or empty
-    /// Money leaving the till by a withdrawal or transfer: only what the type holds.
+    /// Money leaving the till (withdrawal, transfer, payment): only what the type holds.
     bool ExigirSaldo = false;
 };
 
@@ -341,9 +341,11 @@ void CaixaMovimentacaoGravarTipoRecebimento(TContextoProcedimento& ctx)
     if (movimentacao.Estorno || LerMovimentacao(ctx, idMovimentacao).Estornada)
         throw Erro(QStringLiteral("A movimentação %1 foi estornada ou é um estorno: não recebe lançamentos.")
                        .arg(idMovimentacao));
+    // Money paid out (a credit or product return) can only come from what the type holds.
+    const Money quantia = Money::DeVariant(valor).Arredondado(2);
     GravarLancamento(ctx,
-        { idMovimentacao, movimentacao.IdAbertura, tipo, tipoLancamento,
-            Money::DeVariant(valor).Arredondado(2), ChequeDosParametros(ctx) },
+        { idMovimentacao, movimentacao.IdAbertura, tipo, tipoLancamento, quantia, ChequeDosParametros(ctx),
+            quantia < Money() },
         usuario);
 }
 

@@ -205,6 +205,17 @@ TEST_P(CaixaMovimentacaoTest, UmDiaNoCaixa)
             "Saldo insuficiente no caixa: o saldo atual de Cartão é R$ 7,00 e a saída de R$ 7,01 o "
             "deixaria negativo."));
 
+    // Nor can a payment (a credit or product return) pay out more than the type holds.
+    const int movimentosAntes = Contar("TbCaixaMovimentacao");
+    EXPECT_EQ(Mensagem([&] {
+        Movimentar(primeira, { { "CAR", "-7.01" } });
+    }),
+        QStringLiteral(
+            "Saldo insuficiente no caixa: o saldo atual de Cartão é R$ 7,00 e a saída de R$ 7,01 o "
+            "deixaria negativo."));
+    EXPECT_EQ(Contar("TbCaixaMovimentacao"), movimentosAntes);
+    EXPECT_EQ(SaldoCaixa(primeira, "CAR"), R("7"));
+
     // The credit movement is reversed: opposite postings, the account's credit taken back.
     const int postingsAntes = Contar("TbCaixaLancamento");
     movimentacao.EstornarMovimentacao(credito, Ana, Bia);

@@ -106,8 +106,8 @@ inline void Criar(T_DmModeloConexao& conexao)
     for (int numero : { 0, 7, 8 })
         conexao.ExecutarSQL(
             QStringLiteral("INSERT INTO TbCartaoRotativo (NumeroCartaoRotativo) VALUES (%1)").arg(numero));
-    conexao.ExecutarSQL(
-        QStringLiteral("UPDATE TbCartaoRotativo SET IdClienteVinculado = 300 WHERE NumeroCartaoRotativo = 7"));
+    conexao.ExecutarSQL(QStringLiteral(
+        "UPDATE TbCartaoRotativo SET IdClienteVinculado = 300 WHERE NumeroCartaoRotativo = 7"));
     conexao.ExecutarSQL(
         QStringLiteral("INSERT INTO TbConta (IdConta, NumeroCartaoRotativo, SaldoAtual) VALUES (900, 0, 0)"));
     DefinirOperador(conexao, Ana);
@@ -121,11 +121,10 @@ inline Money SaldoConta(T_DmModeloConexao& conexao, int idConta)
 
 inline Money Estoque(T_DmModeloConexao& conexao, int idProduto, int idCantina)
 {
-    return Money::DeVariant(conexao.ObterValor(
-        QStringLiteral(
-            "SELECT ISNULL(SUM(QtdeEstoque), 0) FROM TbProdutoEstoque WHERE IdProduto = %1 AND IdCantina = %2")
-            .arg(idProduto)
-            .arg(idCantina)));
+    return Money::DeVariant(conexao.ObterValor(QStringLiteral(
+        "SELECT ISNULL(SUM(QtdeEstoque), 0) FROM TbProdutoEstoque WHERE IdProduto = %1 AND IdCantina = %2")
+                                                   .arg(idProduto)
+                                                   .arg(idCantina)));
 }
 
 /// The current balance of one payment type in an opening, as the cash window shows it.
