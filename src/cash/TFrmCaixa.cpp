@@ -212,6 +212,9 @@ void TFrmCaixa::CriarAberturaFechamento()
     t->actCustom3->setText(QStringLiteral("F4-Ajustar saldo"));
     t->actCustom4->setText(QStringLiteral("F6-Retirada"));
     t->actCustom5->setText(QStringLiteral("F7-Transferência"));
+    t->actCustom3->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::AjustarSaldo));
+    t->actCustom4->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Retirada));
+    t->actCustom5->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Transferencia));
     t->DefinirExecucao(t->actCustom1, [this] { actAbrirFecharExecute(); });
     t->DefinirExecucao(t->actCustom3, [this] { AjustarSaldo(TFrmCaixaAjusteSaldo::Ajuste); });
     t->DefinirExecucao(t->actCustom4, [this] { AjustarSaldo(TFrmCaixaAjusteSaldo::Retirada); });
@@ -312,6 +315,8 @@ void TFrmCaixa::CriarMovimentacao()
 
     t->actCustom1->setText(QStringLiteral("Estornar movimentação"));
     t->actCustom2->setText(QStringLiteral("F11-2ª via do comprovante"));
+    t->actCustom1->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Estornar));
+    t->actCustom2->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Imprimir));
     t->DefinirExecucao(t->actLocalizar, [this] { actLocalizarMovimentacaoExecute(); });
     t->DefinirExecucao(t->actRelatorios, [this] { actRelatoriosMovimentacaoExecute(); });
     t->DefinirExecucao(t->actCustom1, [this] { actEstornarExecute(); });

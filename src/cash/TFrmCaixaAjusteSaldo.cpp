@@ -4,6 +4,7 @@
 #include "data/TField.h"
 #include "registers/TDmCaixaTipoRecebimento.h"
 #include "ui/Dialogos.h"
+#include "ui/FuncoesInterface.h"
 #include "ui/TCalcEdit.h"
 #include "ui/TratamentoErros.h"
 
@@ -168,8 +169,7 @@ void TFrmCaixaAjusteSaldo::Preparar(
     DestinoAlterado();
 
     // Adjustments and withdrawals keep the destination and the cheque out of view.
-    GroupBoxDestino->setVisible(k == Transferencia);
-    resize(width(), k == Transferencia ? sizeHint().height() : 284);
+    MostrarParteJanela(GroupBoxDestino, k == Transferencia, k == Transferencia ? -1 : 284);
     RxCalcEditValor->setFocus();
 }
 

@@ -9,6 +9,8 @@
 #include "data/TDataSource.h"
 #include "data/TLista.h"
 #include "ui/DatasetModel.h"
+#include "ui/FuncoesInterface.h"
+#include "ui/TDmImagem.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 #include "util/TaluIni.h"
 
@@ -49,6 +51,8 @@ TFrmCaixaComprovante::TFrmCaixaComprovante(QWidget* parent, T_DmModeloConexao* c
     a4->setText(QStringLiteral("F9-Recibo formato A4"));
     QAction* matricial = ToolbarComprovante->actCustom2;
     matricial->setText(QStringLiteral("F10-Recibo formato matricial"));
+    a4->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Visualizar));
+    matricial->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Imprimir));
     ToolbarComprovante->DefinirExecucao(a4, [this] { ImprimirA4(); });
     ToolbarComprovante->DefinirExecucao(matricial, [this] { ImprimirMatricial(); });
     ToolbarComprovante->Inicializar(Funcionalidade::Caixas, DmLancamentoCredito->dts, DBGridCredito);
@@ -63,8 +67,10 @@ void TFrmCaixaComprovante::DefinirMovimentacao(int IdCaixaMovimentacao, bool Com
 {
     m_idCaixaMovimentacao = IdCaixaMovimentacao;
     if (Compacto) {
-        setMinimumSize(0, 0);
-        resize(392, 114);
+        // Without credit postings there is nothing to choose: only the two print commands show.
+        LabelSelecione->hide();
+        MostrarParteJanela(DBGridCredito, false);
+        resize(392, qMax(114, minimumSizeHint().height()));
     }
     TDataSet& creditos = *DmLancamentoCredito->dts;
     if (creditos.Active())

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -130,4 +131,20 @@ void ManterColunasGradeAjustadas(QTableView* grade)
             grade, [grade] { AjustarColunasGrade(grade); }, Qt::QueuedConnection);
     });
     AjustarColunasGrade(grade);
+}
+
+void MostrarParteJanela(QWidget* parte, bool visivel, int altura)
+{
+    parte->setVisible(visivel);
+    QWidget* janela = parte->window();
+    for (QWidget* w = parte->parentWidget(); w && w != janela; w = w->parentWidget()) {
+        if (w->layout())
+            w->layout()->invalidate();
+        w->updateGeometry();
+    }
+    if (QLayout* raiz = janela->layout()) {
+        raiz->invalidate();
+        raiz->activate();
+    }
+    janela->resize(janela->width(), altura >= 0 ? altura : janela->sizeHint().height());
 }

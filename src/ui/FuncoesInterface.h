@@ -15,3 +15,8 @@ void AjustarColunasGrade(QTableView* grade);
 /// AjustarColunasGrade now, after every reload of the grid's rows (once the columns have
 /// taken their own widths again) and whenever the grid is resized.
 void ManterColunasGradeAjustadas(QTableView* grade);
+
+/// Shows or hides a part of a window and lets the window take its new size at once, even
+/// before its first show (when the layouts above the part still hold the sizes they cached
+/// with it in view). Then resizes the window to the given height, or to its size hint.
+void MostrarParteJanela(QWidget* parte, bool visivel, int altura = -1);

@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,6 +338,9 @@ TEST_P(CaixaTelaTest, UmDiaNoCaixa)
         ASSERT_NE(comprovante, nullptr);
         EXPECT_EQ(comprovante->IdCaixaMovimentacao(), venda);
         EXPECT_EQ(comprovante->windowTitle(), QStringLiteral("Comprovante de movimentação de caixa"));
+        // Nothing to choose: only the print commands, in a small window.
+        EXPECT_TRUE(comprovante->DBGridCredito->isHidden());
+        EXPECT_LE(comprovante->height(), 140);
         comprovante->ToolbarComprovante->actCustom1->trigger();
     };
     t2->actCustom2->trigger();
@@ -479,6 +483,25 @@ TEST_P(CaixaTelaTest, DadosDoChequeSoParaODestinoCheque)
     EXPECT_EQ(dialogo.CdTipoRecebimentoDestino(), QStringLiteral("CHQ"));
     EXPECT_EQ(dialogo.Cheque().CodigoBanco, QStringLiteral("237"));
     EXPECT_EQ(dialogo.Cheque().NomeTitular, QStringLiteral("Rui Dias"));
+}
+
+TEST_P(CaixaTelaTest, AjusteERetiradaSemODestinoNumaJanelaBaixa)
+{
+    for (int tipo : { TFrmCaixaAjusteSaldo::Ajuste, TFrmCaixaAjusteSaldo::Retirada,
+             TFrmCaixaAjusteSaldo::Transferencia }) {
+        SCOPED_TRACE(tipo);
+        TFrmCaixaAjusteSaldo dialogo(nullptr, &conexao);
+        dialogo.PersistirPosicao = false;
+        dialogo.Preparar(tipo, QStringLiteral("DIN"), QStringLiteral("Dinheiro"));
+        dialogo.show();
+        QApplication::processEvents();
+        const bool transferencia = tipo == TFrmCaixaAjusteSaldo::Transferencia;
+        EXPECT_EQ(dialogo.GroupBoxDestino->isVisible(), transferencia);
+        if (transferencia)
+            EXPECT_GE(dialogo.height(), dialogo.GroupBoxDestino->geometry().bottom());
+        else
+            EXPECT_EQ(dialogo.height(), 284);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CaixaTelaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
