@@ -308,7 +308,7 @@ void TFrmMenuPrincipal::CriarMenus()
     }
     for (QAction* a : ToolBar1->actions())
         if (QWidget* botao = ToolBar1->widgetForAction(a); botao && !a->isSeparator())
-            botao->setFixedSize(112, 54);
+            botao->setFixedSize(qMax(112, botao->sizeHint().width()), 54); // never an elided caption
 }
 
 void TFrmMenuPrincipal::AbrirPorAcao(const QString& acao)

@@ -33,22 +33,6 @@ QLineEdit* Texto(QWidget* pai, const char* nome, int tamanho)
     return edit;
 }
 
-/// Read-only boxes take the button-face colour, editable ones the window colour.
-void DefinirEditavel(QWidget* controle, bool editavel)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(controle))
-        edit->setReadOnly(!editavel);
-    else if (auto* data = qobject_cast<QDateEdit*>(controle))
-        data->setReadOnly(!editavel);
-    controle->setFocusPolicy(editavel ? Qt::StrongFocus : Qt::NoFocus);
-    // From the application's palette: the box's own one already holds the last colour set.
-    const QPalette padrao = QApplication::palette(controle);
-    QPalette paleta = controle->palette();
-    paleta.setColor(QPalette::Base, padrao.color(editavel ? QPalette::Base : QPalette::Button));
-    controle->setPalette(paleta);
-    controle->setAutoFillBackground(true);
-}
-
 constexpr int ObservacaoMaxima = 255;
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/ExecucaoModal.h"
 #include "ui/FuncoesInterface.h"
 #include "ui/FuncoesJanela.h"
+#include "ui/PedidoDesconto.h"
 #include "ui/TCalcEdit.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 #include "ui/TratamentoErros.h"
@@ -37,7 +38,6 @@ namespace {
 
 const QString Dinheiro = QStringLiteral("DIN");
 const QString Cheque = QStringLiteral("CHQ");
-const QString TituloDesconto = QStringLiteral("Conceder desconto");
 const QString CampoValor = QStringLiteral("Valor");
 const QString CampoTipo = QStringLiteral("CdTipoRecebimento");
 
@@ -382,23 +382,10 @@ void TFrmListaRecebimento::actAlterarChequeExecute()
 
 void TFrmListaRecebimento::actConcederDescontoExecute()
 {
-    const std::optional<QString> texto = Dialogos().Entrada(TituloDesconto,
-        QStringLiteral("Valor do desconto"), FormatarNumero(u",0.00", RxCalcEditValorDesconto->Value()));
-    if (!texto)
+    const std::optional<Money> desconto
+        = PedirDesconto(RxCalcEditValorDesconto->Value(), RxCalcEditValorASerRecebido->Value());
+    if (!desconto)
         return;
-    QString lido = *texto;
-    lido.replace(QLatin1Char('.'), QLatin1Char(','));
-    const std::optional<Money> desconto = Money::DeTextoBrasileiro(lido);
-    // A negative discount would charge more than the amount due.
-    if (!desconto || *desconto < Money()) {
-        Erro(TituloDesconto, QStringLiteral("O valor ") + *texto + QStringLiteral(" não é um valor válido."));
-        return;
-    }
-    if (*desconto > RxCalcEditValorASerRecebido->Value()) {
-        Erro(TituloDesconto,
-            QStringLiteral("Não é possível conceder um desconto maior que o valor a ser recebido."));
-        return;
-    }
     RxCalcEditValorDesconto->SetValue(*desconto);
     Recalcular();
 }

@@ -431,3 +431,17 @@ bool TFraListaProduto::eventFilter(QObject* objeto, QEvent* evento)
     }
     return QWidget::eventFilter(objeto, evento);
 }
+
+bool TFraListaProduto::ExecutarTeclaLista(const QKeyEvent* Evento)
+{
+    if (!isVisible() || (Evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    QAction* acao = Evento->key() == Qt::Key_F3 ? actListaRemoverProduto
+        : Evento->key() == Qt::Key_F4           ? actListaLimparLista
+                                                : nullptr;
+    if (!acao)
+        return false;
+    if (acao->isEnabled())
+        acao->trigger();
+    return true;
+}

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -91,6 +92,9 @@ public:
     void AdicionarProduto();
     void actListaRemoverProdutoExecute();
     void actListaLimparListaExecute();
+    /// The list's own function keys (F3, F4) for the embedding register window, which takes
+    /// every other F-key for its toolbars. True when the key was the list's.
+    bool ExecutarTeclaLista(const QKeyEvent* Evento);
 
     /// Title of the frame's messages: its own window title, else its window's.
     QString Caption() const;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -147,4 +149,32 @@ void MostrarParteJanela(QWidget* parte, bool visivel, int altura)
         raiz->activate();
     }
     janela->resize(janela->width(), altura >= 0 ? altura : janela->sizeHint().height());
+}
+
+void DefinirEditavel(QWidget* controle, bool editavel)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(controle))
+        edit->setReadOnly(!editavel);
+    else if (auto* caixa = qobject_cast<QAbstractSpinBox*>(controle))
+        caixa->setReadOnly(!editavel);
+    controle->setFocusPolicy(editavel ? Qt::StrongFocus : Qt::NoFocus);
+    // From the application's palette: the box's own one already holds the last colour set.
+    const QPalette padrao = QApplication::palette(controle);
+    QPalette paleta = controle->palette();
+    paleta.setColor(QPalette::Base, padrao.color(editavel ? QPalette::Base : QPalette::Button));
+    controle->setPalette(paleta);
+    controle->setAutoFillBackground(true);
+}
+
+QWidget* CaixaRotulada(const QString& Texto, QWidget* Controle, QWidget* Pai)
+{
+    auto* caixa = new QWidget(Pai);
+    auto* layout = new QVBoxLayout(caixa);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* rotulo = new QLabel(Texto, caixa);
+    rotulo->setBuddy(Controle);
+    layout->addWidget(rotulo);
+    layout->addWidget(Controle);
+    return caixa;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 class QTableView;
 
@@ -20,3 +21,10 @@ void ManterColunasGradeAjustadas(QTableView* grade);
 /// before its first show (when the layouts above the part still hold the sizes they cached
 /// with it in view). Then resizes the window to the given height, or to its size hint.
 void MostrarParteJanela(QWidget* parte, bool visivel, int altura = -1);
+
+/// Makes a box editable (window colour, in the tab order) or read-only (button-face colour,
+/// out of the tab order) without disabling it: its text stays readable and selectable.
+void DefinirEditavel(QWidget* controle, bool editavel);
+
+/// A caption over its control, in a box of its own (the caption is the control's buddy).
+QWidget* CaixaRotulada(const QString& Texto, QWidget* Controle, QWidget* Pai);
