@@ -27,8 +27,11 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -123,13 +126,16 @@ void TFrmEntregaProduto::CriarEntrega()
     IrParaPasso(PassoOperador);
 }
 
-void TFrmEntregaProduto::AoPrimeiraAtivacao()
+void TFrmEntregaProduto::showEvent(QShowEvent* evento)
 {
-    T_FrmModeloCadastro::AoPrimeiraAtivacao();
-    if (!m_permitido)
-        return;
-    FraIdentificarOperador->Preparar();
-    IrParaPasso(PassoOperador);
+    T_FrmModeloCadastro::showEvent(evento);
+    // Once per opening; a child window of the main window is not always activated after it
+    // is shown, so this cannot wait for the first activation.
+    if (std::exchange(m_preparar, false) && m_permitido)
+        ExecutarProtegido(this, [this] {
+            FraIdentificarOperador->Preparar();
+            IrParaPasso(PassoOperador);
+        });
 }
 
 void TFrmEntregaProduto::IrParaPasso(TPasso Passo)

@@ -57,7 +57,7 @@ public:
     static const QString MensagemSaldoInsuficiente;
 
 protected:
-    void AoPrimeiraAtivacao() override;
+    void showEvent(QShowEvent* evento) override;
     bool TeclaPressionada(QKeyEvent* Evento) override;
 
 private:
@@ -73,4 +73,5 @@ private:
     T_DmModeloConexao* m_conexao;
     TPasso m_passo = PassoOperador;
     bool m_permitido = false;
+    bool m_preparar = true;
 };
