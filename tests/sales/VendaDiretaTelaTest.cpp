@@ -116,8 +116,11 @@ protected:
             janela.Imprimir();
         });
         EscolaTeste::Criar(conexao);
+        // Lanche in stock too, so that no sale here comes near a minimum.
         for (const char* sql : { "INSERT INTO TbUsuarioCantina (IdUsuario, IdCantina) VALUES (5, 1)",
-                 "INSERT INTO TbUsuarioCantina (IdUsuario, IdCantina) VALUES (5, 2)" })
+                 "INSERT INTO TbUsuarioCantina (IdUsuario, IdCantina) VALUES (5, 2)",
+                 "INSERT INTO TbProdutoEstoque (IdProduto, IdCantina, QtdeEstoque, QtdeEstoqueMinimo) "
+                 "VALUES (2, 1, 1000, 0)" })
             conexao.ExecutarSQL(QString::fromLatin1(sql));
     }
     void TearDown() override
@@ -180,6 +183,12 @@ protected:
     {
         Tecla(janela.get(), tecla);
         QCoreApplication::processEvents();
+        // A modal window it opened is gone: the window is active again, as the desktop makes it.
+        if (janela->isVisible() && !janela->isActiveWindow()) {
+            janela->activateWindow();
+            QApplication::setActiveWindow(janela.get());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        }
     }
 
     /// The payment entry's script: an optional discount (F7), the receipt lines, and F9 with
@@ -512,30 +521,39 @@ TEST_P(VendaDiretaTelaTest, ComprovanteQueFalhaDepoisDeGravar)
     {
         const char* Nome;
         std::function<void()> Preparar;
-        QString Motivo;
+        QStringList Avisos; // every box the operator sees, the last one the notice after the commit
     };
+    const QString naoImpresso
+        = QStringLiteral("A movimentação %1 foi gravada, mas o comprovante não foi impresso");
+    const QString segundaVia
+        = QStringLiteral("\n\nImprima a 2ª via do comprovante na janela \"Controle de caixa\".");
     const Caso casos[] = {
         { "printer output that cannot be created",
             [] {
                 GravarTextoIni(QStringLiteral("ImpressoraMatricial"), QStringLiteral("Porta"),
                     QDir(PastaAplicacao()).filePath(QStringLiteral("sem-pasta/recibo.txt")));
             },
-            QStringLiteral("Impressora não definida no arquivo TALU.INI") },
+            // The printer says why itself; the notice adds no untranslated abort text.
+            { QStringLiteral("Impressora não definida no arquivo TALU.INI"),
+                naoImpresso.arg(1) + QLatin1Char('.') + segundaVia } },
         { "A4 receipt without the report engine",
             [] { GravarInteiroIni(QStringLiteral("ImpressoraMatricial"), QStringLiteral("Matricial"), 0); },
-            QStringLiteral("O relatório ComprovanteDeCaixa não está disponível.") },
+            { naoImpresso.arg(2) + QStringLiteral(":\nO relatório ComprovanteDeCaixa não está disponível.")
+                + segundaVia } },
     };
     const int abertura = Abrir(1);
     AbrirJanela();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nome);
         c.Preparar();
+        comprovantes.clear();
         TDialogosRoteiro roteiro;
         TGuardaDialogos guarda(roteiro);
         const Retrato antes = Ler(abertura);
         Adicionar({ { "2", "1" } });
         Pagar(roteiro, { { "4", "7,25" } });
-        roteiro.ResponderBotao(0);
+        for (int i = 0; i < c.Avisos.size(); ++i)
+            roteiro.ResponderBotao(0);
         Pressionar(Qt::Key_F9);
         EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
         const Retrato depois = Ler(abertura);
@@ -544,12 +562,14 @@ TEST_P(VendaDiretaTelaTest, ComprovanteQueFalhaDepoisDeGravar)
         EXPECT_EQ(depois.Din - antes.Din, R("7.25"));
         EXPECT_EQ(antes.Lanche - depois.Lanche, R("1"));
         EXPECT_EQ(depois.Conta, Money());
+        QStringList avisos;
+        for (const auto& chamada : roteiro.Chamadas())
+            if (chamada.Tipo == TDialogosRoteiro::TTipoChamada::MensagemBotoes)
+                avisos << chamada.Texto;
+        EXPECT_EQ(avisos, c.Avisos);
         ASSERT_FALSE(roteiro.Chamadas().empty());
-        const auto& aviso = roteiro.Chamadas().back();
-        EXPECT_EQ(aviso.Titulo, Titulo);
-        EXPECT_TRUE(aviso.Texto.contains(c.Motivo)) << aviso.Texto.toStdString();
-        EXPECT_TRUE(aviso.Texto.contains(QStringLiteral("2ª via"))) << aviso.Texto.toStdString();
-        EXPECT_TRUE(aviso.Texto.contains(QStringLiteral("Controle de caixa"))) << aviso.Texto.toStdString();
+        EXPECT_EQ(roteiro.Chamadas().back().Titulo, Titulo);
+        EXPECT_EQ(comprovantes.size(), 1) << "asked once, never again after the failure";
         EXPECT_TRUE(Itens().IsEmpty());
         GravarTextoIni(QStringLiteral("ImpressoraMatricial"), QStringLiteral("Porta"),
             QStringLiteral("Teste de impressão.txt"));
