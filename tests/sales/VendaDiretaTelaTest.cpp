@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -427,8 +428,14 @@ TEST_P(VendaDiretaTelaTest, ComandosDaListaECancelamentos)
     EXPECT_EQ(Itens().RecordCount(), 3);
 
     // The list's keys reach the list although the window takes F2 to F12 for its toolbars.
+    // With the focus in the list and with it on the page tabs (a Tab away from the list).
     Pressionar(Qt::Key_F3);
     EXPECT_EQ(Itens().RecordCount(), 2);
+    j.PageControlCadastro->tabBar()->setFocus();
+    Pressionar(Qt::Key_F3);
+    EXPECT_EQ(Itens().RecordCount(), 1);
+    Adicionar({ { "3", "1" } });
+    j.PageControlCadastro->tabBar()->setFocus();
     Pressionar(Qt::Key_F4);
     EXPECT_TRUE(Itens().IsEmpty());
     EXPECT_EQ(Lista()->RxCalcEditValorTotalGeral->Value(), Money());
