@@ -26,6 +26,7 @@
 #include "ui/ExecucaoModal.h"
 #include "ui/FuncoesInterface.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
+#include "ui/TratamentoErros.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,10 +38,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -271,12 +275,13 @@ void TFrmVendaDireta::Recusar(const QString& Mensagem)
     QTimer::singleShot(0, this, [this] { Fechar(); });
 }
 
-void TFrmVendaDireta::AoPrimeiraAtivacao()
+void TFrmVendaDireta::showEvent(QShowEvent* evento)
 {
-    T_FrmModeloCadastro::AoPrimeiraAtivacao();
-    if (!m_permitido || m_recusada)
-        return;
-    FraListaProduto->Preparar(0, CaptionPesquisa, true, false, true);
+    T_FrmModeloCadastro::showEvent(evento);
+    // Once per opening; a child window of the main window is not always activated after it
+    // is shown, so this cannot wait for the first activation.
+    if (std::exchange(m_preparar, false) && m_permitido && !m_recusada)
+        ExecutarProtegido(this, [this] { FraListaProduto->Preparar(0, CaptionPesquisa, true, false, true); });
 }
 
 bool TFrmVendaDireta::ListaComItens() const
@@ -313,6 +318,8 @@ void TFrmVendaDireta::closeEvent(QCloseEvent* evento)
         return;
     }
     T_FrmModeloCadastro::closeEvent(evento);
+    if (evento->isAccepted())
+        m_preparar = true;
 }
 
 void TFrmVendaDireta::actFinalizarVendaExecute()

@@ -73,7 +73,7 @@ public:
     static const QString PerguntaDescartarVenda;
 
 protected:
-    void AoPrimeiraAtivacao() override;
+    void showEvent(QShowEvent* evento) override;
     bool TeclaPressionada(QKeyEvent* Evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
@@ -93,4 +93,6 @@ private:
     int m_idCaixaAbertura = 0;
     bool m_recusada = false;
     bool m_permitido = false;
+    /// The list is started when the window is shown.
+    bool m_preparar = true;
 };

@@ -40,6 +40,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -396,6 +398,30 @@ TEST_P(VendaDiretaTelaTest, VendasFinalizadasPeloTeclado)
     EXPECT_EQ(Valor(QStringLiteral("SELECT CHQ_NomeTitular FROM TbCaixaLancamento WHERE CdTipoRecebimento = "
                                    "'CHQ'")),
         QStringLiteral("Rui Dias"));
+}
+
+/// Opened from the main menu, as a child window of its work area: the list is ready at once.
+TEST_P(VendaDiretaTelaTest, AbertaComoJanelaFilha)
+{
+    Abrir(1);
+    QMdiArea area;
+    area.resize(1200, 760);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    auto* j = new TFrmVendaDireta(nullptr, &conexao);
+    j->PersistirPosicao = false;
+    j->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* moldura = area.addSubWindow(j);
+    j->show();
+    moldura->show();
+    area.setActiveSubWindow(moldura);
+    TDataSet* cabecalho = j->FraListaProduto->DmLancamentoConsumo->dts;
+    EXPECT_TRUE(QTest::qWaitFor([cabecalho] { return cabecalho->Active(); }, 3000));
+    EXPECT_EQ(j->FraListaProduto->LabelPesquisaCodigoNomeProduto->text(),
+        QStringLiteral("Código ou nome do produto para venda"));
+    EXPECT_FALSE(j->FraListaProduto->RxCalcEditValorDesconto->isVisible());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
 /// F9 on an empty list, Cancel in the payment entry, the list's own keys and Esc.
