@@ -108,7 +108,7 @@ TFrmVendaDireta::TFrmVendaDireta(QWidget* parent, T_DmModeloConexao* conexao)
         DateEditDataFinal->setDate(QDate::currentDate());
     }
     FormCreate();
-    resize(900, 600);
+    resize(900, 540);
 }
 
 void TFrmVendaDireta::CriarVendaDireta()
@@ -191,6 +191,12 @@ void TFrmVendaDireta::CriarVendasRegistradas()
     filtro->addStretch();
     static_cast<QVBoxLayout*>(pagina->layout())->addLayout(filtro);
 
+    // The grid shares its width by the fields' widths: names shorter, date and discount whole.
+    for (auto [campo, largura] : { std::pair { "NomeCantina", 16 }, std::pair { "NomeUsuario", 20 },
+             std::pair { "DataHoraConsumo", 19 }, std::pair { "QtdeItens", 10 },
+             std::pair { "ValorTotal", 12 }, std::pair { "ValorDesconto", 15 },
+             std::pair { "_TotalGeral", 12 } })
+        DmLancamentoConsumo->dts->FieldByName(QString::fromLatin1(campo))->SetDisplayWidth(largura);
     DBGridVendasRegistradas = CriarGradeDados(fonte, pagina);
     DBGridVendasRegistradas->setObjectName(QStringLiteral("DBGridVendasRegistradas"));
     if (auto* modelo = qobject_cast<DatasetModel*>(DBGridVendasRegistradas->model()))
