@@ -422,6 +422,23 @@ TEST_P(VendaDiretaTelaTest, AbertaComoJanelaFilha)
         QStringLiteral("Código ou nome do produto para venda"));
     EXPECT_FALSE(j->FraListaProduto->RxCalcEditValorDesconto->isVisible());
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+
+    // Refused (the register closed meanwhile), it takes its frame away with it.
+    moldura->close();
+    ASSERT_TRUE(QTest::qWaitFor([&area] { return area.subWindowList().isEmpty(); }, 3000));
+    TDmCaixaAbertura(nullptr, &conexao).FecharCaixa(1);
+    TDialogosRoteiro roteiro;
+    TGuardaDialogos guarda(roteiro);
+    roteiro.ResponderBotao(0);
+    auto* recusada = new TFrmVendaDireta(nullptr, &conexao);
+    recusada->PersistirPosicao = false;
+    recusada->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* outra = area.addSubWindow(recusada);
+    recusada->show();
+    outra->show();
+    EXPECT_TRUE(QTest::qWaitFor([&area] { return area.subWindowList().isEmpty(); }, 3000));
+    ASSERT_EQ(roteiro.Chamadas().size(), 1u);
+    EXPECT_TRUE(roteiro.Chamadas()[0].Texto.contains(QStringLiteral("não existe nenhuma abertura")));
 }
 
 /// F9 on an empty list, Cancel in the payment entry, the list's own keys and Esc.
