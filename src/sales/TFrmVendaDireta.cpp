@@ -1,0 +1,450 @@
+#include "sales/TFrmVendaDireta.h"
+
+#include "access/TDmControleAcesso2.h"
+#include "access/TDmUsuario.h"
+#include "cash/ComprovanteGravado.h"
+#include "cash/TAberturaCaixaOperador.h"
+#include "cash/TDmCaixaLancamento.h"
+#include "cash/TFrmCaixaComprovante.h"
+#include "cash/TFrmListaRecebimento.h"
+#include "counter/TDmLancamentoConsumo.h"
+#include "counter/TDmLancamentoConsumoItem.h"
+#include "counter/TFraListaProduto.h"
+#include "counter/TFrmVendaDiretaDetalhe.h"
+#include "data/Funcionalidades.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
+#include "registers/TDmCaixa.h"
+#include "registers/TDmCantina.h"
+#include "registers/TDmCartaoRotativo.h"
+#include "sales/TDmVendaDireta.h"
+#include "ui/AcessoJanelas.h"
+#include "ui/ControlesDados.h"
+#include "ui/DatasetModel.h"
+#include "ui/Dialogos.h"
+#include "ui/ExecucaoModal.h"
+#include "ui/FuncoesInterface.h"
+#include "ui/T_FrmModeloCadastroToolbar.h"
+#include "ui/TratamentoErros.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+const QString CaptionPesquisa = QStringLiteral("Código ou nome do produto para venda");
+
+bool Vazio(const TDataSet* ds)
+{
+    return !ds->Active() || ds->IsEmpty();
+}
+
+void EsconderComandosCadastro(T_FrmModeloCadastroToolbar* t)
+{
+    for (QAction* a : { t->actDataSetInsert, t->actDataSetDelete, t->actDataSetEdit, t->actDataSetPost,
+             t->actDataSetCancel, t->actAtualizar })
+        a->setVisible(false);
+}
+
+/// A caption over its control.
+QWidget* Rotulado(const QString& texto, QWidget* controle, QWidget* pai)
+{
+    auto* caixa = new QWidget(pai);
+    auto* layout = new QVBoxLayout(caixa);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* rotulo = new QLabel(texto, caixa);
+    rotulo->setBuddy(controle);
+    layout->addWidget(rotulo);
+    layout->addWidget(controle);
+    return caixa;
+}
+
+} // namespace
+
+const QString TFrmVendaDireta::PerguntaDescartarVenda
+    = QStringLiteral("A venda direta em andamento não foi finalizada e os seus itens serão descartados. "
+                     "Deseja fechar a janela?");
+
+TFrmVendaDireta::TFrmVendaDireta(QWidget* parent, T_DmModeloConexao* conexao)
+    : T_FrmModeloCadastro(parent), m_conexao(conexao)
+{
+    setObjectName(QStringLiteral("FrmVendaDireta"));
+    setWindowTitle(QStringLiteral("Venda direta"));
+    DmLancamentoConsumo = new TDmLancamentoConsumo(this, conexao);
+    DmCartaoRotativo = new TDmCartaoRotativo(this, conexao);
+    DmCaixa = new TDmCaixa(this, conexao);
+    DmCantina = new TDmCantina(this, conexao);
+    DmUsuario = new TDmUsuario(this, conexao);
+    DmVendaDireta = new TDmVendaDireta(this, conexao);
+    DataSourceCaixa = new TDataSource(this);
+    DataSourceCaixa->SetDataSet(DmCaixa->dts);
+
+    CriarVendaDireta();
+    CriarVendasRegistradas();
+
+    // Without the right the window shows only the permission text: nothing is read or written.
+    m_permitido = TipoAcessoJanela(Funcionalidade::VendaDireta) > TipoAcesso::Nenhum;
+    if (m_permitido && PrepararCartaoZero() && LocalizarAbertura()) {
+        DmCantina->FiltrarComConsumoDoUsuario();
+        DmUsuario->FiltrarAtendentesConsumo();
+        DateEditDataInicial->setDate(QDate::currentDate().addDays(-8));
+        DateEditDataFinal->setDate(QDate::currentDate());
+    }
+    FormCreate();
+    resize(900, 540);
+}
+
+void TFrmVendaDireta::CriarVendaDireta()
+{
+    TabSheetVendaDireta = AdicionarPagina(QStringLiteral("Venda direta"));
+    QWidget* pagina = TabSheetVendaDireta;
+    ToolbarVendaDireta = new T_FrmModeloCadastroToolbar(pagina);
+    ToolbarVendaDireta->setObjectName(QStringLiteral("ToolbarVendaDireta"));
+    pagina->layout()->addWidget(ToolbarVendaDireta);
+    T_FrmModeloCadastroToolbar* t = ToolbarVendaDireta;
+    EsconderComandosCadastro(t);
+
+    auto* caixa = new QGroupBox(QStringLiteral("Abertura de caixa"), pagina);
+    auto* linha = new QHBoxLayout(caixa);
+    const auto campo = [&](const char* nome, const char* dado) {
+        auto* edit = new TDBEdit(caixa);
+        edit->setObjectName(QString::fromLatin1(nome));
+        edit->SetDataSource(DataSourceCaixa);
+        edit->SetDataField(QString::fromLatin1(dado));
+        edit->SetReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        return edit;
+    };
+    edtCaixaNome = campo("edtCaixaNome", "NomeCaixa");
+    edtCaixaDataHoraAbertura = campo("edtCaixaDataHoraAbertura", "DataHoraAbertura");
+    edtCaixaUsuarioNome = campo("edtCaixaUsuarioNome", "NomeUsuario");
+    linha->addWidget(Rotulado(QStringLiteral("Caixa"), edtCaixaNome, caixa), 2);
+    linha->addWidget(Rotulado(QStringLiteral("Data/hora de abertura"), edtCaixaDataHoraAbertura, caixa), 1);
+    linha->addWidget(Rotulado(QStringLiteral("Usuário"), edtCaixaUsuarioNome, caixa), 2);
+    pagina->layout()->addWidget(caixa);
+
+    FraListaProduto = new TFraListaProduto(pagina, m_conexao);
+    pagina->layout()->addWidget(FraListaProduto);
+    static_cast<QVBoxLayout*>(pagina->layout())->setStretchFactor(FraListaProduto, 1);
+    // The modules exist before anything reads: the toolbar follows the item list.
+    FraListaProduto->Iniciar_DataModules();
+
+    t->actCustom1->setText(QStringLiteral("F9-Finalizar venda direta"));
+    t->DefinirExecucao(t->actCustom1, [this] { actFinalizarVendaExecute(); });
+    t->Inicializar(Funcionalidade::VendaDireta, FraListaProduto->DmLancamentoConsumoItem->dts,
+        FraListaProduto->edtTextoBuscaProduto);
+    t->DefinirPermissaoCustom(1, Funcionalidade::VendaDireta, TipoAcesso::Leitura);
+    t->AtualizarBotoes();
+}
+
+void TFrmVendaDireta::CriarVendasRegistradas()
+{
+    TabSheetVendasRegistradas = AdicionarPagina(QStringLiteral("Vendas registradas"));
+    QWidget* pagina = TabSheetVendasRegistradas;
+    ToolbarVendasRegistradas = new T_FrmModeloCadastroToolbar(pagina);
+    ToolbarVendasRegistradas->setObjectName(QStringLiteral("ToolbarVendasRegistradas"));
+    pagina->layout()->addWidget(ToolbarVendasRegistradas);
+    T_FrmModeloCadastroToolbar* t = ToolbarVendasRegistradas;
+    EsconderComandosCadastro(t);
+    t->actLocalizar->setVisible(true);
+    DmLancamentoConsumo->FiltrarLancamentoConsumo(0);
+    TDataSource* fonte = t->DatasourceCadastro;
+
+    auto* filtro = new QHBoxLayout;
+    RxDBLookupComboCantina = new QComboBox(pagina);
+    RxDBLookupComboCantina->setObjectName(QStringLiteral("RxDBLookupComboCantina"));
+    RxDBLookupComboCantina->setMinimumWidth(180);
+    const auto data = [pagina](const char* nome) {
+        auto* d = new QDateEdit(pagina);
+        d->setObjectName(QString::fromLatin1(nome));
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        d->setDate(QDate::currentDate());
+        return d;
+    };
+    DateEditDataInicial = data("DateEditDataInicial");
+    DateEditDataFinal = data("DateEditDataFinal");
+    RxDBLookupComboUsuario = new QComboBox(pagina);
+    RxDBLookupComboUsuario->setObjectName(QStringLiteral("RxDBLookupComboUsuario"));
+    RxDBLookupComboUsuario->setMinimumWidth(180);
+    filtro->addWidget(Rotulado(QStringLiteral("Cantina"), RxDBLookupComboCantina, pagina));
+    filtro->addWidget(Rotulado(QStringLiteral("Data da venda (inicial)"), DateEditDataInicial, pagina));
+    filtro->addWidget(Rotulado(QStringLiteral("Data da venda (final)"), DateEditDataFinal, pagina));
+    filtro->addWidget(Rotulado(QStringLiteral("Usuário"), RxDBLookupComboUsuario, pagina));
+    filtro->addStretch();
+    static_cast<QVBoxLayout*>(pagina->layout())->addLayout(filtro);
+
+    // The grid shares its width by the fields' widths: names shorter, date and discount whole.
+    for (auto [campo, largura] : { std::pair { "NomeCantina", 16 }, std::pair { "NomeUsuario", 20 },
+             std::pair { "DataHoraConsumo", 19 }, std::pair { "QtdeItens", 10 },
+             std::pair { "ValorTotal", 12 }, std::pair { "ValorDesconto", 15 },
+             std::pair { "_TotalGeral", 12 } })
+        DmLancamentoConsumo->dts->FieldByName(QString::fromLatin1(campo))->SetDisplayWidth(largura);
+    DBGridVendasRegistradas = CriarGradeDados(fonte, pagina);
+    DBGridVendasRegistradas->setObjectName(QStringLiteral("DBGridVendasRegistradas"));
+    if (auto* modelo = qobject_cast<DatasetModel*>(DBGridVendasRegistradas->model()))
+        modelo->DefinirColunas({ { QStringLiteral("NomeCantina"), {} }, { QStringLiteral("NomeUsuario"), {} },
+            { QStringLiteral("DataHoraConsumo"), {} }, { QStringLiteral("QtdeItens"), {} },
+            { QStringLiteral("ValorTotal"), {} }, { QStringLiteral("ValorDesconto"), {} },
+            { QStringLiteral("_TotalGeral"), {} } });
+    ManterColunasGradeAjustadas(DBGridVendasRegistradas);
+    pagina->layout()->addWidget(DBGridVendasRegistradas);
+
+    t->actCustom1->setText(QStringLiteral("F11-2ª via do comprovante"));
+    t->actCustom2->setText(QStringLiteral("F4-Detalhamento"));
+    t->DefinirExecucao(t->actLocalizar, [this] { actLocalizarExecute(); });
+    t->DefinirExecucao(t->actCustom1, [this] { actSegundaViaExecute(); });
+    t->DefinirExecucao(t->actCustom2, [this] { actDetalhamentoExecute(); });
+    t->Inicializar(Funcionalidade::VendaDireta, DmLancamentoConsumo->dts, RxDBLookupComboCantina);
+    t->DefinirPermissaoCustom(1, FuncionalidadeEspecial::SemprePermitida, 0);
+    t->DefinirPermissaoCustom(2, FuncionalidadeEspecial::SemprePermitida, 0);
+    t->AtualizarBotoes();
+
+    TDataSet* vendas = DmLancamentoConsumo->dts;
+    for (TEvento<TDataSet&>* e : { &vendas->AfterOpen, &vendas->AfterClose, &vendas->AfterScroll })
+        e->Conectar([this](TDataSet&) { AtualizarComandosVendasRegistradas(); });
+    AtualizarComandosVendasRegistradas();
+
+    // A list found for other filters is never left on screen.
+    connect(RxDBLookupComboCantina, &QComboBox::currentIndexChanged, this, [this] {
+        const QVariant id = RxDBLookupComboCantina->currentData();
+        if (id.isValid() && DmCantina->dts->Active())
+            DmCantina->dts->Locate(QStringLiteral("IdCantina"), id);
+        FecharVendasRegistradas();
+    });
+    connect(RxDBLookupComboUsuario, &QComboBox::currentIndexChanged, this,
+        &TFrmVendaDireta::FecharVendasRegistradas);
+    connect(DateEditDataInicial, &QDateEdit::dateChanged, this, &TFrmVendaDireta::FecharVendasRegistradas);
+    connect(DateEditDataFinal, &QDateEdit::dateChanged, this, &TFrmVendaDireta::FecharVendasRegistradas);
+}
+
+bool TFrmVendaDireta::PrepararCartaoZero()
+{
+    TDataSet* cartoes = DmCartaoRotativo->dts;
+    cartoes->Close();
+    DmCartaoRotativo->FiltrarCartaoZero();
+    cartoes->Open();
+    if (cartoes->IsEmpty()) {
+        // First use of a new database: the direct sales' card is created nobody's.
+        cartoes->Append();
+        cartoes->FieldByName(QStringLiteral("NumeroCartaoRotativo"))->SetAsInteger(0);
+        cartoes->FieldByName(QStringLiteral("IdClienteVinculado"))->Clear();
+        cartoes->Post();
+        return true;
+    }
+    if (cartoes->FieldByName(QStringLiteral("IdClienteVinculado"))->AsInteger() > 0) {
+        Recusar(QStringLiteral("Não é possível inicializar a tela de venda direta, uma vez que o cartão "
+                               "rotativo 0 (zero) está em uso."));
+        return false;
+    }
+    return true;
+}
+
+bool TFrmVendaDireta::LocalizarAbertura()
+{
+    const int idUsuario = DmControleAcesso2 ? DmControleAcesso2->Operador.IdUsuario : 0;
+    const QString nomeUsuario = DmControleAcesso2 ? DmControleAcesso2->Operador.NomeUsuario : QString();
+    const TAberturaCaixaOperador::TResultado resultado = TAberturaCaixaOperador::Localizar(
+        *DmCaixa, idUsuario, nomeUsuario, TAberturaCaixaOperador::TOperacao::VendaDireta);
+    if (!resultado.Aceita) {
+        Recusar(resultado.Mensagem);
+        return false;
+    }
+    m_idCaixaAbertura = resultado.Abertura.IdCaixaAbertura;
+    DmCaixa->dts->Locate(QStringLiteral("IdCaixaAbertura"), m_idCaixaAbertura);
+    return true;
+}
+
+void TFrmVendaDireta::Recusar(const QString& Mensagem)
+{
+    m_recusada = true;
+    Dialogos().MensagemBotoes(
+        windowTitle(), Mensagem, TTipoMensagem::Erro, { QStringLiteral("OK") }, 0, 0, false);
+    // Closed once the menu has shown it: a window cannot close while it is being created.
+    QTimer::singleShot(0, this, [this] { Fechar(); });
+}
+
+void TFrmVendaDireta::showEvent(QShowEvent* evento)
+{
+    T_FrmModeloCadastro::showEvent(evento);
+    // Once per opening; a child window of the main window is not always activated after it
+    // is shown, so this cannot wait for the first activation.
+    if (std::exchange(m_preparar, false) && m_permitido && !m_recusada)
+        ExecutarProtegido(this, [this] { FraListaProduto->Preparar(0, CaptionPesquisa, true, false, true); });
+}
+
+bool TFrmVendaDireta::ListaComItens() const
+{
+    const TDmLancamentoConsumoItem* itens = FraListaProduto->DmLancamentoConsumoItem;
+    return itens && !Vazio(itens->dts);
+}
+
+bool TFrmVendaDireta::TeclaPressionada(QKeyEvent* Evento)
+{
+    // The register window takes F2 to F12 for its toolbars: the list's own keys go to the list.
+    const bool semModificador
+        = (Evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        == Qt::NoModifier;
+    if (semModificador && PaginaAtual() == TabSheetVendaDireta && m_permitido && !m_recusada) {
+        if (Evento->key() == Qt::Key_F3) {
+            FraListaProduto->actListaRemoverProduto->trigger();
+            return true;
+        }
+        if (Evento->key() == Qt::Key_F4) {
+            FraListaProduto->actListaLimparLista->trigger();
+            return true;
+        }
+    }
+    return T_FrmModeloCadastro::TeclaPressionada(Evento);
+}
+
+void TFrmVendaDireta::closeEvent(QCloseEvent* evento)
+{
+    if (ListaComItens()
+        && !Dialogos().PerguntaSimNao(QStringLiteral("Mensagem de confirmação"), PerguntaDescartarVenda,
+            TTipoMensagem::Confirmacao, true)) {
+        evento->ignore();
+        return;
+    }
+    T_FrmModeloCadastro::closeEvent(evento);
+    if (evento->isAccepted())
+        m_preparar = true;
+}
+
+void TFrmVendaDireta::actFinalizarVendaExecute()
+{
+    const Money total = FraListaProduto->ValorTotal();
+    if (total <= Money()) {
+        Dialogos().MensagemBotoes(windowTitle(),
+            QStringLiteral("É necessário adicionar pelo menos um item para finalizar a venda."),
+            TTipoMensagem::Erro, { QStringLiteral("OK") }, 0, 0, false);
+        return;
+    }
+    TFrmListaRecebimento recebimento(this, m_conexao);
+    recebimento.DefinirValorReceber(true, total);
+    if (ExecutarModal(recebimento) != QDialog::Accepted)
+        return;
+
+    TDmVendaDireta::TVenda venda;
+    venda.IdCaixaAbertura = m_idCaixaAbertura;
+    venda.IdUsuarioAtendente = DmControleAcesso2 ? DmControleAcesso2->Operador.IdUsuario : 0;
+    venda.Cabecalho = FraListaProduto->DmLancamentoConsumo->dts;
+    venda.Itens = FraListaProduto->DmLancamentoConsumoItem->dts;
+    venda.Recebimentos = recebimento.DmCaixaLancamento->dts;
+    venda.ValorRecebido = recebimento.ValorRecebidoTotal().Arredondado(4);
+    venda.ValorDesconto = recebimento.ValorDesconto().Arredondado(4);
+    // A failure rolls everything back and reaches the error window; the list stays for a retry.
+    const int movimentacao = DmVendaDireta->Gravar(venda);
+
+    // Committed: whatever the printer does, the sale stays booked and is never written again.
+    ImprimirComprovanteGravado(movimentacao, true, windowTitle());
+    FraListaProduto->actListaLimparListaExecute();
+}
+
+void TFrmVendaDireta::PageControlCadastroChange()
+{
+    T_FrmModeloCadastro::PageControlCadastroChange();
+    QWidget* pagina = PaginaAtual();
+    if (!m_permitido || m_recusada || !pagina)
+        return;
+    if (pagina == TabSheetVendasRegistradas) {
+        if (!DmLancamentoConsumo->dts->Active())
+            DmLancamentoConsumo->dts->Open();
+        AbrirFiltros();
+        RxDBLookupComboCantina->setFocus();
+    } else if (FraListaProduto->isVisible()) {
+        FraListaProduto->edtTextoBuscaProduto->setFocus();
+    }
+}
+
+void TFrmVendaDireta::AbrirFiltros()
+{
+    TDataSet* cantinas = DmCantina->dts;
+    if (!cantinas->Active()) {
+        cantinas->Open();
+        const QSignalBlocker bloqueio(RxDBLookupComboCantina);
+        RxDBLookupComboCantina->clear();
+        for (cantinas->First(); !cantinas->Eof(); cantinas->Next())
+            RxDBLookupComboCantina->addItem(cantinas->FieldByName(QStringLiteral("NomeCantina"))->AsString(),
+                cantinas->FieldByName(QStringLiteral("IdCantina"))->AsInteger());
+        cantinas->First();
+        RxDBLookupComboCantina->setCurrentIndex(cantinas->IsEmpty() ? -1 : 0);
+    }
+    TDataSet* usuarios = DmUsuario->dts;
+    if (!usuarios->Active()) {
+        usuarios->Open();
+        const QSignalBlocker bloqueio(RxDBLookupComboUsuario);
+        RxDBLookupComboUsuario->clear();
+        RxDBLookupComboUsuario->addItem(QStringLiteral("(Todos)"), 0);
+        for (usuarios->First(); !usuarios->Eof(); usuarios->Next())
+            RxDBLookupComboUsuario->addItem(usuarios->FieldByName(QStringLiteral("NomeUsuario"))->AsString(),
+                usuarios->FieldByName(QStringLiteral("IdUsuario"))->AsInteger());
+        RxDBLookupComboUsuario->setCurrentIndex(0);
+    }
+}
+
+void TFrmVendaDireta::FecharVendasRegistradas()
+{
+    TDataSet* vendas = DmLancamentoConsumo->dts;
+    if (vendas->Active() && !vendas->IsEmpty())
+        vendas->Close();
+}
+
+void TFrmVendaDireta::AtualizarComandosVendasRegistradas()
+{
+    const bool linhas = !Vazio(DmLancamentoConsumo->dts);
+    ToolbarVendasRegistradas->actCustom1->setEnabled(linhas);
+    ToolbarVendasRegistradas->actCustom2->setEnabled(linhas);
+}
+
+void TFrmVendaDireta::actLocalizarExecute()
+{
+    TDataSet* vendas = DmLancamentoConsumo->dts;
+    const TDataSet* cantinas = DmCantina->dts;
+    const int idCantina
+        = Vazio(cantinas) ? 0 : cantinas->FieldByName(QStringLiteral("IdCantina"))->AsInteger();
+    vendas->Close();
+    DmLancamentoConsumo->FiltrarLancamentos(idCantina, RxDBLookupComboUsuario->currentData().toInt(),
+        DateEditDataInicial->date(), DateEditDataFinal->date(), QString(),
+        TDmLancamentoConsumo::SomenteVendaDireta);
+    vendas->Open();
+    AtualizarComandosVendasRegistradas();
+}
+
+void TFrmVendaDireta::actSegundaViaExecute()
+{
+    const TDataSet* vendas = DmLancamentoConsumo->dts;
+    if (Vazio(vendas))
+        return;
+    TFrmCaixaComprovante comprovante(this, m_conexao);
+    comprovante.PersistirPosicao = PersistirPosicao;
+    comprovante.DefinirMovimentacao(
+        vendas->FieldByName(QStringLiteral("IdCaixaMovimentacao"))->AsInteger(), true);
+    ExecutarModal(comprovante);
+}
+
+void TFrmVendaDireta::actDetalhamentoExecute()
+{
+    if (Vazio(DmLancamentoConsumo->dts))
+        return;
+    TFrmVendaDiretaDetalhe detalhe(DmLancamentoConsumo, this, m_conexao);
+    detalhe.PersistirPosicao = PersistirPosicao;
+    detalhe.Executar();
+}
