@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 bool Vazio(const TDataSet* ds)
@@ -79,6 +81,12 @@ TConsumosRegistrados::TConsumosRegistrados(QWidget* Pagina, T_DmModeloConexao* C
     }
     static_cast<QVBoxLayout*>(Pagina->layout())->addLayout(filtro);
 
+    // The grid shares its width by the fields' widths: names shorter, date and discount whole.
+    for (auto [campo, largura] : { std::pair { "NomeCantina", 16 }, std::pair { "NomeUsuario", 20 },
+             std::pair { "ContaDescricao", 24 }, std::pair { "DataHoraConsumo", 19 },
+             std::pair { "QtdeItens", 10 }, std::pair { "ValorTotal", 12 }, std::pair { "ValorDesconto", 15 },
+             std::pair { "_TotalGeral", 12 } })
+        DmLancamentoConsumo->dts->FieldByName(QString::fromLatin1(campo))->SetDisplayWidth(largura);
     DBGrid = CriarGradeDados(Toolbar->DatasourceCadastro, Pagina);
     if (auto* modelo = qobject_cast<DatasetModel*>(DBGrid->model())) {
         QList<TColunaGrade> colunas;
@@ -123,7 +131,10 @@ void TConsumosRegistrados::Inicializar(
     t->DefinirPermissaoCustom(2, FuncionalidadeEspecial::SemprePermitida, 0);
     t->AtualizarBotoes();
     AtualizarComandos();
+}
 
+void TConsumosRegistrados::PrepararFiltros()
+{
     DmCantina->FiltrarComConsumoDoUsuario();
     DmUsuario->FiltrarAtendentesConsumo();
     const QSignalBlocker inicial(DateEditDataInicial);

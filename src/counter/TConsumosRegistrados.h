@@ -44,11 +44,13 @@ public:
     TDmCantina* DmCantina;
     TDmUsuario* DmUsuario;
 
-    /// Binds the toolbar to the functionality ("F11" and "F4" need no right), filters the
-    /// canteens and attendants and sets the dates (today − 8 days to today). Runs when the
-    /// window is created and allowed to work.
+    /// Binds the toolbar to the functionality ("F11" and "F4" need no right). Runs when the
+    /// window is created.
     void Inicializar(
         int IdFuncionalidade, std::function<void()> SegundaVia, std::function<void()> Detalhamento);
+    /// Filters the canteens and attendants and sets the dates (today − 8 days to today), once
+    /// the window is allowed to work.
+    void PrepararFiltros();
     /// The tab was entered: the lists open, the canteen combo takes the first canteen.
     void Abrir();
     void Localizar();

@@ -72,6 +72,8 @@ TFrmEntregaProduto::TFrmEntregaProduto(QWidget* parent, T_DmModeloConexao* conex
     EntregasRegistradas->Inicializar(
         Funcionalidade::EntregaProduto, [this] { actSegundaViaExecute(); },
         [this] { actDetalhamentoExecute(); });
+    if (m_permitido)
+        EntregasRegistradas->PrepararFiltros();
     FormCreate();
     resize(900, 680);
 }

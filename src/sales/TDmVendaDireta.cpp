@@ -5,6 +5,7 @@
 #include "counter/TDmLancamentoConsumo.h"
 #include "counter/TDmLancamentoConsumoItem.h"
 #include "counter/TDmLancamentoCredito.h"
+#include "data/PercorrerLinhas.h"
 #include "data/TDataSet.h"
 #include "data/TDmConexao.h"
 #include "data/TField.h"
@@ -13,28 +14,6 @@
 #include <functional>
 
 namespace {
-
-/// Walks every row of a list, then puts the cursor back where it was, also on failure.
-void ParaCadaLinha(TDataSet& lista, const std::function<void(const TDataSet&)>& acao)
-{
-    if (!lista.Active() || lista.IsEmpty())
-        return;
-    const TBookmark marca = lista.GetBookmark();
-    lista.DisableControls();
-    struct TVolta
-    {
-        TDataSet& Lista;
-        TBookmark Marca;
-        ~TVolta()
-        {
-            if (Lista.Active() && Lista.BookmarkValid(Marca))
-                Lista.GotoBookmark(Marca);
-            Lista.EnableControls();
-        }
-    } volta { lista, marca };
-    for (lista.First(); !lista.Eof(); lista.Next())
-        acao(lista);
-}
 
 QString Texto(const TDataSet& ds, const char* campo)
 {
@@ -71,7 +50,7 @@ int TDmVendaDireta::Gravar(const TVenda& Venda)
     TTransacao transacao(*ConexaoOuPadrao(m_conexao));
     const int movimentacao = DmCaixaMovimentacao->GravarMovimentacao(Venda.IdCaixaAbertura, Observacao);
     DmLancamentoCredito->InserirLancamentoCredito(idConta, 0, movimentacao, 0, Venda.ValorRecebido);
-    ParaCadaLinha(*Venda.Recebimentos, [&](const TDataSet& r) {
+    PercorrerLinhas(*Venda.Recebimentos, [&](const TDataSet& r) {
         DmCaixaLancamento->GravarTipoRecebimento(movimentacao, Texto(r, "CdTipoRecebimento").trimmed(),
             QStringLiteral("REC"), r.FieldByName(QStringLiteral("Valor"))->AsMoney(),
             Texto(r, "CHQ_CodigoBanco"), Texto(r, "CHQ_NumeroCheque"), Texto(r, "CHQ_SerieCheque"),
@@ -80,7 +59,7 @@ int TDmVendaDireta::Gravar(const TVenda& Venda)
     });
     const int consumo = DmLancamentoConsumo->InserirLancamentoConsumo(
         idCantina, Venda.IdUsuarioAtendente, idConta, numeroCartao, movimentacao, Venda.ValorDesconto);
-    ParaCadaLinha(*Venda.Itens, [&](const TDataSet& item) {
+    PercorrerLinhas(*Venda.Itens, [&](const TDataSet& item) {
         DmLancamentoConsumoItem->InserirItem(consumo, Inteiro(item, "IdProduto"),
             item.FieldByName(QStringLiteral("Quantidade"))->AsMoney(),
             item.FieldByName(QStringLiteral("PrecoUnitario"))->AsMoney().Arredondado(4));

@@ -7,6 +7,7 @@
 #include "cash/TDmCaixaLancamento.h"
 #include "cash/TFrmCaixaComprovante.h"
 #include "cash/TFrmListaRecebimento.h"
+#include "counter/TConsumosRegistrados.h"
 #include "counter/TDmLancamentoConsumo.h"
 #include "counter/TDmLancamentoConsumoItem.h"
 #include "counter/TFraListaProduto.h"
@@ -62,20 +63,6 @@ void EsconderComandosCadastro(T_FrmModeloCadastroToolbar* t)
         a->setVisible(false);
 }
 
-/// A caption over its control.
-QWidget* Rotulado(const QString& texto, QWidget* controle, QWidget* pai)
-{
-    auto* caixa = new QWidget(pai);
-    auto* layout = new QVBoxLayout(caixa);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto* rotulo = new QLabel(texto, caixa);
-    rotulo->setBuddy(controle);
-    layout->addWidget(rotulo);
-    layout->addWidget(controle);
-    return caixa;
-}
-
 } // namespace
 
 const QString TFrmVendaDireta::PerguntaDescartarVenda
@@ -87,11 +74,8 @@ TFrmVendaDireta::TFrmVendaDireta(QWidget* parent, T_DmModeloConexao* conexao)
 {
     setObjectName(QStringLiteral("FrmVendaDireta"));
     setWindowTitle(QStringLiteral("Venda direta"));
-    DmLancamentoConsumo = new TDmLancamentoConsumo(this, conexao);
     DmCartaoRotativo = new TDmCartaoRotativo(this, conexao);
     DmCaixa = new TDmCaixa(this, conexao);
-    DmCantina = new TDmCantina(this, conexao);
-    DmUsuario = new TDmUsuario(this, conexao);
     DmVendaDireta = new TDmVendaDireta(this, conexao);
     DataSourceCaixa = new TDataSource(this);
     DataSourceCaixa->SetDataSet(DmCaixa->dts);
@@ -101,12 +85,8 @@ TFrmVendaDireta::TFrmVendaDireta(QWidget* parent, T_DmModeloConexao* conexao)
 
     // Without the right the window shows only the permission text: nothing is read or written.
     m_permitido = TipoAcessoJanela(Funcionalidade::VendaDireta) > TipoAcesso::Nenhum;
-    if (m_permitido && PrepararCartaoZero() && LocalizarAbertura()) {
-        DmCantina->FiltrarComConsumoDoUsuario();
-        DmUsuario->FiltrarAtendentesConsumo();
-        DateEditDataInicial->setDate(QDate::currentDate().addDays(-8));
-        DateEditDataFinal->setDate(QDate::currentDate());
-    }
+    if (m_permitido && PrepararCartaoZero() && LocalizarAbertura())
+        VendasRegistradas->PrepararFiltros();
     FormCreate();
     resize(900, 540);
 }
@@ -135,9 +115,10 @@ void TFrmVendaDireta::CriarVendaDireta()
     edtCaixaNome = campo("edtCaixaNome", "NomeCaixa");
     edtCaixaDataHoraAbertura = campo("edtCaixaDataHoraAbertura", "DataHoraAbertura");
     edtCaixaUsuarioNome = campo("edtCaixaUsuarioNome", "NomeUsuario");
-    linha->addWidget(Rotulado(QStringLiteral("Caixa"), edtCaixaNome, caixa), 2);
-    linha->addWidget(Rotulado(QStringLiteral("Data/hora de abertura"), edtCaixaDataHoraAbertura, caixa), 1);
-    linha->addWidget(Rotulado(QStringLiteral("Usuário"), edtCaixaUsuarioNome, caixa), 2);
+    linha->addWidget(CaixaRotulada(QStringLiteral("Caixa"), edtCaixaNome, caixa), 2);
+    linha->addWidget(
+        CaixaRotulada(QStringLiteral("Data/hora de abertura"), edtCaixaDataHoraAbertura, caixa), 1);
+    linha->addWidget(CaixaRotulada(QStringLiteral("Usuário"), edtCaixaUsuarioNome, caixa), 2);
     pagina->layout()->addWidget(caixa);
 
     FraListaProduto = new TFraListaProduto(pagina, m_conexao);
@@ -157,82 +138,25 @@ void TFrmVendaDireta::CriarVendaDireta()
 void TFrmVendaDireta::CriarVendasRegistradas()
 {
     TabSheetVendasRegistradas = AdicionarPagina(QStringLiteral("Vendas registradas"));
-    QWidget* pagina = TabSheetVendasRegistradas;
-    ToolbarVendasRegistradas = new T_FrmModeloCadastroToolbar(pagina);
+    VendasRegistradas = new TConsumosRegistrados(TabSheetVendasRegistradas, m_conexao,
+        TDmLancamentoConsumo::SomenteVendaDireta, false,
+        { QStringLiteral("NomeCantina"), QStringLiteral("NomeUsuario"), QStringLiteral("DataHoraConsumo"),
+            QStringLiteral("QtdeItens"), QStringLiteral("ValorTotal"), QStringLiteral("ValorDesconto"),
+            QStringLiteral("_TotalGeral") });
+    ToolbarVendasRegistradas = VendasRegistradas->Toolbar;
     ToolbarVendasRegistradas->setObjectName(QStringLiteral("ToolbarVendasRegistradas"));
-    pagina->layout()->addWidget(ToolbarVendasRegistradas);
-    T_FrmModeloCadastroToolbar* t = ToolbarVendasRegistradas;
-    EsconderComandosCadastro(t);
-    t->actLocalizar->setVisible(true);
-    DmLancamentoConsumo->FiltrarLancamentoConsumo(0);
-    TDataSource* fonte = t->DatasourceCadastro;
-
-    auto* filtro = new QHBoxLayout;
-    RxDBLookupComboCantina = new QComboBox(pagina);
-    RxDBLookupComboCantina->setObjectName(QStringLiteral("RxDBLookupComboCantina"));
-    RxDBLookupComboCantina->setMinimumWidth(180);
-    const auto data = [pagina](const char* nome) {
-        auto* d = new QDateEdit(pagina);
-        d->setObjectName(QString::fromLatin1(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        d->setDate(QDate::currentDate());
-        return d;
-    };
-    DateEditDataInicial = data("DateEditDataInicial");
-    DateEditDataFinal = data("DateEditDataFinal");
-    RxDBLookupComboUsuario = new QComboBox(pagina);
-    RxDBLookupComboUsuario->setObjectName(QStringLiteral("RxDBLookupComboUsuario"));
-    RxDBLookupComboUsuario->setMinimumWidth(180);
-    filtro->addWidget(Rotulado(QStringLiteral("Cantina"), RxDBLookupComboCantina, pagina));
-    filtro->addWidget(Rotulado(QStringLiteral("Data da venda (inicial)"), DateEditDataInicial, pagina));
-    filtro->addWidget(Rotulado(QStringLiteral("Data da venda (final)"), DateEditDataFinal, pagina));
-    filtro->addWidget(Rotulado(QStringLiteral("Usuário"), RxDBLookupComboUsuario, pagina));
-    filtro->addStretch();
-    static_cast<QVBoxLayout*>(pagina->layout())->addLayout(filtro);
-
-    // The grid shares its width by the fields' widths: names shorter, date and discount whole.
-    for (auto [campo, largura] : { std::pair { "NomeCantina", 16 }, std::pair { "NomeUsuario", 20 },
-             std::pair { "DataHoraConsumo", 19 }, std::pair { "QtdeItens", 10 },
-             std::pair { "ValorTotal", 12 }, std::pair { "ValorDesconto", 15 },
-             std::pair { "_TotalGeral", 12 } })
-        DmLancamentoConsumo->dts->FieldByName(QString::fromLatin1(campo))->SetDisplayWidth(largura);
-    DBGridVendasRegistradas = CriarGradeDados(fonte, pagina);
+    DBGridVendasRegistradas = VendasRegistradas->DBGrid;
     DBGridVendasRegistradas->setObjectName(QStringLiteral("DBGridVendasRegistradas"));
-    if (auto* modelo = qobject_cast<DatasetModel*>(DBGridVendasRegistradas->model()))
-        modelo->DefinirColunas({ { QStringLiteral("NomeCantina"), {} }, { QStringLiteral("NomeUsuario"), {} },
-            { QStringLiteral("DataHoraConsumo"), {} }, { QStringLiteral("QtdeItens"), {} },
-            { QStringLiteral("ValorTotal"), {} }, { QStringLiteral("ValorDesconto"), {} },
-            { QStringLiteral("_TotalGeral"), {} } });
-    ManterColunasGradeAjustadas(DBGridVendasRegistradas);
-    pagina->layout()->addWidget(DBGridVendasRegistradas);
-
-    t->actCustom1->setText(QStringLiteral("F11-2ª via do comprovante"));
-    t->actCustom2->setText(QStringLiteral("F4-Detalhamento"));
-    t->DefinirExecucao(t->actLocalizar, [this] { actLocalizarExecute(); });
-    t->DefinirExecucao(t->actCustom1, [this] { actSegundaViaExecute(); });
-    t->DefinirExecucao(t->actCustom2, [this] { actDetalhamentoExecute(); });
-    t->Inicializar(Funcionalidade::VendaDireta, DmLancamentoConsumo->dts, RxDBLookupComboCantina);
-    t->DefinirPermissaoCustom(1, FuncionalidadeEspecial::SemprePermitida, 0);
-    t->DefinirPermissaoCustom(2, FuncionalidadeEspecial::SemprePermitida, 0);
-    t->AtualizarBotoes();
-
-    TDataSet* vendas = DmLancamentoConsumo->dts;
-    for (TEvento<TDataSet&>* e : { &vendas->AfterOpen, &vendas->AfterClose, &vendas->AfterScroll })
-        e->Conectar([this](TDataSet&) { AtualizarComandosVendasRegistradas(); });
-    AtualizarComandosVendasRegistradas();
-
-    // A list found for other filters is never left on screen.
-    connect(RxDBLookupComboCantina, &QComboBox::currentIndexChanged, this, [this] {
-        const QVariant id = RxDBLookupComboCantina->currentData();
-        if (id.isValid() && DmCantina->dts->Active())
-            DmCantina->dts->Locate(QStringLiteral("IdCantina"), id);
-        FecharVendasRegistradas();
-    });
-    connect(RxDBLookupComboUsuario, &QComboBox::currentIndexChanged, this,
-        &TFrmVendaDireta::FecharVendasRegistradas);
-    connect(DateEditDataInicial, &QDateEdit::dateChanged, this, &TFrmVendaDireta::FecharVendasRegistradas);
-    connect(DateEditDataFinal, &QDateEdit::dateChanged, this, &TFrmVendaDireta::FecharVendasRegistradas);
+    RxDBLookupComboCantina = VendasRegistradas->RxDBLookupComboCantina;
+    DateEditDataInicial = VendasRegistradas->DateEditDataInicial;
+    DateEditDataFinal = VendasRegistradas->DateEditDataFinal;
+    RxDBLookupComboUsuario = VendasRegistradas->RxDBLookupComboUsuario;
+    DmLancamentoConsumo = VendasRegistradas->DmLancamentoConsumo;
+    DmCantina = VendasRegistradas->DmCantina;
+    DmUsuario = VendasRegistradas->DmUsuario;
+    VendasRegistradas->Inicializar(
+        Funcionalidade::VendaDireta, [this] { actSegundaViaExecute(); },
+        [this] { actDetalhamentoExecute(); });
 }
 
 bool TFrmVendaDireta::PrepararCartaoZero()
@@ -299,19 +223,9 @@ bool TFrmVendaDireta::ListaComItens() const
 bool TFrmVendaDireta::TeclaPressionada(QKeyEvent* Evento)
 {
     // The register window takes F2 to F12 for its toolbars: the list's own keys go to the list.
-    const bool semModificador
-        = (Evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-        == Qt::NoModifier;
-    if (semModificador && PaginaAtual() == TabSheetVendaDireta && m_permitido && !m_recusada) {
-        if (Evento->key() == Qt::Key_F3) {
-            FraListaProduto->actListaRemoverProduto->trigger();
-            return true;
-        }
-        if (Evento->key() == Qt::Key_F4) {
-            FraListaProduto->actListaLimparLista->trigger();
-            return true;
-        }
-    }
+    if (PaginaAtual() == TabSheetVendaDireta && m_permitido && !m_recusada
+        && FraListaProduto->ExecutarTeclaLista(Evento))
+        return true;
     return T_FrmModeloCadastro::TeclaPressionada(Evento);
 }
 
@@ -365,67 +279,15 @@ void TFrmVendaDireta::PageControlCadastroChange()
     if (!m_permitido || m_recusada || !pagina)
         return;
     if (pagina == TabSheetVendasRegistradas) {
-        if (!DmLancamentoConsumo->dts->Active())
-            DmLancamentoConsumo->dts->Open();
-        AbrirFiltros();
-        RxDBLookupComboCantina->setFocus();
+        VendasRegistradas->Abrir();
     } else if (FraListaProduto->isVisible()) {
         FraListaProduto->edtTextoBuscaProduto->setFocus();
     }
 }
 
-void TFrmVendaDireta::AbrirFiltros()
-{
-    TDataSet* cantinas = DmCantina->dts;
-    if (!cantinas->Active()) {
-        cantinas->Open();
-        const QSignalBlocker bloqueio(RxDBLookupComboCantina);
-        RxDBLookupComboCantina->clear();
-        for (cantinas->First(); !cantinas->Eof(); cantinas->Next())
-            RxDBLookupComboCantina->addItem(cantinas->FieldByName(QStringLiteral("NomeCantina"))->AsString(),
-                cantinas->FieldByName(QStringLiteral("IdCantina"))->AsInteger());
-        cantinas->First();
-        RxDBLookupComboCantina->setCurrentIndex(cantinas->IsEmpty() ? -1 : 0);
-    }
-    TDataSet* usuarios = DmUsuario->dts;
-    if (!usuarios->Active()) {
-        usuarios->Open();
-        const QSignalBlocker bloqueio(RxDBLookupComboUsuario);
-        RxDBLookupComboUsuario->clear();
-        RxDBLookupComboUsuario->addItem(QStringLiteral("(Todos)"), 0);
-        for (usuarios->First(); !usuarios->Eof(); usuarios->Next())
-            RxDBLookupComboUsuario->addItem(usuarios->FieldByName(QStringLiteral("NomeUsuario"))->AsString(),
-                usuarios->FieldByName(QStringLiteral("IdUsuario"))->AsInteger());
-        RxDBLookupComboUsuario->setCurrentIndex(0);
-    }
-}
-
-void TFrmVendaDireta::FecharVendasRegistradas()
-{
-    TDataSet* vendas = DmLancamentoConsumo->dts;
-    if (vendas->Active() && !vendas->IsEmpty())
-        vendas->Close();
-}
-
-void TFrmVendaDireta::AtualizarComandosVendasRegistradas()
-{
-    const bool linhas = !Vazio(DmLancamentoConsumo->dts);
-    ToolbarVendasRegistradas->actCustom1->setEnabled(linhas);
-    ToolbarVendasRegistradas->actCustom2->setEnabled(linhas);
-}
-
 void TFrmVendaDireta::actLocalizarExecute()
 {
-    TDataSet* vendas = DmLancamentoConsumo->dts;
-    const TDataSet* cantinas = DmCantina->dts;
-    const int idCantina
-        = Vazio(cantinas) ? 0 : cantinas->FieldByName(QStringLiteral("IdCantina"))->AsInteger();
-    vendas->Close();
-    DmLancamentoConsumo->FiltrarLancamentos(idCantina, RxDBLookupComboUsuario->currentData().toInt(),
-        DateEditDataInicial->date(), DateEditDataFinal->date(), QString(),
-        TDmLancamentoConsumo::SomenteVendaDireta);
-    vendas->Open();
-    AtualizarComandosVendasRegistradas();
+    VendasRegistradas->Localizar();
 }
 
 void TFrmVendaDireta::actSegundaViaExecute()

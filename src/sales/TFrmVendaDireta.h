@@ -7,6 +7,7 @@ class QDateEdit;
 class QTableView;
 class TDBEdit;
 class TDataSource;
+class TConsumosRegistrados;
 class TDmCaixa;
 class TDmCantina;
 class TDmCartaoRotativo;
@@ -46,6 +47,8 @@ public:
     TFraListaProduto* FraListaProduto;
 
     QWidget* TabSheetVendasRegistradas;
+    /// The registered sales' filters, list and commands (the members below point into it).
+    TConsumosRegistrados* VendasRegistradas;
     T_FrmModeloCadastroToolbar* ToolbarVendasRegistradas;
     QComboBox* RxDBLookupComboCantina;
     QDateEdit* DateEditDataInicial;
@@ -84,9 +87,6 @@ private:
     bool PrepararCartaoZero();
     bool LocalizarAbertura();
     void Recusar(const QString& Mensagem);
-    void AbrirFiltros();
-    void FecharVendasRegistradas();
-    void AtualizarComandosVendasRegistradas();
     bool ListaComItens() const;
 
     T_DmModeloConexao* m_conexao;
