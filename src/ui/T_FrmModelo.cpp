@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 
 #include <utility>
 
@@ -238,6 +239,14 @@ void T_FrmModelo::showEvent(QShowEvent* evento)
     m_posicionarAoExibir = false;
     m_fechamentoTratado = false;
     m_primeiraAtivacaoPendente = true;
+    // A child window whose frame became active before this show sees no activation change:
+    // its opening work runs once the show is over.
+    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget());
+        moldura && moldura->mdiArea() && moldura->mdiArea()->activeSubWindow() == moldura)
+        QTimer::singleShot(0, this, [this] {
+            if (m_primeiraAtivacaoPendente)
+                Ativar();
+        });
     if (m_centralizarAoExibir) {
         QWidget* janela = JanelaPosicionada();
         const QSize tela = TamanhoTela();

@@ -258,6 +258,26 @@ TEST(T_FrmModelo, PrimeiraAtivacaoUmaVezPorAbertura)
     EXPECT_EQ(outra->PrimeirasAtivacoes, 1);
 }
 
+TEST(T_FrmModelo, JanelaFilhaAtivaAntesDeExibidaTemSuaAbertura)
+{
+    // As the main window opens a menu window: the frame is added (and may turn active) before
+    // the window is shown, then shown and made the active one.
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto* janela = new TJanelaTeste;
+        QMdiSubWindow* moldura = area.addSubWindow(janela);
+        janela->show();
+        moldura->show();
+        area.setActiveSubWindow(moldura);
+        QApplication::processEvents();
+        EXPECT_EQ(janela->PrimeirasAtivacoes, 1);
+    }
+}
+
 TEST(T_FrmModeloOKCancel, BotoesEEsc)
 {
     PastaIni ini;
