@@ -79,6 +79,9 @@ TFrmCreditoAdicionarDevolverModelo::TFrmCreditoAdicionarDevolverModelo(QWidget* 
     FormCreate();
     barra->AtualizarBotoes();
     LocalizarAbertura();
+    // The focus the window starts with: a child window of the main window gives it back when
+    // it is activated, before the first activation runs.
+    FraIdentificarContaCartao->edtNumeroNomeCartao->setFocus();
     resize(640, 460);
 }
 

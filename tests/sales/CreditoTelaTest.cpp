@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QTest>
 
 #include <functional>
@@ -687,6 +688,28 @@ TEST_P(CreditoTelaTest, AjudaEscEMenu)
             QString::fromLatin1(acao).contains(QStringLiteral("Adicionar")) ? TituloAdicionar
                                                                             : TituloDevolver);
     }
+}
+
+TEST_P(CreditoTelaTest, JanelaFilhaComecaNoCartao)
+{
+    // Opened from the main menu as a child window, the card is typed at once.
+    AbrirCaixa(1);
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    auto* janela = new TFrmCreditoAdicionar(nullptr, &conexao);
+    janela->PersistirPosicao = false;
+    janela->AbrirComoJanelaFilha(&area);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), janela->FraIdentificarContaCartao->edtNumeroNomeCartao);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1001"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ContaIdentificada(*janela), Bruna);
+    EXPECT_EQ(QApplication::focusWidget(), janela->RxCalcEditValorOperacao);
+    janela->Fechar();
 }
 
 TEST_P(CreditoTelaTest, ServidorRecusaDevolucaoAlemDoSaldo)
