@@ -619,6 +619,7 @@ TEST_P(CreditoTelaTest, FalhaEmCadaProcedimentoNaoDeixaNada)
             // The operator may finish again: the window keeps the account and the value.
             EXPECT_EQ(ContaIdentificada(*janela), Bruna);
             EXPECT_EQ(janela->RxCalcEditValorOperacao->Value(), R("30"));
+            EXPECT_EQ(janela->focusWidget(), janela->RxCalcEditValorOperacao);
         }
         roteiro.ResponderPergunta(true);
         Pressionar(janela.get(), Qt::Key_F9);
@@ -742,6 +743,17 @@ TEST_P(CreditoTelaTest, ServidorRecusaDevolucaoAlemDoSaldo)
     conexao.ConfirmarTransacao();
     credito.InserirLancamentoCredito(Carlos, 0, 0, 0, -R("3"));
     EXPECT_EQ(EscolaTeste::SaldoConta(conexao, Carlos), -R("3"));
+
+    // Reversing a credit he has spent since is not a payout of his balance: his type's rule holds.
+    TDmCaixaLancamento lancamento(nullptr, &conexao);
+    conexao.IniciarTransacao();
+    const int adicao = movimentacao.GravarMovimentacao(abertura);
+    credito.InserirLancamentoCredito(Carlos, 0, adicao, 0, R("10"));
+    lancamento.GravarTipoRecebimento(adicao, QStringLiteral("DIN"), QStringLiteral("REC"), R("10"));
+    conexao.ConfirmarTransacao();
+    credito.InserirLancamentoCredito(Carlos, 0, 0, 0, -R("9"));
+    movimentacao.EstornarMovimentacao(adicao, Ana, EscolaTeste::Bia);
+    EXPECT_EQ(EscolaTeste::SaldoConta(conexao, Carlos), -R("12"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CreditoTelaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
