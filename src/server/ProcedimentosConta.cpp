@@ -116,6 +116,14 @@ void LancamentoCreditoInserir(TContextoProcedimento& ctx)
     const QVariant idConsumo = IdOuNulo(ctx.Valor(QStringLiteral("@IdLancamentoConsumo")));
     const bool debito = valor < Money();
     const bool consumo = debito && !idConsumo.isNull();
+    // Money paid out at a register (a credit given back) is only what the account holds,
+    // whatever balance the client's type may owe. A reversal keeps the type's rule.
+    const QVariant idMovimentacao = IdOuNulo(ctx.Valor(QStringLiteral("@IdCaixaMovimentacao")));
+    const bool pagamento = debito && !consumo && !idMovimentacao.isNull()
+        && Existe(ctx,
+            QStringLiteral("SELECT 1 FROM TbCaixaMovimentacao WHERE IdCaixaMovimentacao = :Id AND "
+                           "IdCaixaMovimentacaoEstornada IS NULL"),
+            { { Chave("Id"), idMovimentacao } });
 
     QVariantMap valores { { Chave("IdConta"), idConta.toInt() }, { Chave("Valor"), valor.ParaVariant() } };
     QString sql = QStringLiteral("UPDATE TbConta SET SaldoAtual = ROUND(SaldoAtual + :Valor, 2)");
@@ -130,7 +138,9 @@ void LancamentoCreditoInserir(TContextoProcedimento& ctx)
                               "ValorConsumoDiario ELSE 0 END + :Consumo, 2), DataConsumoDiario = :Hoje");
     }
     sql += QStringLiteral(" WHERE IdConta = :IdConta");
-    if (debito)
+    if (pagamento)
+        sql += QStringLiteral(" AND ROUND(SaldoAtual + :Valor, 2) >= 0");
+    else if (debito)
         sql += QLatin1String(RegraSaldo);
     if (consumo)
         sql += QStringLiteral(" AND ( %1 IS NULL OR ROUND(CASE WHEN DataConsumoDiario = :Hoje THEN "
@@ -141,6 +151,10 @@ void LancamentoCreditoInserir(TContextoProcedimento& ctx)
         const TContaLida conta = LerConta(ctx, idConta.toInt());
         if (!conta.Existe)
             throw Erro(QStringLiteral("A conta %1 não está cadastrada.").arg(idConta.toInt()));
+        if (pagamento)
+            throw Erro(QStringLiteral("Saldo insuficiente na conta \"%1\": o saldo atual é R$ %2 e não é "
+                                      "possível devolver R$ %3.")
+                           .arg(conta.Descricao, conta.Saldo.Formatar(), (-valor).Formatar()));
         if (!conta.PermiteNegativo && conta.Saldo + valor < Money())
             throw Erro(
                 QStringLiteral("Saldo insuficiente na conta \"%1\": o saldo atual é R$ %2 e o débito de "
