@@ -16,16 +16,18 @@ declare -A permitidas=(
   [admin]="admin server data sql util"
   [counter]="counter registers access ui data sql util"
   [cash]="cash counter registers access ui data sql util"
-  [sales]="sales cash counter registers access ui data sql util"
+  [counterforms]="counterforms cash counter registers access ui data sql util"
   [stock]="stock registers access ui data sql util"
-  [app]="app sales stock cash counter registers access ui admin server platform data sql util"
+  [app]="app counterforms stock cash counter registers access ui admin server platform data sql util"
 )
 
-# The SQL dialect (src/data/sql, included as "data/sql/...") is a layer of its own, below data.
+# The SQL dialect (src/data/sql, included as "data/sql/...") is a layer of its own, below data;
+# the counter's windows that take money (src/counter/forms) sit above the cash layer.
 # camada_de <path>: the layer of a file under src/ or of an include, in REPLY.
 camada_de() {
   case "$1" in
     data/sql/*) REPLY=sql ;;
+    counter/forms/*) REPLY=counterforms ;;
     *) REPLY="${1%%/*}" ;;
   esac
 }

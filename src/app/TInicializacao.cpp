@@ -10,10 +10,10 @@
 #include "app/TFrmSplash.h"
 #include "app/TTratamentoErroModuloAtual.h"
 #include "cash/RegistroCaixa.h"
+#include "counter/forms/RegistroBalcao.h"
 #include "data/TDmConexao.h"
 #include "data/TField.h"
 #include "registers/RegistroCadastros.h"
-#include "sales/RegistroVendas.h"
 #include "server/ProcedimentosServidor.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
@@ -63,7 +63,7 @@ int TInicializacao::Executar()
         RegistrarAcesso();
         RegistrarCadastros();
         RegistrarCaixa();
-        RegistrarVendas();
+        RegistrarBalcao();
         m_dmConfig.Criar();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.

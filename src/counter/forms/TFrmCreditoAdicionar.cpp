@@ -1,4 +1,4 @@
-#include "sales/TFrmCreditoAdicionar.h"
+#include "counter/forms/TFrmCreditoAdicionar.h"
 
 #include "cash/TDmCaixaLancamento.h"
 #include "cash/TDmCaixaMovimentacao.h"

@@ -1,10 +1,10 @@
-#include "sales/TFrmCreditoDevolver.h"
+#include "counter/forms/TFrmCreditoDevolver.h"
 
 #include "cash/TDmCaixaLancamento.h"
 #include "cash/TDmCaixaMovimentacao.h"
 #include "counter/TDmLancamentoCredito.h"
+#include "counter/forms/TDmCreditoSaldos.h"
 #include "data/TTransacao.h"
-#include "sales/TDmCreditoSaldos.h"
 #include "ui/Dialogos.h"
 #include "ui/TCalcEdit.h"
 #include "ui/TratamentoErros.h"

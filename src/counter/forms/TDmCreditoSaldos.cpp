@@ -1,4 +1,4 @@
-#include "sales/TDmCreditoSaldos.h"
+#include "counter/forms/TDmCreditoSaldos.h"
 
 #include "data/TADODataSet.h"
 #include "data/TField.h"

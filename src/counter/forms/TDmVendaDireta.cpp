@@ -1,4 +1,4 @@
-#include "sales/TDmVendaDireta.h"
+#include "counter/forms/TDmVendaDireta.h"
 
 #include "cash/TDmCaixaLancamento.h"
 #include "cash/TDmCaixaMovimentacao.h"

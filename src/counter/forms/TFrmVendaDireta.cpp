@@ -1,4 +1,4 @@
-#include "sales/TFrmVendaDireta.h"
+#include "counter/forms/TFrmVendaDireta.h"
 
 #include "access/TDmControleAcesso2.h"
 #include "access/TDmUsuario.h"
@@ -12,6 +12,7 @@
 #include "counter/TDmLancamentoConsumoItem.h"
 #include "counter/TFraListaProduto.h"
 #include "counter/TFrmVendaDiretaDetalhe.h"
+#include "counter/forms/TDmVendaDireta.h"
 #include "data/Funcionalidades.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
@@ -19,7 +20,6 @@
 #include "registers/TDmCaixa.h"
 #include "registers/TDmCantina.h"
 #include "registers/TDmCartaoRotativo.h"
-#include "sales/TDmVendaDireta.h"
 #include "ui/AcessoJanelas.h"
 #include "ui/ControlesDados.h"
 #include "ui/DatasetModel.h"

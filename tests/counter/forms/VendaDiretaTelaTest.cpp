@@ -15,7 +15,7 @@
 #include "data/TDmConexao.h"
 #include "data/TField.h"
 #include "registers/TDmCantina.h"
-#include "sales/TFrmVendaDireta.h"
+#include "counter/forms/TFrmVendaDireta.h"
 #include "support/BancoTeste.h"
 #include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"

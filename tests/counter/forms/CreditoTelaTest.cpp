@@ -11,9 +11,9 @@
 #include "data/TDataSet.h"
 #include "data/TDmConexao.h"
 #include "data/TField.h"
-#include "sales/RegistroVendas.h"
-#include "sales/TFrmCreditoAdicionar.h"
-#include "sales/TFrmCreditoDevolver.h"
+#include "counter/forms/RegistroBalcao.h"
+#include "counter/forms/TFrmCreditoAdicionar.h"
+#include "counter/forms/TFrmCreditoDevolver.h"
 #include "support/BancoTeste.h"
 #include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
@@ -679,7 +679,7 @@ TEST_P(CreditoTelaTest, AjudaEscEMenu)
     Pressionar(janela.get(), Qt::Key_Escape);
     EXPECT_FALSE(janela->isVisible());
 
-    RegistrarVendas();
+    RegistrarBalcao();
     for (const char* acao : { "actMovimentacaoAdicionarCredito", "actMovimentacaoDevolverCredito" }) {
         const RegistroJanelas::TJanelaRegistrada registrada
             = RegistroJanelas::Janela(QString::fromLatin1(acao));

@@ -1,12 +1,12 @@
-#include "sales/RegistroVendas.h"
+#include "counter/forms/RegistroBalcao.h"
 
 #include "counter/TFrmEntregaProduto.h"
-#include "sales/TFrmVendaDireta.h"
-#include "sales/TFrmCreditoAdicionar.h"
-#include "sales/TFrmCreditoDevolver.h"
+#include "counter/forms/TFrmCreditoAdicionar.h"
+#include "counter/forms/TFrmCreditoDevolver.h"
+#include "counter/forms/TFrmVendaDireta.h"
 #include "ui/RegistroJanelas.h"
 
-void RegistrarVendas()
+void RegistrarBalcao()
 {
     RegistroJanelas::Registrar<TFrmEntregaProduto>(QStringLiteral("actMovimentacaoEntregaProduto"));
     RegistroJanelas::Registrar<TFrmVendaDireta>(QStringLiteral("actMovimentacaoVendaDireta"));

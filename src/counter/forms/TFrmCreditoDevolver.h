@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/TFrmCreditoAdicionarDevolverModelo.h"
+#include "counter/forms/TFrmCreditoAdicionarDevolverModelo.h"
 
 /// "Devolver crédito": cash from the register is paid back to the client and taken off the
 /// account. Never more than the account holds nor more than the register's cash.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/TFrmCreditoAdicionarDevolverModelo.h"
+#include "counter/forms/TFrmCreditoAdicionarDevolverModelo.h"
 
 /// "Adicionar crédito": the client pays the value through the receipt window and the
 /// account gets it.
