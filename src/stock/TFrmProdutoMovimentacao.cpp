@@ -99,7 +99,7 @@ void TFrmProdutoMovimentacao::CriarPaginaMovimentacao()
     SpnAno->setObjectName(QStringLiteral("SpnAno"));
     SpnAno->setRange(1900, 2999);
     // Only the arrows change the year: a year half typed would search at every digit.
-    SpnAno->lineEdit()->setReadOnly(true);
+    SpnAno->findChild<QLineEdit*>()->setReadOnly(true);
     const auto rotulo = [filtros](const QString& texto, QWidget* controle) {
         auto* l = new QLabel(texto, filtros);
         l->setBuddy(controle);
@@ -331,7 +331,7 @@ void TFrmProdutoMovimentacao::actConcluirExecute()
     TDataSet* dts = DmProdutoMovimentacao->dts;
     DmProdutoMovimentacao->AtualizarEstoque(
         dts->FieldByName(QStringLiteral("IdProdutoMovimentacao"))->AsInteger());
-    DmProdutoMovimentacao->AtualizarDataset(dts);
+    DmProdutoMovimentacao->AtualizarDataset(DmProdutoMovimentacao->dts);
     AtualizarConcluir();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/T_FrmModeloCadastroToolbar.h"
 
 #include <QFormLayout>
+#include <QLabel>
 
 TFrmProdutoMovimentacaoEntrada::TFrmProdutoMovimentacaoEntrada(QWidget* parent, T_DmModeloConexao* conexao)
     : TFrmProdutoMovimentacao(parent, conexao)

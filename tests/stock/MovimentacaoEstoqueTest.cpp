@@ -210,12 +210,11 @@ TEST_P(MovimentacaoEstoqueTest, DocumentoConcluidoNaoMudaMais)
         EXPECT_EQ(Estoques(conexao), depois);
         EXPECT_TRUE(Concluido(conexao, id));
     }
-    EXPECT_EQ(conexao
-                  .ObterValor(QStringLiteral("SELECT Quantidade FROM TbProdutoMovimentacaoItem WHERE "
-                                             "IdProdutoMovimentacaoItem = %1")
-                                  .arg(item))
-                  .toInt(),
-        3);
+    EXPECT_EQ(Money::DeVariant(
+                  conexao.ObterValor(QStringLiteral("SELECT Quantidade FROM TbProdutoMovimentacaoItem WHERE "
+                                                    "IdProdutoMovimentacaoItem = %1")
+                                         .arg(item))),
+        R("3"));
     // The open document is still an ordinary row: it is edited, given items and concluded.
     conexao.ExecutarSQL(QStringLiteral(
         "UPDATE TbProdutoMovimentacao SET Comentario = 'nota 7' WHERE IdProdutoMovimentacao = %1")

@@ -30,7 +30,7 @@ QStringList ConclusaoSQLite()
         l << QStringLiteral(
             "CREATE TRIGGER \"TR_TbProdutoMovimentacao_Concluida%1\" BEFORE %2 ON "
             "\"TbProdutoMovimentacao\" FOR EACH ROW WHEN OLD.\"StMovimentacaoConcluida\" = 1 %3")
-                 .arg(QLatin1Char(evento[0]), QLatin1String(evento), cabecalho);
+                 .arg(QString(QLatin1Char(evento[0])), QLatin1String(evento), cabecalho);
     l << QStringLiteral("CREATE TRIGGER \"TR_TbProdutoMovimentacaoItem_ConcluidaI\" BEFORE INSERT ON "
                         "\"TbProdutoMovimentacaoItem\" FOR EACH ROW WHEN %1 %2")
              .arg(Concluida("NEW"), item);
