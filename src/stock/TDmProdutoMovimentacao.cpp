@@ -44,7 +44,7 @@ TDmProdutoMovimentacao::TDmProdutoMovimentacao(QObject* parent, T_DmModeloConexa
     datahora->SetDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn:ss"));
     datahora->SetDisplayWidth(19);
     Inteiro(*dts, "IdUsuario")->SetRequired(true);
-    Texto(*dts, "Comentario", 250, "Comentário")->SetDisplayWidth(40);
+    Texto(*dts, "Comentario", 250, "Comentário")->SetDisplayWidth(30);
     TField* concluida = dts->AddField(QStringLiteral("StMovimentacaoConcluida"), TFieldType::ftBoolean);
     concluida->SetRequired(true);
     concluida->SetDisplayLabel(QStringLiteral("Movimentação concluída"));
@@ -57,8 +57,8 @@ TDmProdutoMovimentacao::TDmProdutoMovimentacao(QObject* parent, T_DmModeloConexa
     Texto(*dts, "NomeCantina", 50, "Cantina");
     Texto(*dts, "NomeUsuario", 40, "Usuário");
     Texto(*dts, "Login", 15, "Login do usuário");
-    Texto(*dts, "Entrada_NomeFornecedor", 100, "Nome do fornecedor")->SetDisplayWidth(35);
-    Texto(*dts, "Transf_NomeCantinaDestino", 50, "Cantina destino")->SetDisplayWidth(30);
+    Texto(*dts, "Entrada_NomeFornecedor", 100, "Nome do fornecedor")->SetDisplayWidth(30);
+    Texto(*dts, "Transf_NomeCantinaDestino", 50, "Cantina destino")->SetDisplayWidth(25);
     Inteiro(*dts, "IdCaixaMovimentacao");
     Inteiro(*dts, "QtdeItens")->SetReadOnly(true);
     TField* total = dts->AddField(QStringLiteral("ValorTotal"), TFieldType::ftBCD, 32);

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -40,18 +41,6 @@ QTableView* Grade(TDataSource* fonte, QWidget* pai, const char* nome, const QStr
     return grade;
 }
 
-/// A box that shows a field and never edits it.
-TDBEdit* Leitura(TDataSource* fonte, const QString& campo, const char* nome, QWidget* pai)
-{
-    auto* edit = new TDBEdit(pai);
-    edit->setObjectName(QString::fromLatin1(nome));
-    edit->SetDataSource(fonte);
-    edit->SetDataField(campo);
-    edit->SetReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
 QFormLayout* Formulario(QWidget* container)
 {
     auto* formulario = new QFormLayout(container);
@@ -61,6 +50,22 @@ QFormLayout* Formulario(QWidget* container)
 }
 
 } // namespace
+
+TDBEdit* TFrmProdutoMovimentacao::Leitura(
+    TDataSource* Fonte, const QString& Campo, const char* Nome, QWidget* Pai)
+{
+    auto* edit = new TDBEdit(Pai);
+    edit->setObjectName(QString::fromLatin1(Nome));
+    edit->SetDataSource(Fonte);
+    edit->SetDataField(Campo);
+    edit->SetReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    // Shown in the window's colour, so that nobody tries to type in it.
+    QPalette paleta = edit->palette();
+    paleta.setColor(QPalette::Base, paleta.color(QPalette::Button));
+    edit->setPalette(paleta);
+    return edit;
+}
 
 TFrmProdutoMovimentacao::TFrmProdutoMovimentacao(QWidget* parent, T_DmModeloConexao* conexao)
     : T_FrmModeloCadastro(parent), m_conexao(conexao)
@@ -179,7 +184,7 @@ void TFrmProdutoMovimentacao::CriarPaginaItens()
         QStringLiteral("Movimentação concluída?"), EdtItensMovimentacaoConcluida);
     EdtItensDatahora = Leitura(cabecalho, QStringLiteral("Datahora"), "EdtItensDatahora", dadosCabecalho);
     FormularioCabecalhoItens->addRow(QStringLiteral("Data e hora"), EdtItensDatahora);
-    const int estreito = TConstrutorFormulario::LarguraCaracteres(EdtItensDatahora, 20);
+    const int estreito = TConstrutorFormulario::LarguraCaracteres(EdtItensDatahora, 22);
     EdtItensMovimentacaoConcluida->setMaximumWidth(estreito);
     EdtItensDatahora->setMaximumWidth(estreito);
     pagina->layout()->addWidget(dadosCabecalho);

@@ -87,6 +87,8 @@ protected:
     void CriarJanela();
 
     T_DmModeloConexao* ConexaoJanela() const { return m_conexao; }
+    /// A box that shows a field and never edits it.
+    static TDBEdit* Leitura(TDataSource* Fonte, const QString& Campo, const char* Nome, QWidget* Pai);
 
 private:
     void CriarPaginaMovimentacao();

@@ -40,8 +40,11 @@ void TFrmProdutoMovimentacaoAjuste::PrepararLookups()
     LcbTipoAjuste->SetListField(QStringLiteral("Descricao"));
     LcbTipoAjuste->SetDataSource(ToolbarProdutoMovimentacaoItem->DatasourceCadastro);
     LcbTipoAjuste->SetDataField(QStringLiteral("Ajuste_IdTipoAjusteEstoque"));
+    // The list is opened with the items tab, after the form is laid out: a width of its own.
+    LcbTipoAjuste->setMinimumWidth(TConstrutorFormulario::LarguraCaracteres(LcbTipoAjuste, 30));
     LcbTipoAjuste->setMaximumWidth(TConstrutorFormulario::LarguraCaracteres(LcbTipoAjuste, 40));
     FormularioItem->addRow(QStringLiteral("Tipo de ajuste"), LcbTipoAjuste);
+    setTabOrder(EdtQuantidade, LcbTipoAjuste);
 }
 
 void TFrmProdutoMovimentacaoAjuste::AoMostrarItens()

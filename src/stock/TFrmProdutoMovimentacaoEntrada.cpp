@@ -46,12 +46,8 @@ void TFrmProdutoMovimentacaoEntrada::PrepararLookups()
         TFraDBEditLookup::Classe<TDmFornecedor>(), cabecalho);
 
     QWidget* dadosCabecalho = EdtItensCantina->parentWidget();
-    EdtItensFornecedor = new TDBEdit(dadosCabecalho);
-    EdtItensFornecedor->setObjectName(QStringLiteral("EdtItensFornecedor"));
-    EdtItensFornecedor->SetDataSource(cabecalho);
-    EdtItensFornecedor->SetDataField(QStringLiteral("Entrada_NomeFornecedor"));
-    EdtItensFornecedor->SetReadOnly(true);
-    EdtItensFornecedor->setFocusPolicy(Qt::NoFocus);
+    EdtItensFornecedor
+        = Leitura(cabecalho, QStringLiteral("Entrada_NomeFornecedor"), "EdtItensFornecedor", dadosCabecalho);
     FormularioCabecalhoItens->insertRow(1, QStringLiteral("Fornecedor"), EdtItensFornecedor);
 
     EdtValorUnitario = new TDBNumberEdit(EdtQuantidade->parentWidget());
@@ -60,4 +56,7 @@ void TFrmProdutoMovimentacaoEntrada::PrepararLookups()
     EdtValorUnitario->SetDataField(QStringLiteral("Entrada_Devolucao_ValorUnitario"));
     EdtValorUnitario->setMaximumWidth(EdtQuantidade->maximumWidth());
     FormularioItem->addRow(QStringLiteral("Valor unitário"), EdtValorUnitario);
+    // In the order of the form, not of creation.
+    setTabOrder(FraFornecedor, EdtComentario);
+    setTabOrder(EdtQuantidade, EdtValorUnitario);
 }

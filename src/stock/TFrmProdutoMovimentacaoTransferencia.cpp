@@ -43,19 +43,18 @@ void TFrmProdutoMovimentacaoTransferencia::PrepararLookups()
     LcbCantinaDestino->SetListField(QStringLiteral("NomeCantina"));
     LcbCantinaDestino->SetDataSource(cabecalho);
     LcbCantinaDestino->SetDataField(QStringLiteral("Transf_IdCantinaDestino"));
+    // The list may still be empty when the form is laid out: a width of its own.
+    LcbCantinaDestino->setMinimumWidth(TConstrutorFormulario::LarguraCaracteres(LcbCantinaDestino, 30));
     LcbCantinaDestino->setMaximumWidth(TConstrutorFormulario::LarguraCaracteres(LcbCantinaDestino, 40));
     FormularioMovimentacao->insertRow(
         0, QStringLiteral("Catina destino da transferência"), LcbCantinaDestino);
 
     QWidget* dadosCabecalho = EdtItensCantina->parentWidget();
-    EdtItensCantinaDestino = new TDBEdit(dadosCabecalho);
-    EdtItensCantinaDestino->setObjectName(QStringLiteral("EdtItensCantinaDestino"));
-    EdtItensCantinaDestino->SetDataSource(cabecalho);
-    EdtItensCantinaDestino->SetDataField(QStringLiteral("Transf_NomeCantinaDestino"));
-    EdtItensCantinaDestino->SetReadOnly(true);
-    EdtItensCantinaDestino->setFocusPolicy(Qt::NoFocus);
+    EdtItensCantinaDestino = Leitura(
+        cabecalho, QStringLiteral("Transf_NomeCantinaDestino"), "EdtItensCantinaDestino", dadosCabecalho);
     FormularioCabecalhoItens->insertRow(
         1, QStringLiteral("Catina destino da transferência"), EdtItensCantinaDestino);
+    setTabOrder(LcbCantinaDestino, EdtComentario);
 }
 
 void TFrmProdutoMovimentacaoTransferencia::AoEscolherCantina()
