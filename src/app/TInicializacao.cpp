@@ -15,6 +15,7 @@
 #include "data/TField.h"
 #include "registers/RegistroCadastros.h"
 #include "server/ProcedimentosServidor.h"
+#include "stock/RegistroEstoque.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/RegistroInterface.h"
@@ -63,6 +64,7 @@ int TInicializacao::Executar()
         RegistrarAcesso();
         RegistrarCadastros();
         RegistrarCaixa();
+        RegistrarEstoque();
         RegistrarBalcao();
         m_dmConfig.Criar();
 

@@ -14,6 +14,7 @@ const QList<Passo>& Passos()
         { 5, QStringLiteral("Regras das receitas"), &InstrucoesPasso5 },
         { 6, QStringLiteral("Contas e lançamentos"), &InstrucoesPasso6 },
         { 7, QStringLiteral("Movimentações de caixa"), &InstrucoesPasso7 },
+        { 8, QStringLiteral("Movimentações de estoque"), &InstrucoesPasso8 },
     };
     return passos;
 }

@@ -24,6 +24,7 @@ QStringList InstrucoesPasso4(TMotor motor);
 QStringList InstrucoesPasso5(TMotor motor);
 QStringList InstrucoesPasso6(TMotor motor);
 QStringList InstrucoesPasso7(TMotor motor);
+QStringList InstrucoesPasso8(TMotor motor);
 
 /// The tables and views of step 1 (ModeloPasso1 checks and completes them).
 QList<Tabela> TabelasPasso1();
