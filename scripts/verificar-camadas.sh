@@ -18,6 +18,7 @@ declare -A permitidas=(
   [cash]="cash counter registers access ui data sql util"
   [sales]="sales cash counter registers access ui data sql util"
   [stock]="stock registers access ui data sql util"
+  [reports]="reports ui data sql util"
   [app]="app sales stock cash counter registers access ui admin server platform data sql util"
 )
 
