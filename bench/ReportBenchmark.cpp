@@ -3,6 +3,7 @@
 // the raw read of the same rows through the connection in the same run. Run:
 //   build/bench/kelvora_bench_relatorio            (SQLite)
 //   build/bench/kelvora_bench_relatorio --pg       (PostgreSQL of KELVORA_TEST_PG*)
+//   ... --manter <pasta>                           (keeps the PDFs there, to look at them)
 #include "ConexaoBench.h"
 #include "reports/engine/ExportacaoRelatorio.h"
 #include "reports/engine/PintorRelatorio.h"
@@ -152,7 +153,9 @@ int main(int argc, char** argv)
             const QImage primeira = PintorRelatorio::Imagem(preparado.Paginas.first(), 1.0);
             const double primeiraPagina = t.nsecsElapsed() / 1e6;
 
-            const QString arquivo = pasta.filePath(QStringLiteral("r%1.pdf").arg(linhas));
+            const qsizetype manter = app.arguments().indexOf(QStringLiteral("--manter"));
+            const QString destino = manter > 0 ? app.arguments().value(manter + 1) : pasta.path();
+            const QString arquivo = destino + QStringLiteral("/relatorio-%1.pdf").arg(linhas);
             QElapsedTimer tPdf;
             tPdf.start();
             ExportacaoRelatorio::ExportarPdf(preparado, arquivo);

@@ -225,6 +225,11 @@ TEST_F(ExportacaoTest, VisualizacaoNavegaLocalizaEExportaPeloMesmoPintor)
     EXPECT_EQ(janela.PaginaAtual(), 1);
     janela.DefinirZoom(2);
     EXPECT_EQ(janela.Zoom(), 2);
+    if (qEnvironmentVariableIsSet("KELVORA_RELATORIO_PNG")) {
+        janela.DefinirZoom(1);
+        janela.show();
+        janela.grab().save(qEnvironmentVariable("KELVORA_RELATORIO_PNG") + QStringLiteral("/visualizacao.png"));
+    }
     janela.Exportar(Caminho("v.xlsx"));
     EXPECT_TRUE(QFile::exists(Caminho("v.xlsx")));
     // The preview's picture is the painter's: the same pixels as drawing the page directly.
