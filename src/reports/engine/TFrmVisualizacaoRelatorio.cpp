@@ -68,6 +68,7 @@ TFrmVisualizacaoRelatorio::TFrmVisualizacaoRelatorio(TRelatorioPreparado relator
     m_rolagem->setAlignment(Qt::AlignHCenter);
     m_rolagem->setBackgroundRole(QPalette::Dark);
     m_lblPagina = new QLabel(m_rolagem);
+    m_lblPagina->setMargin(12);
     m_rolagem->setWidget(m_lblPagina);
     layout->addWidget(m_rolagem, 1);
 

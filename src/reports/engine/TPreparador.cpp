@@ -891,9 +891,10 @@ private:
         FecharPagina();
     }
 
-    const TModeloRelatorio& m_modelo;
+    // Copies: a run must not depend on the caller keeping its template and list alive.
+    const TModeloRelatorio m_modelo;
     T_DmModeloConexao* m_conexao;
-    const TLista& m_parametros;
+    const TLista m_parametros;
     QString m_nome;
     TMotorScript m_motor;
     TTradutorExpressao m_tradutor;

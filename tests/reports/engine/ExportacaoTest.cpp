@@ -8,6 +8,7 @@
 #include "reports/engine/TRelatorio.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -189,6 +190,28 @@ TEST_F(ExportacaoTest, PlanilhaEUmZipComNumerosComoNumeros)
     EXPECT_FALSE(QFile::exists(Caminho("r.xlsx.tmp")));
 }
 
+TEST_F(ExportacaoTest, ImpressaoSaiDoMesmoPintorRespeitandoAsPaginasPedidas)
+{
+    TRelatorioPreparado tres = m_relatorio;
+    for (const char* titulo : { "Página dois", "Página três" }) {
+        tres.Paginas.append(m_relatorio.Paginas.first());
+        tres.Paginas.last().Primitivas.first().Linhas = { QString::fromUtf8(titulo) };
+    }
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(Caminho("impresso.pdf"));
+    impressora.setPrintRange(QPrinter::PageRange);
+    impressora.setFromTo(2, 3);
+    ExportacaoRelatorio::Imprimir(tres, impressora);
+    const QString texto
+        = Executar(QStringLiteral("pdftotext"), { Caminho("impresso.pdf"), QStringLiteral("-") });
+    EXPECT_FALSE(texto.contains(QStringLiteral("Vendas;"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página dois"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página três"))) << texto.toStdString();
+    EXPECT_TRUE(Executar(QStringLiteral("pdfinfo"), { Caminho("impresso.pdf") })
+                    .contains(QStringLiteral("Pages:           2")));
+}
+
 TEST_F(ExportacaoTest, ArquivoQueNaoPodeSerGravadoDaMensagemENaoDeixaNada)
 {
     const QString inexistente = Caminho("nao/existe/r");
@@ -228,7 +251,8 @@ TEST_F(ExportacaoTest, VisualizacaoNavegaLocalizaEExportaPeloMesmoPintor)
     if (qEnvironmentVariableIsSet("KELVORA_RELATORIO_PNG")) {
         janela.DefinirZoom(1);
         janela.show();
-        janela.grab().save(qEnvironmentVariable("KELVORA_RELATORIO_PNG") + QStringLiteral("/visualizacao.png"));
+        janela.grab().save(
+            qEnvironmentVariable("KELVORA_RELATORIO_PNG") + QStringLiteral("/visualizacao.png"));
     }
     janela.Exportar(Caminho("v.xlsx"));
     EXPECT_TRUE(QFile::exists(Caminho("v.xlsx")));

@@ -3,6 +3,9 @@
 #include "RelatorioTeste.h"
 #include "reports/engine/TPreparador.h"
 
+#include <QBuffer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace RelatorioTeste;
@@ -345,4 +348,65 @@ TEST_F(LeiauteTest, BandaFilhaSubRelatorioEObjetosGraficos)
         "linha 10.0 32.0 90.0 32.0\n"
         "texto 30.0 34.0 40.0x5.0 \"Item 3\"\n"
         "texto 30.0 39.0 40.0x5.0 \"Item 4\"");
+}
+
+TEST_F(LeiauteTest, ImagemDeCampoDeArquivoEDeLogo)
+{
+    // The same picture from a BLOB column, a file and a logo; a missing file prints nothing.
+    QImage imagem(20, 10, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("foto.png"));
+    imagem.save(arquivo);
+    m_banco->Executar(QStringLiteral("CREATE TABLE TbFoto (Id INTEGER PRIMARY KEY, Foto BLOB)"));
+    QSqlQuery q(m_banco->db());
+    q.prepare(QStringLiteral("INSERT INTO TbFoto VALUES (1, ?)"));
+    q.addBindValue(png);
+    ASSERT_TRUE(q.exec());
+    Conectar();
+    auto foto = [](const QString& nome, double x, TOrigemImagem origem, const QString& texto) {
+        TObjetoModelo o;
+        o.Tipo = TTipoObjeto::Imagem;
+        o.Nome = nome;
+        o.X = x;
+        o.Largura = 20;
+        o.Altura = 10;
+        o.OrigemImagem = origem;
+        (origem == TOrigemImagem::Campo ? o.Texto : o.Origem) = texto;
+        return o;
+    };
+    TModeloRelatorio m = Modelo();
+    m.ConjuntosDados = { Conjunto(QStringLiteral("F"), QStringLiteral("SELECT Id, Foto FROM TbFoto")) };
+    m.Bandas = { Dados(QStringLiteral("Dados"), QStringLiteral("F"), 10,
+        { foto(QStringLiteral("Campo"), 0, TOrigemImagem::Campo, QStringLiteral("[F.\"Foto\"]")),
+            foto(QStringLiteral("Arquivo"), 20, TOrigemImagem::Arquivo, arquivo),
+            foto(QStringLiteral("Logo"), 40, TOrigemImagem::Logo, QStringLiteral("escola")),
+            foto(QStringLiteral("Falta"), 60, TOrigemImagem::Arquivo,
+                pasta.filePath(QStringLiteral("x.png"))) }) };
+    TPreparador preparador(m, &m_conexao, TLista());
+    preparador.DefinirLogo(QStringLiteral("escola"), imagem);
+    const TRelatorioPreparado r = preparador.Preparar();
+    EXPECT_EQ(r.PaginaComoTexto(0),
+        "imagem 10.0 10.0 20.0x10.0 20x10\n"
+        "imagem 30.0 10.0 20.0x10.0 20x10\n"
+        "imagem 50.0 10.0 20.0x10.0 20x10");
+}
+
+TEST_F(LeiauteTest, PreparadorGuardaSuaCopiaDoModeloEDosParametros)
+{
+    CriarLinhas(*m_banco, 1);
+    Conectar();
+    TModeloRelatorio m = Modelo();
+    m.Bandas = { Banda(TTipoBanda::Titulo, QStringLiteral("Tit"), 10,
+        { Texto(QStringLiteral("T"), 0, 0, 80, 10, QStringLiteral("Escola [Escola]")) }) };
+    TLista parametros;
+    parametros.Add(QStringLiteral("Escola"), QStringLiteral("Azul"));
+    TPreparador preparador(m, &m_conexao, parametros);
+    m.Bandas[0].Objetos[0].Texto = QStringLiteral("mudou depois");
+    parametros.Clear();
+    EXPECT_EQ(preparador.Preparar().PaginaComoTexto(0), "texto 10.0 10.0 80.0x10.0 \"Escola Azul\"");
 }
