@@ -675,6 +675,29 @@ private:
         return resto;
     }
 
+    /// Not one line fits an empty page (a huge font): the first line goes on this page cut
+    /// to the room there is, so every page takes at least one line and none is lost.
+    static void MoverPrimeiraLinha(TInstancia& resto, TInstancia& parte, double altura)
+    {
+        for (qsizetype i = 0; i < resto.Itens.size(); ++i) {
+            TItem& item = resto.Itens[i];
+            if (!item.Divisivel || item.P.Linhas.isEmpty())
+                continue;
+            TItem primeira = item;
+            primeira.P.Linhas = { item.P.Linhas.takeFirst() };
+            primeira.P.Retangulo.setHeight(altura);
+            parte.Itens.append(primeira);
+            if (item.P.Linhas.isEmpty())
+                resto.Itens.removeAt(i);
+            else
+                item.P.Retangulo.setHeight(double(item.P.Linhas.size()) * item.AlturaLinha);
+            resto.Altura = 0;
+            for (const TItem& r : resto.Itens)
+                resto.Altura = std::max(resto.Altura, r.P.Retangulo.bottom());
+            return;
+        }
+    }
+
     void Colocar(TInstancia inst)
     {
         for (;;) {
@@ -697,26 +720,19 @@ private:
                 return;
             }
             bool progresso = false;
+            const TInstancia inteira = inst;
             TInstancia resto = Dividir(inst, disponivel, progresso);
             if (!progresso && !vazia) {
-                inst.Itens.append(resto.Itens);
-                inst.Altura = resto.Altura;
+                inst = inteira;
                 NovaPagina();
                 continue;
             }
+            if (!progresso)
+                MoverPrimeiraLinha(resto, inst, disponivel);
             Emitir(inst, m_cursor);
             m_cursor = Limite();
             if (resto.Itens.isEmpty())
                 return;
-            if (!progresso) {
-                // Not even one line fits an empty page: drop the first line so the next page moves on.
-                for (TItem& item : resto.Itens) {
-                    if (item.Divisivel && !item.P.Linhas.isEmpty()) {
-                        item.P.Linhas.removeFirst();
-                        break;
-                    }
-                }
-            }
             NovaPagina();
             inst = std::move(resto);
         }

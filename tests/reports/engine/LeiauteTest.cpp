@@ -410,3 +410,38 @@ TEST_F(LeiauteTest, PreparadorGuardaSuaCopiaDoModeloEDosParametros)
     parametros.Clear();
     EXPECT_EQ(preparador.Preparar().PaginaComoTexto(0), "texto 10.0 10.0 80.0x10.0 \"Escola Azul\"");
 }
+
+TEST_F(LeiauteTest, TextoQueNaoCabeNemUmaLinhaNuncaSePerdeNemTravaOLeiaute)
+{
+    // A 78 mm band leaves 2 mm: the memo (lines of 4.2 mm) goes whole to the next page.
+    // A 300 pt font has lines taller than a page: one line per page, each cut to the page.
+    CriarLinhas(*m_banco, 1);
+    Conectar();
+    struct TCaso
+    {
+        double AlturaAntes;
+        double Tamanho;
+        QStringList Paginas;
+    };
+    const QList<TCaso> casos = {
+        { 78, 10, { "texto 10.0 10.0 80.0x78.0 \"x\"", "texto 10.0 10.0 80.0x12.7 \"a|b|c\"" } },
+        { 0, 300,
+            { "texto 10.0 10.0 80.0x80.0 \"a\"", "texto 10.0 10.0 80.0x80.0 \"b\"",
+                "texto 10.0 10.0 80.0x127.0 \"c\"" } },
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Tamanho);
+        TModeloRelatorio m = Modelo();
+        TObjetoModelo memo = Texto(QStringLiteral("M"), 0, 0, 80, 4, QStringLiteral("a\nb\nc"), true);
+        memo.Fonte.Tamanho = caso.Tamanho;
+        m.Bandas = { Banda(TTipoBanda::Titulo, QStringLiteral("Tit"), caso.AlturaAntes,
+                         { Texto(QStringLiteral("X"), 0, 0, 80, caso.AlturaAntes, QStringLiteral("x")) }),
+            Banda(TTipoBanda::Sumario, QStringLiteral("Sum"), 4, { memo }) };
+        if (caso.AlturaAntes == 0)
+            m.Bandas.removeFirst();
+        const TRelatorioPreparado r = Preparar(m);
+        ASSERT_EQ(r.Paginas.size(), caso.Paginas.size()) << Paginas(r).toStdString();
+        for (int i = 0; i < r.Paginas.size(); ++i)
+            EXPECT_EQ(r.PaginaComoTexto(i), caso.Paginas[i]);
+    }
+}
