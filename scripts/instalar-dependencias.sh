@@ -11,6 +11,7 @@ PACOTES=(
   qt6-translations-l10n qt6-base-private-dev
   postgresql xvfb xauth
   cups cups-client
+  libxlsxwriter-dev
 )
 
 faltando=()
