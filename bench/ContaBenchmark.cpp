@@ -1,15 +1,17 @@
 // The counter's money path over a large school (50 000 accounts): the card identification
-// and one consumption of five items with its debit, through the data modules, beside the
+// and one delivery of five items with its debit, through the delivery's own write, beside the
 // same statements replayed directly on the engine; then the postings grow tenfold and the
 // same is measured again. Run:
 //   build/bench/kelvora_bench_contas            (SQLite)
 //   build/bench/kelvora_bench_contas --pg       (PostgreSQL of KELVORA_TEST_PG*)
 #include "ConexaoBench.h"
 #include "counter/TDmConta.h"
+#include "counter/TDmEntregaProduto.h"
 #include "counter/TDmLancamentoConsumo.h"
 #include "counter/TDmLancamentoConsumoItem.h"
 #include "counter/TDmLancamentoCredito.h"
 #include "data/TADOStoredProc.h"
+#include "data/TDataSet.h"
 #include "data/TDmConexao.h"
 #include "server/DadosDemo.h"
 #include "server/EsquemaBanco.h"
@@ -145,9 +147,13 @@ void Medir(TDmConexao& conexao, bool postgres, const TEscola& escola, const char
 {
     QSqlDatabase db = conexao.Database();
     TDmConta conta(nullptr, &conexao);
-    TDmLancamentoConsumo consumo(nullptr, &conexao);
-    TDmLancamentoConsumoItem item(nullptr, &conexao);
-    TDmLancamentoCredito credito(nullptr, &conexao);
+    TDmEntregaProduto entregas(nullptr, &conexao);
+    TDmLancamentoConsumo lista(nullptr, &conexao);
+    TDmLancamentoConsumoItem listaItens(nullptr, &conexao);
+    lista.SetEdicaoEmMemoria(true);
+    listaItens.SetEdicaoEmMemoria(true);
+    TDataSet* cabecalho = lista.dts;
+    TDataSet* itens = listaItens.dts;
     QRandomGenerator sorteio(20261213);
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
     QList<TInstrucao> gravadas;
@@ -187,15 +193,28 @@ void Medir(TDmConexao& conexao, bool postgres, const TEscola& escola, const char
         const int idConta
             = conta.SpIdentificarConta_NumeroCartao->FieldByName(QStringLiteral("IdConta"))->AsInteger();
 
-        // Five items and the debit, rolled back, beside the same statements replayed.
+        // A delivery of five items as the delivery window writes it (header and items in memory,
+        // then the window's own write), rolled back, beside the same statements replayed.
+        cabecalho->Close();
+        lista.FiltrarLancamentoConsumo(0);
+        cabecalho->Open();
+        lista.NovoLancamento(idConta, cartao, escola.IdCantina);
+        itens->Close();
+        listaItens.FiltrarLancamentoConsumo(0);
+        itens->Open();
+        for (int k = 0; k < 5; ++k)
+            listaItens.AdicionarItem(escola.Produtos[k % escola.Produtos.size()], QString::number(k),
+                QStringLiteral("Produto"), QStringLiteral("FIN"), Money::DeInteiro(1), Money(),
+                *Money::DeTextoSql(u"0.10"));
+        TDmEntregaProduto::TEntrega entrega;
+        entrega.IdUsuarioAtendente = 900;
+        entrega.Cabecalho = cabecalho;
+        entrega.Itens = itens;
+        entrega.ValorTotalGeral = *Money::DeTextoSql(u"0.50");
         auto vender = [&] {
-            const int id
-                = consumo.InserirLancamentoConsumo(escola.IdCantina, 900, idConta, cartao, 0, Money());
-            for (int k = 0; k < 5; ++k)
-                item.InserirItem(id, escola.Produtos[k % escola.Produtos.size()], Money::DeInteiro(1),
-                    *Money::DeTextoSql(u"0.10"));
-            credito.InserirLancamentoCredito(idConta, id, 0, 0, -*Money::DeTextoSql(u"0.50"));
+            entregas.Gravar(entrega);
         };
+        // An outer transaction makes the write's own one a part of it, so it can be undone.
         const auto venderDesfazendo = [&] {
             conexao.IniciarTransacao();
             vender();
@@ -211,9 +230,7 @@ void Medir(TDmConexao& conexao, bool postgres, const TEscola& escola, const char
 
         // And for real: committed, as the counter does.
         relogio.restart();
-        conexao.IniciarTransacao();
         vender();
-        conexao.ConfirmarTransacao();
         vendaConfirmada.Ms << relogio.nsecsElapsed() / 1e6;
     }
     conexao.DefinirGravador({});
@@ -228,8 +245,8 @@ void Medir(TDmConexao& conexao, bool postgres, const TEscola& escola, const char
     std::printf("%s\n", rotulo);
     linha("SpIdentificarConta_NumeroCartao", idModulo, &idDireto);
     linha("IdentificarConta (executa e abre)", idDuplo, nullptr);
-    linha("consumo 5 itens + débito (rollback)", vendaModulo, &vendaDireto);
-    linha("consumo 5 itens + débito (commit)", vendaConfirmada, nullptr);
+    linha("entrega 5 itens + débito (rollback)", vendaModulo, &vendaDireto);
+    linha("entrega 5 itens + débito (commit)", vendaConfirmada, nullptr);
 }
 
 } // namespace
