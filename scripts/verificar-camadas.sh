@@ -18,7 +18,7 @@ declare -A permitidas=(
   [cash]="cash counter registers access ui data sql util"
   [counterforms]="counterforms cash counter registers access ui data sql util"
   [stock]="stock registers access ui data sql util"
-  [reports]="reports ui data sql util"
+  [reports]="reports cash counter registers access ui data sql util"
   [app]="app reports counterforms stock cash counter registers access ui admin server platform data sql util"
 )
 

@@ -14,6 +14,7 @@
 #include "data/TDmConexao.h"
 #include "data/TField.h"
 #include "registers/RegistroCadastros.h"
+#include "reports/RegistroRelatorios.h"
 #include "server/ProcedimentosServidor.h"
 #include "stock/RegistroEstoque.h"
 #include "ui/Dialogos.h"
@@ -66,6 +67,7 @@ int TInicializacao::Executar()
         RegistrarCaixa();
         RegistrarEstoque();
         RegistrarBalcao();
+        RegistrarRelatorios();
         m_dmConfig.Criar();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.

@@ -15,6 +15,7 @@ const QList<Passo>& Passos()
         { 6, QStringLiteral("Contas e lançamentos"), &InstrucoesPasso6 },
         { 7, QStringLiteral("Movimentações de caixa"), &InstrucoesPasso7 },
         { 8, QStringLiteral("Movimentações de estoque"), &InstrucoesPasso8 },
+        { 9, QStringLiteral("Relatórios entregues com o sistema"), &InstrucoesPasso9 },
     };
     return passos;
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+/// Installs the report catalogue where the layers below print stored reports: the cash
+/// reports, the consumption receipt when "Matricial" = 0, the "F10-Relatórios" menu of the
+/// register windows, and the report variables of the session.
+void RegistrarRelatorios();
