@@ -130,7 +130,11 @@ void T_DmModeloDataset::VerificarCamposObrigatorios()
 {
     QString mensagem;
     for (TField* campo : dts->ListaCampos()) {
-        if (campo->Required() && (campo->IsNull() || campo->AsString().trimmed().isEmpty()))
+        // A binary value has no text form: it is informed when it holds any byte.
+        const bool vazio = campo->IsNull()
+            || (campo->DataType() == TFieldType::ftBlob ? campo->AsBytes().isEmpty()
+                                                        : campo->AsString().trimmed().isEmpty());
+        if (campo->Required() && vazio)
             mensagem += QStringLiteral("O campo ") + campo->DisplayLabel()
                 + QStringLiteral(" não foi informado.") + QStringLiteral("\r\n");
     }

@@ -16,7 +16,7 @@ void MenuRelatorios::Montar(T_FrmModeloCadastroToolbar& Toolbar)
     TDataSet& lista = *dm.dtsPesquisa;
     lista.Open();
     QMenu* menu = Toolbar.PopupMenuRelatorios;
-    if (QToolButton* botao = Toolbar.ToolButton(btRelatorios))
+    if (QToolButton* botao = Toolbar.ToolButton(TBotaoToolbar::btRelatorios))
         botao->setMenu(menu);
     menu->clear();
     if (lista.IsEmpty()) {
@@ -42,7 +42,7 @@ void MenuRelatorios::Montar(T_FrmModeloCadastroToolbar& Toolbar)
 void MenuRelatorios::Abrir(T_FrmModeloCadastroToolbar& Toolbar)
 {
     Montar(Toolbar);
-    QToolButton* botao = Toolbar.ToolButton(btRelatorios);
+    QToolButton* botao = Toolbar.ToolButton(TBotaoToolbar::btRelatorios);
     QWidget* origem = botao && botao->isVisible() ? static_cast<QWidget*>(botao) : &Toolbar;
     Toolbar.PopupMenuRelatorios->popup(origem->mapToGlobal(QPoint(0, origem->height())));
 }

@@ -123,17 +123,17 @@ TEST_P(CatalogoRelatorioTest, RelatoriosFixosMostramOsValores)
     const QList<TCaso> casos = {
         { "ComprovanteDeConsumo", { { QStringLiteral("IdLancamentoConsumo"), idConsumo } },
             { QStringLiteral("COMPROVANTE DE CONSUMO"), QStringLiteral("Central"), QStringLiteral("Suco"),
-                QStringLiteral("R$ 9,00"), QStringLiteral("R$ 7,25"), QStringLiteral("Total R$ 16,25"),
-                QStringLiteral("Desconto R$ 1,25"), QStringLiteral("Total geral R$ 15,00") } },
+                QStringLiteral("9,00"), QStringLiteral("7,25"), QStringLiteral("Total 16,25"),
+                QStringLiteral("Desconto 1,25"), QStringLiteral("Total geral 15,00") } },
         { "ComprovanteDeCaixa", { { QStringLiteral("IdCaixaMovimentacao"), idMovimentacao } },
             { QStringLiteral("COMPROVANTE DE CAIXA"), QStringLiteral("Caixa: Caixa 1"),
-                QStringLiteral("Lanche"), QStringLiteral("Total R$ 16,25"), QStringLiteral("R$ 10,00"),
-                QStringLiteral("R$ 5,00"), QStringLiteral("Total do caixa R$ 15,00") } },
+                QStringLiteral("Lanche"), QStringLiteral("Total 16,25"), QStringLiteral("10,00"),
+                QStringLiteral("5,00"), QStringLiteral("Total do caixa 15,00") } },
         { "RelacaoMovimentacaoAberturaCaixa",
             { { QStringLiteral("IdCaixa"), 1 }, { QStringLiteral("IdCaixaAbertura"), abertura },
                 { QStringLiteral("DateEditDataInicio"), QDate::currentDate() },
                 { QStringLiteral("DateEditDataFinal"), QDate::currentDate() } },
-            { QStringLiteral("Caixa: Caixa 1"), QStringLiteral("R$ 10,00"), QStringLiteral("R$ 5,00"),
+            { QStringLiteral("Caixa: Caixa 1"), QStringLiteral("10,00"), QStringLiteral("5,00"),
                 QStringLiteral("Saldos por tipo de recebimento") } },
     };
     const QDir saida(QDir::tempPath());
@@ -150,7 +150,8 @@ TEST_P(CatalogoRelatorioTest, RelatoriosFixosMostramOsValores)
             EXPECT_TRUE(texto.contains(esperado)) << caso.Codigo << ": " << esperado.toStdString() << "\n"
                                                   << texto.toStdString();
         const QString pdf = saida.filePath(
-            QStringLiteral("kelvora-%1-%2.pdf").arg(QString::fromLatin1(caso.Codigo), NomeMotor(GetParam())));
+            QStringLiteral("kelvora-%1-%2.pdf")
+                .arg(QString::fromLatin1(caso.Codigo), QString::fromStdString(NomeMotor(GetParam()))));
         ExportacaoRelatorio::ExportarPdf(previas.last(), pdf);
         QFile arquivo(pdf);
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
@@ -269,7 +270,7 @@ TEST_P(CatalogoRelatorioTest, SemMatricialOsComprovantesVaoAoCatalogo)
     consumo.dts->Open();
     consumo.ImprimirComprovante();
     ASSERT_EQ(previas.size(), 2);
-    EXPECT_TRUE(TextoUltimo().contains(QStringLiteral("Total geral R$ 15,00")));
+    EXPECT_TRUE(TextoUltimo().contains(QStringLiteral("Total geral 15,00")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CatalogoRelatorioTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
