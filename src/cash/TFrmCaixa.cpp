@@ -21,6 +21,7 @@
 #include "ui/ExecucaoModal.h"
 #include "ui/FuncoesInterface.h"
 #include "ui/TCalcEdit.h"
+#include "ui/TDelegateDestaque.h"
 #include "ui/TDmImagem.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 #include "util/Excecoes.h"
@@ -34,7 +35,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -75,29 +75,6 @@ QTableView* Grade(TDataSource* fonte, QWidget* pai, const char* nome, const QStr
         modelo->DefinirColunas(definidas);
     return grade;
 }
-
-/// Reversed movements in red, the others in the grid's own colour.
-class TDelegateEstorno : public QStyledItemDelegate
-{
-public:
-    explicit TDelegateEstorno(const TFrmCaixa* Janela, QObject* parent)
-        : QStyledItemDelegate(parent), m_janela(Janela)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
-    {
-        QStyledItemDelegate::initStyleOption(opcao, indice);
-        if (!m_janela->MovimentacaoEstornada(indice.row()))
-            return;
-        opcao->palette.setColor(QPalette::Text, Qt::red);
-        opcao->palette.setColor(QPalette::HighlightedText, Qt::red);
-    }
-
-private:
-    const TFrmCaixa* m_janela;
-};
 
 } // namespace
 
@@ -287,7 +264,9 @@ void TFrmCaixa::CriarMovimentacao()
             QStringLiteral("DataHoraFechamento") });
     DBGridMovimentacao = Grade(DataSourceMovimentacao, pagina, "DBGridMovimentacao",
         { QStringLiteral("IdCaixaMovimentacao"), QStringLiteral("DataHoraMovimentacao") });
-    DBGridMovimentacao->setItemDelegate(new TDelegateEstorno(this, DBGridMovimentacao));
+    // Reversed movements (and reversals) in red.
+    DBGridMovimentacao->setItemDelegate(new TDelegateDestaque(
+        [this](const QModelIndex& i) { return MovimentacaoEstornada(i.row()); }, DBGridMovimentacao));
     DBGridCredito = Grade(DataSourceCredito, pagina, "DBGridCredito",
         { QStringLiteral("ContaDescricao"), QStringLiteral("Valor") });
     DBGridLancamento = Grade(DataSourceLancamento, pagina, "DBGridLancamento",

@@ -2,6 +2,7 @@
 
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
+#include "data/TField.h"
 #include "data/TKelvoDominio.h"
 #include "registers/TDmProduto.h"
 #include "registers/TDmProdutoEstoque.h"
@@ -12,9 +13,11 @@
 #include "ui/Dialogos.h"
 #include "ui/FuncoesJanela.h"
 #include "ui/TConstrutorFormulario.h"
+#include "ui/TDelegateDestaque.h"
 #include "ui/TDmImagem.h"
 #include "ui/TFraDBEditLookup.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
+#include "util/Money.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -181,6 +184,14 @@ QWidget* TFrmProduto::CriarPaginaEstoque()
         dts->FieldByName(QString::fromLatin1(campo))->SetDisplayWidth(largura);
     DBGridEstoque = CriarGradeDados(fonte, pagina);
     DBGridEstoque->setObjectName(QStringLiteral("DBGridEstoque"));
+    // Stock may go below zero (sales go on when the count is wrong): such a quantity shows red.
+    DBGridEstoque->setItemDelegate(new TDelegateDestaque(
+        [dts, modelo = qobject_cast<DatasetModel*>(DBGridEstoque->model())](const QModelIndex& i) {
+            const TField* campo = modelo ? modelo->CampoDaColuna(i.column()) : nullptr;
+            return campo && campo->FieldName() == QLatin1String("QtdeEstoque")
+                && Money::DeVariant(dts->ValorNaLinha(i.row(), campo->Index())) < Money();
+        },
+        DBGridEstoque));
     pagina->layout()->addWidget(DBGridEstoque);
 
     auto* campos = new QWidget(pagina);

@@ -14,7 +14,9 @@
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
 #include "ui/ControlesDados.h"
+#include "ui/DatasetModel.h"
 #include "ui/ExecucaoModal.h"
+#include "ui/TDelegateDestaque.h"
 #include "ui/TDmImagem.h"
 #include "ui/TFraDBEditLookup.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QThread>
 
@@ -485,6 +488,34 @@ TEST_P(ProdutoTelaTest, EstoqueMinimoGravadoSemTocarNaQuantidade)
     EXPECT_EQ(valor("QtdeEstoque", 2), 3.0);
     EXPECT_EQ(valor("QtdeEstoqueMinimo", 1), 10.0);
     EXPECT_EQ(valor("QtdeEstoque", 1), 100.0);
+}
+
+TEST_P(ProdutoTelaTest, EstoqueAbaixoDeZeroApareceEmVermelho)
+{
+    const int agua = NovoProduto(QStringLiteral("Água mineral"), "FIN");
+    conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbCantina ( IdCantina, NomeCantina ) VALUES "
+                                       "( 1, 'Central' ), ( 2, 'Ginásio' )"));
+    conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbProdutoEstoque ( IdProduto, IdCantina, "
+                                       "QtdeEstoqueMinimo, QtdeEstoque ) VALUES ( %1, 1, 10, 100 ), "
+                                       "( %1, 2, 5, -3 )")
+                            .arg(agua));
+    auto janela = AbrirJanela(agua);
+    janela->PageControlCadastro->setCurrentWidget(janela->TabSheetEstoque);
+    QTableView* grade = janela->DBGridEstoque;
+    auto* modelo = qobject_cast<DatasetModel*>(grade->model());
+    auto* destaque = dynamic_cast<TDelegateDestaque*>(grade->itemDelegate());
+    ASSERT_TRUE(modelo && destaque);
+    TDataSet* estoque = janela->DmProdutoEstoque->dts;
+    const int quantidade = modelo->ColunaDoCampo(estoque->FieldByName(QStringLiteral("QtdeEstoque")));
+    const int minimo = modelo->ColunaDoCampo(estoque->FieldByName(QStringLiteral("QtdeEstoqueMinimo")));
+    ASSERT_EQ(estoque->RecordCount(), 2);
+    for (int linha = 0; linha < 2; ++linha) {
+        const bool negativa
+            = estoque->ValorNaLinha(linha, estoque->FieldByName(QStringLiteral("IdCantina"))->Index()).toInt()
+            == 2;
+        EXPECT_EQ(destaque->Destacado(modelo->index(linha, quantidade)), negativa) << linha;
+        EXPECT_FALSE(destaque->Destacado(modelo->index(linha, minimo))) << "only the quantity";
+    }
 }
 
 TEST_P(ProdutoTelaTest, PesquisaPorCodigoOuNomeEParametros)

@@ -421,6 +421,7 @@ TEST_P(EsquemaTest, ExcluirClienteComContaFalhaNomeandoAChave)
 TEST_P(EsquemaTest, ChavesUnicasRecusamDuplicatas)
 {
     Criar();
+    Executar("DELETE FROM `TbRelatorio`"); // the delivered model reports
     Executar("INSERT INTO `TbClienteTipo` (`IdClienteTipo`, `NomeClienteTipo`) VALUES (1, 'Aluno')");
     Executar("INSERT INTO `TbCliente` (`IdCliente`, `ChaveCliente`, `IdClienteTipo`, "
              "`NumeroCartaoPermanente`) VALUES (1, 'R1', 1, 100)");
@@ -623,6 +624,7 @@ TEST_P(EsquemaTest, ConsumosEMovimentacoesTrazemTotais)
 TEST_P(EsquemaTest, RelatoriosPorCategoriaEComCodigoDoServidor)
 {
     Criar();
+    Executar("DELETE FROM `TbRelatorio`"); // the delivered model reports
     const QString inserir = QStringLiteral(
         "INSERT INTO `TbRelatorio` (`IdRelatorio`, `CdRelatorio`, `NomeRelatorio`, `Formato`, `Conteudo`, "
         "`StModelo`, `ListaCategoria`) VALUES (?, ?, ?, 'FR3', ?, ?, ?)");

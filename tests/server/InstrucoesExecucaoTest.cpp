@@ -203,6 +203,8 @@ const char* const Semente[] = {
     "IdUsuarioAtendente, DataHoraConsumo) VALUES (30, 10, 1, 1234, 3, '05/03/2026 10:00')",
     "INSERT INTO TbProdutoMovimentacao (IdProdutoMovimentacao, IdCantina, Datahora, IdUsuario, "
     "StMovimentacaoConcluida, TipoMovimentacao) VALUES (8, 1, '05/03/2026 09:00', 3, 0, 'ENT')",
+    // The catalogue starts with the delivered model reports only.
+    "DELETE FROM TbRelatorio",
     "INSERT INTO TbRelatorio (IdRelatorio, CdRelatorio, NomeRelatorio, Formato, Conteudo, Modulo) "
     "VALUES (5, 'ComprovanteDeConsumo', 'Comprovante de consumo', 'FR3', 0x3C3F, 'CAN')",
     "INSERT INTO #TbFuncionalidade (IdFuncionalidade, NomeFuncionalidade) VALUES ( 16, 'Relatórios' )",

@@ -248,6 +248,8 @@ QStringList InstrucoesPasso9(TMotor motor)
                  .arg(QLatin1String(r.Codigo), QString::fromUtf8(r.Nome),
                      Binario(motor, QByteArray(r.Modelo)), QLatin1String(r.Categoria));
     }
+    // The delivered reports come with the schema: nobody's operation, so not in the audit trail.
+    l << QStringLiteral("DELETE FROM \"TbLog\" WHERE \"Tabela\" = 'TbRelatorio'");
     return l;
 }
 
