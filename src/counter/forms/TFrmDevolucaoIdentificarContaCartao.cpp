@@ -69,7 +69,7 @@ TFrmDevolucaoIdentificarContaCartao::TFrmDevolucaoIdentificarContaCartao(
     barra->DefinirPermissaoCustom(1, FuncionalidadeEspecial::SemprePermitida, 0);
     FormCreate();
     barra->AtualizarBotoes();
-    resize(640, 460);
+    resize(640, 400);
 }
 
 void TFrmDevolucaoIdentificarContaCartao::DefinirValorASerDevolvido(const Money& Valor)

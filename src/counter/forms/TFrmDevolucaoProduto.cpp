@@ -98,7 +98,7 @@ TFrmDevolucaoProduto::TFrmDevolucaoProduto(QWidget* parent, T_DmModeloConexao* c
         DmUsuario->FiltrarUsuariosMovimentacao();
     }
     FormCreate();
-    resize(900, 560);
+    resize(900, 480);
 }
 
 void TFrmDevolucaoProduto::CriarDevolucao()
