@@ -3,6 +3,7 @@
 #include "counter/TFrmEntregaProduto.h"
 #include "counter/forms/TFrmCreditoAdicionar.h"
 #include "counter/forms/TFrmCreditoDevolver.h"
+#include "counter/forms/TFrmDevolucaoProduto.h"
 #include "counter/forms/TFrmVendaDireta.h"
 #include "ui/RegistroJanelas.h"
 
@@ -12,4 +13,5 @@ void RegistrarBalcao()
     RegistroJanelas::Registrar<TFrmVendaDireta>(QStringLiteral("actMovimentacaoVendaDireta"));
     RegistroJanelas::Registrar<TFrmCreditoAdicionar>(QStringLiteral("actMovimentacaoAdicionarCredito"));
     RegistroJanelas::Registrar<TFrmCreditoDevolver>(QStringLiteral("actMovimentacaoDevolverCredito"));
+    RegistroJanelas::Registrar<TFrmDevolucaoProduto>(QStringLiteral("actMovimentacaoDevolucaoProduto"));
 }

@@ -1,0 +1,106 @@
+#include "counter/forms/TFrmDevolucaoProdutoDetalhe.h"
+
+#include "data/Funcionalidades.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
+#include "stock/TDmProdutoMovimentacao.h"
+#include "stock/TDmProdutoMovimentacaoItem.h"
+#include "ui/ControlesDados.h"
+#include "ui/DatasetModel.h"
+#include "ui/ExecucaoModal.h"
+#include "ui/FuncoesInterface.h"
+#include "ui/T_FrmModeloCadastroToolbar.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTableView>
+
+TFrmDevolucaoProdutoDetalhe::TFrmDevolucaoProdutoDetalhe(
+    TDmProdutoMovimentacao* ProdutoMovimentacao, QWidget* parent, T_DmModeloConexao* conexao)
+    : T_FrmModeloCadastro(parent), m_produtoMovimentacao(ProdutoMovimentacao)
+{
+    setObjectName(QStringLiteral("FrmDevolucaoProdutoDetalhe"));
+    setWindowTitle(QStringLiteral("Devolução de produtos"));
+    resize(760, 480);
+    DmProdutoMovimentacaoItem = new TDmProdutoMovimentacaoItem(this, conexao);
+
+    TabSheetDetalhe = AdicionarPagina(QStringLiteral("Detalhamento"));
+    ToolbarDetalhe = new T_FrmModeloCadastroToolbar(TabSheetDetalhe);
+    ToolbarDetalhe->setObjectName(QStringLiteral("ToolbarDetalhe"));
+    TabSheetDetalhe->layout()->addWidget(ToolbarDetalhe);
+    TDataSource* fonte = ToolbarDetalhe->DatasourceCadastro;
+    // The caller's list: closing this window must not close it.
+    ToolbarDetalhe->DatasourceCadastroTag = 1;
+
+    auto* cabecalho = new QWidget(TabSheetDetalhe);
+    auto* grade = new QGridLayout(cabecalho);
+    grade->setContentsMargins(0, 0, 0, 0);
+    const auto caixa = [&](const char* campo, const char* rotulo, int coluna, int largura) {
+        auto* edit = new TDBEdit(cabecalho);
+        edit->setObjectName(QStringLiteral("DBEdit") + QString::fromLatin1(campo));
+        edit->SetDataSource(fonte);
+        edit->SetDataField(QString::fromLatin1(campo));
+        edit->SetReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        QPalette paleta = edit->palette();
+        paleta.setColor(QPalette::Base, paleta.color(QPalette::Button));
+        edit->setPalette(paleta);
+        edit->setMinimumWidth(largura);
+        auto* label = new QLabel(QString::fromUtf8(rotulo), cabecalho);
+        label->setBuddy(edit);
+        grade->addWidget(label, 0, coluna);
+        grade->addWidget(edit, 1, coluna);
+        return edit;
+    };
+    DBEditNomeCantina = caixa("NomeCantina", "Cantina", 0, 180);
+    DBEditNomeUsuario = caixa("NomeUsuario", "Usuário", 1, 180);
+    DBEditDatahora = caixa("Datahora", "Data e hora", 2, 130);
+    DBEditValorTotal = caixa("ValorTotal", "Valor total", 3, 90);
+    TabSheetDetalhe->layout()->addWidget(cabecalho);
+
+    auto* fonteItens = new TDataSource(this);
+    fonteItens->SetDataSet(DmProdutoMovimentacaoItem->dts);
+    DBGridItens = CriarGradeDados(fonteItens, TabSheetDetalhe);
+    DBGridItens->setObjectName(QStringLiteral("DBGridItens"));
+    QList<TColunaGrade> colunas;
+    for (const char* campo : { "CodigoProduto", "NomeProduto", "DescricaoUnidade", "Quantidade",
+             "Entrada_Devolucao_ValorUnitario", "_TotalGeral" })
+        colunas.append({ QString::fromLatin1(campo), QString() });
+    qobject_cast<DatasetModel*>(DBGridItens->model())->DefinirColunas(colunas);
+    ManterColunasGradeAjustadas(DBGridItens);
+    TabSheetDetalhe->layout()->addWidget(DBGridItens);
+    lblTotalItens = new QLabel(QStringLiteral("0 item"), TabSheetDetalhe);
+    lblTotalItens->setObjectName(QStringLiteral("lblTotalItens"));
+    TabSheetDetalhe->layout()->addWidget(lblTotalItens);
+
+    T_FrmModeloCadastroToolbar* barra = ToolbarDetalhe;
+    for (QAction* acao : { barra->actDataSetInsert, barra->actDataSetDelete, barra->actDataSetEdit,
+             barra->actDataSetPost, barra->actDataSetCancel, barra->actAtualizar })
+        acao->setVisible(false);
+    barra->actCustom1->setText(QStringLiteral("F6-Fechar"));
+    barra->DefinirExecucao(barra->actCustom1, [this] { Fechar(); });
+    barra->Inicializar(FuncionalidadeEspecial::SemprePermitida, m_produtoMovimentacao->dts, DBGridItens);
+    barra->DefinirPermissaoCustom(1, FuncionalidadeEspecial::SemprePermitida, 0);
+    FormCreate();
+}
+
+void TFrmDevolucaoProdutoDetalhe::Preparar()
+{
+    TDataSet* itens = DmProdutoMovimentacaoItem->dts;
+    itens->Close();
+    DmProdutoMovimentacaoItem->FiltrarMovimentacao(
+        m_produtoMovimentacao->dts->FieldByName(QStringLiteral("IdProdutoMovimentacao"))->AsInteger());
+    itens->Open();
+    const int quantidade = itens->RecordCount();
+    lblTotalItens->setText(QString::number(quantidade) + QStringLiteral(" ite")
+        + (quantidade < 2 ? QStringLiteral("m") : QStringLiteral("ns")));
+    AjustarColunasGrade(DBGridItens);
+}
+
+int TFrmDevolucaoProdutoDetalhe::Executar()
+{
+    Preparar();
+    return ExecutarModal(*this);
+}
