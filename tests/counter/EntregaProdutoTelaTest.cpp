@@ -1,5 +1,6 @@
 #include "access/TDmControleAcesso2.h"
 #include "counter/TConsumosRegistrados.h"
+#include "counter/TDmEntregaProduto.h"
 #include "counter/TDmLancamentoConsumo.h"
 #include "counter/TDmLancamentoConsumoItem.h"
 #include "counter/TFraIdentificarContaCartao.h"
@@ -9,6 +10,7 @@
 #include "data/Funcionalidades.h"
 #include "data/RegistroProcedimentos.h"
 #include "data/TDataSet.h"
+#include "data/TDataSource.h"
 #include "data/TDmConexao.h"
 #include "data/T_DmModeloConexao.h"
 #include "support/BancoTeste.h"
@@ -26,10 +28,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 // The delivery counter driven from the keyboard as an attendant drives it, on both engines;
 // every finish is checked in the database.
@@ -195,6 +202,88 @@ TEST_P(EntregaProdutoTelaTest, CartaoRotativoFicaComOAtendente)
                     .ObterValor(QStringLiteral(
                         "SELECT IdClienteVinculado FROM TbCartaoRotativo WHERE NumeroCartaoRotativo = 7"))
                     .isNull());
+}
+
+TEST_P(EntregaProdutoTelaTest, ContaPeloNomeComDoisClientes)
+{
+    // "di" is Diana Reis and Carlos Dias: the search lists both and the attendant picks one.
+    QStringList listados;
+    TExecutorModalRoteiro janelas;
+    janelas.Roteiro = [&](QDialog& d) {
+        auto& pesquisa = dynamic_cast<T_FrmModeloPesquisa&>(d);
+        pesquisa.edtPesquisa->setText(QStringLiteral("di"));
+        pesquisa.ExecutarPesquisa();
+        TDataSet* linhas = pesquisa.DatasourcePesquisa->DataSet();
+        for (linhas->First(); !linhas->Eof(); linhas->Next())
+            listados << linhas->FieldByName(QStringLiteral("NomeCliente"))->AsString();
+        ASSERT_TRUE(linhas->Locate(QStringLiteral("IdCliente"), 300));
+        pesquisa.BtnSelecionar->click();
+    };
+    auto j = AbrirJanela();
+    Preparar(*j, QStringLiteral("di"), { { "3", "1" } });
+    janelas.Roteiro = nullptr;
+    listados.sort();
+    EXPECT_EQ(listados, (QStringList { QStringLiteral("Carlos Dias"), QStringLiteral("Diana Reis") }));
+    dialogos.ResponderPergunta(true);
+    Tecla(j.get(), Qt::Key_F9);
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+    EXPECT_EQ(SaldoConta(conexao, 300), R("98"));
+    EXPECT_EQ(SaldoConta(conexao, 200), R("5"));
+}
+
+TEST_P(EntregaProdutoTelaTest, DuasEstacoesEntregandoAlemDoSaldoSoUmaGrava)
+{
+    if (GetParam() != Motor::PostgreSQL)
+        GTEST_SKIP() << "two workstations writing at once: the server's locking";
+    // Bruna holds 50 and no daily limit here: two deliveries of 27 cross the balance together.
+    conexao.ExecutarSQL(QStringLiteral("UPDATE TbClienteTipo SET ValorMaximoConsumoDiario = 0"));
+    for (int rodada = 0; rodada < 5; ++rodada) {
+        SCOPED_TRACE(rodada);
+        conexao.ExecutarSQL(QStringLiteral("UPDATE TbConta SET SaldoAtual = 50 WHERE IdConta = 100"));
+        const int antes = Consumos();
+        std::atomic<int> gravadas { 0 };
+        QStringList recusas;
+        std::mutex trava;
+        const auto estacao = [&] {
+            TDmConexao outra;
+            ConectarNoBancoTeste(outra, *banco);
+            DefinirOperador(outra, Ana);
+            TDmLancamentoConsumo cabecalho(nullptr, &outra);
+            TDmLancamentoConsumoItem itens(nullptr, &outra);
+            cabecalho.SetEdicaoEmMemoria(true);
+            itens.SetEdicaoEmMemoria(true);
+            cabecalho.FiltrarLancamentoConsumo(0);
+            cabecalho.dts->Open();
+            cabecalho.NovoLancamento(100, 1001, 1);
+            itens.FiltrarLancamentoConsumo(0);
+            itens.dts->Open();
+            itens.AdicionarItem(3, QStringLiteral("3"), QStringLiteral("Água"), QStringLiteral("FIN"),
+                Money::DeInteiro(1), Money(), R("27"));
+            TDmEntregaProduto escrita(nullptr, &outra);
+            TDmEntregaProduto::TEntrega entrega;
+            entrega.IdUsuarioAtendente = Ana;
+            entrega.Cabecalho = cabecalho.dts;
+            entrega.Itens = itens.dts;
+            entrega.ValorTotalGeral = R("27");
+            try {
+                escrita.Gravar(entrega);
+                ++gravadas;
+            } catch (const EKelvora& e) {
+                const std::lock_guard<std::mutex> bloqueio(trava);
+                recusas << e.Mensagem();
+            }
+        };
+        std::thread a(estacao);
+        std::thread b(estacao);
+        a.join();
+        b.join();
+        EXPECT_EQ(gravadas.load(), 1);
+        ASSERT_EQ(recusas.size(), 1);
+        EXPECT_TRUE(recusas.first().startsWith(QStringLiteral("Saldo insuficiente")))
+            << recusas.first().toStdString();
+        EXPECT_EQ(Consumos(), antes + 1);
+        EXPECT_EQ(SaldoConta(conexao, 100), R("23"));
+    }
 }
 
 TEST_P(EntregaProdutoTelaTest, RecusasDizemARegraEOsValores)
