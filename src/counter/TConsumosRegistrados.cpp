@@ -147,28 +147,7 @@ void TConsumosRegistrados::Abrir()
 {
     if (!DmLancamentoConsumo->dts->Active())
         DmLancamentoConsumo->dts->Open();
-    TDataSet* cantinas = DmCantina->dts;
-    if (!cantinas->Active()) {
-        cantinas->Open();
-        const QSignalBlocker bloqueio(RxDBLookupComboCantina);
-        RxDBLookupComboCantina->clear();
-        for (cantinas->First(); !cantinas->Eof(); cantinas->Next())
-            RxDBLookupComboCantina->addItem(cantinas->FieldByName(QStringLiteral("NomeCantina"))->AsString(),
-                cantinas->FieldByName(QStringLiteral("IdCantina"))->AsInteger());
-        cantinas->First();
-        RxDBLookupComboCantina->setCurrentIndex(cantinas->IsEmpty() ? -1 : 0);
-    }
-    TDataSet* usuarios = DmUsuario->dts;
-    if (!usuarios->Active()) {
-        usuarios->Open();
-        const QSignalBlocker bloqueio(RxDBLookupComboUsuario);
-        RxDBLookupComboUsuario->clear();
-        RxDBLookupComboUsuario->addItem(QStringLiteral("(Todos)"), 0);
-        for (usuarios->First(); !usuarios->Eof(); usuarios->Next())
-            RxDBLookupComboUsuario->addItem(usuarios->FieldByName(QStringLiteral("NomeUsuario"))->AsString(),
-                usuarios->FieldByName(QStringLiteral("IdUsuario"))->AsInteger());
-        RxDBLookupComboUsuario->setCurrentIndex(0);
-    }
+    AbrirFiltros(DmCantina->dts, RxDBLookupComboCantina, DmUsuario->dts, RxDBLookupComboUsuario);
     RxDBLookupComboCantina->setFocus();
 }
 
@@ -203,4 +182,29 @@ void TConsumosRegistrados::AtualizarComandos()
     const bool linhas = TemLinhas();
     Toolbar->actCustom1->setEnabled(linhas);
     Toolbar->actCustom2->setEnabled(linhas);
+}
+
+void TConsumosRegistrados::AbrirFiltros(
+    TDataSet* cantinas, QComboBox* ComboCantina, TDataSet* usuarios, QComboBox* ComboUsuario)
+{
+    if (!cantinas->Active()) {
+        cantinas->Open();
+        const QSignalBlocker bloqueio(ComboCantina);
+        ComboCantina->clear();
+        for (cantinas->First(); !cantinas->Eof(); cantinas->Next())
+            ComboCantina->addItem(cantinas->FieldByName(QStringLiteral("NomeCantina"))->AsString(),
+                cantinas->FieldByName(QStringLiteral("IdCantina"))->AsInteger());
+        cantinas->First();
+        ComboCantina->setCurrentIndex(cantinas->IsEmpty() ? -1 : 0);
+    }
+    if (!usuarios->Active()) {
+        usuarios->Open();
+        const QSignalBlocker bloqueio(ComboUsuario);
+        ComboUsuario->clear();
+        ComboUsuario->addItem(QStringLiteral("(Todos)"), 0);
+        for (usuarios->First(); !usuarios->Eof(); usuarios->Next())
+            ComboUsuario->addItem(usuarios->FieldByName(QStringLiteral("NomeUsuario"))->AsString(),
+                usuarios->FieldByName(QStringLiteral("IdUsuario"))->AsInteger());
+        ComboUsuario->setCurrentIndex(0);
+    }
 }

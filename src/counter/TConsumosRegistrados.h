@@ -8,6 +8,7 @@
 #include <functional>
 
 class QComboBox;
+class TDataSet;
 class QDateEdit;
 class QLineEdit;
 class QTableView;
@@ -55,6 +56,11 @@ public:
     void Abrir();
     void Localizar();
     bool TemLinhas() const;
+
+    /// Opens the canteen and attendant lists once and fills their combos: the canteen combo
+    /// takes the first canteen, the attendant combo starts at "(Todos)" (id 0).
+    static void AbrirFiltros(
+        TDataSet* Cantinas, QComboBox* ComboCantina, TDataSet* Usuarios, QComboBox* ComboUsuario);
 
 private:
     void Fechar();

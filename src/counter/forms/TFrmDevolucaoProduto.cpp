@@ -1,4 +1,5 @@
 #include "counter/forms/TFrmDevolucaoProduto.h"
+#include "counter/TConsumosRegistrados.h"
 
 #include "access/TDmControleAcesso2.h"
 #include "access/TDmUsuario.h"
@@ -303,28 +304,8 @@ void TFrmDevolucaoProduto::AbrirDevolucoesRegistradas()
     TDataSet* lista = DmProdutoMovimentacao->dts;
     if (!lista->Active())
         lista->Open();
-    TDataSet* cantinas = DmCantina->dts;
-    if (!cantinas->Active()) {
-        cantinas->Open();
-        const QSignalBlocker bloqueio(RxDBLookupComboCantina);
-        RxDBLookupComboCantina->clear();
-        for (cantinas->First(); !cantinas->Eof(); cantinas->Next())
-            RxDBLookupComboCantina->addItem(cantinas->FieldByName(QStringLiteral("NomeCantina"))->AsString(),
-                cantinas->FieldByName(QStringLiteral("IdCantina"))->AsInteger());
-        cantinas->First();
-        RxDBLookupComboCantina->setCurrentIndex(cantinas->IsEmpty() ? -1 : 0);
-    }
-    TDataSet* usuarios = DmUsuario->dts;
-    if (!usuarios->Active()) {
-        usuarios->Open();
-        const QSignalBlocker bloqueio(RxDBLookupComboUsuario);
-        RxDBLookupComboUsuario->clear();
-        RxDBLookupComboUsuario->addItem(QStringLiteral("(Todos)"), 0);
-        for (usuarios->First(); !usuarios->Eof(); usuarios->Next())
-            RxDBLookupComboUsuario->addItem(usuarios->FieldByName(QStringLiteral("NomeUsuario"))->AsString(),
-                usuarios->FieldByName(QStringLiteral("IdUsuario"))->AsInteger());
-        RxDBLookupComboUsuario->setCurrentIndex(0);
-    }
+    TConsumosRegistrados::AbrirFiltros(
+        DmCantina->dts, RxDBLookupComboCantina, DmUsuario->dts, RxDBLookupComboUsuario);
     RxDBLookupComboCantina->setFocus();
 }
 
