@@ -31,10 +31,7 @@ TFrmCaixaComprovante::TFrmCaixaComprovante(QWidget* parent, T_DmModeloConexao* c
     ToolbarComprovante = new T_FrmModeloCadastroToolbar(TabSheetComprovante);
     ToolbarComprovante->setObjectName(QStringLiteral("ToolbarComprovante"));
     TabSheetComprovante->layout()->addWidget(ToolbarComprovante);
-    for (QAction* a : { ToolbarComprovante->actDataSetInsert, ToolbarComprovante->actDataSetDelete,
-             ToolbarComprovante->actDataSetEdit, ToolbarComprovante->actDataSetPost,
-             ToolbarComprovante->actDataSetCancel, ToolbarComprovante->actAtualizar })
-        a->setVisible(false);
+    ToolbarComprovante->OcultarComandosCadastro();
     TDataSource* fonte = ToolbarComprovante->DatasourceCadastro;
     fonte->SetDataSet(DmLancamentoCredito->dts);
     LabelSelecione = new QLabel(

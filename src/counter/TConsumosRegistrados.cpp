@@ -58,9 +58,7 @@ TConsumosRegistrados::TConsumosRegistrados(QWidget* Pagina, T_DmModeloConexao* C
 
     Toolbar = new T_FrmModeloCadastroToolbar(Pagina);
     Pagina->layout()->addWidget(Toolbar);
-    for (QAction* a : { Toolbar->actDataSetInsert, Toolbar->actDataSetDelete, Toolbar->actDataSetEdit,
-             Toolbar->actDataSetPost, Toolbar->actDataSetCancel, Toolbar->actAtualizar })
-        a->setVisible(false);
+    Toolbar->OcultarComandosCadastro();
     Toolbar->actLocalizar->setVisible(true);
 
     auto* filtro = new QHBoxLayout;

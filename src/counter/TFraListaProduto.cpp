@@ -291,8 +291,7 @@ void TFraListaProduto::Recalcular()
     TDmLancamentoConsumoItem& itens = *DmLancamentoConsumoItem;
     const int linhas = itens.dts->Active() ? itens.dts->RecordCount() : 0;
     LabelTotalItens->setText(FormatarNumero(u",0.000", itens.SomarQuantidade()) + QStringLiteral(" unid. de ")
-        + QString::number(linhas) + QStringLiteral(" ite")
-        + (linhas < 2 ? QStringLiteral("m") : QStringLiteral("ns")));
+        + TextoQuantidadeItens(linhas));
     const Money parcial = itens.SomarValorTotal();
     RxCalcEditValorTotalParcial->SetValue(parcial);
     if (linhas == 0) {

@@ -87,9 +87,7 @@ void TFrmEntregaProduto::CriarEntrega()
     ToolbarEntregaProduto->setObjectName(QStringLiteral("ToolbarEntregaProduto"));
     layout->addWidget(ToolbarEntregaProduto);
     T_FrmModeloCadastroToolbar* t = ToolbarEntregaProduto;
-    for (QAction* a : { t->actLocalizar, t->actDataSetInsert, t->actDataSetDelete, t->actDataSetEdit,
-             t->actDataSetPost, t->actDataSetCancel, t->actAtualizar })
-        a->setVisible(false);
+    t->OcultarComandosCadastro(true);
 
     FraIdentificarOperador = new TFraIdentificarOperador(pagina);
     FraIdentificarOperador->setObjectName(QStringLiteral("FraIdentificarOperador"));

@@ -10,6 +10,7 @@
 #include "ui/ExecucaoModal.h"
 #include "ui/FuncoesInterface.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
+#include "util/Formatacao.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -82,9 +83,7 @@ TFrmLancamentoConsumoDetalheModelo::TFrmLancamentoConsumoDetalheModelo(
     TabSheetDetalhe->layout()->addWidget(lblTotalItens);
 
     T_FrmModeloCadastroToolbar* barra = ToolbarDetalhe;
-    for (QAction* acao : { barra->actDataSetInsert, barra->actDataSetDelete, barra->actDataSetEdit,
-             barra->actDataSetPost, barra->actDataSetCancel, barra->actAtualizar })
-        acao->setVisible(false);
+    barra->OcultarComandosCadastro();
     barra->actCustom1->setText(QStringLiteral("F6-Fechar"));
     barra->DefinirExecucao(barra->actCustom1, [this] { Fechar(); });
     barra->Inicializar(FuncionalidadeEspecial::SemprePermitida, m_lancamentoConsumo->dts, DBGridItens);
@@ -105,8 +104,7 @@ void TFrmLancamentoConsumoDetalheModelo::Preparar()
              LabelValorTotal, DBEditValorTotal, LabelValorDesconto, DBEditValorDesconto })
         controle->setVisible(comDesconto);
     const int quantidade = itens->RecordCount();
-    lblTotalItens->setText(QString::number(quantidade) + QStringLiteral(" ite")
-        + (quantidade < 2 ? QStringLiteral("m") : QStringLiteral("ns")));
+    lblTotalItens->setText(TextoQuantidadeItens(quantidade));
     AjustarColunasGrade(DBGridItens);
 }
 

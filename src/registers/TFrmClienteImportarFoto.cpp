@@ -34,10 +34,7 @@ TFrmClienteImportarFoto::TFrmClienteImportarFoto(QWidget* parent, T_DmModeloCone
     ToolbarImportar = new T_FrmModeloCadastroToolbar(TabSheetImportar);
     ToolbarImportar->setObjectName(QStringLiteral("ToolbarImportar"));
     layout->addWidget(ToolbarImportar);
-    for (QAction* acao : { ToolbarImportar->actDataSetInsert, ToolbarImportar->actDataSetDelete,
-             ToolbarImportar->actDataSetEdit, ToolbarImportar->actDataSetPost,
-             ToolbarImportar->actDataSetCancel, ToolbarImportar->actAtualizar })
-        acao->setVisible(false);
+    ToolbarImportar->OcultarComandosCadastro();
     actImportarFotos = ToolbarImportar->actCustom1;
     actImportarFotos->setText(QStringLiteral("F11-Importar fotos"));
     actImportarFotos->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Importar));

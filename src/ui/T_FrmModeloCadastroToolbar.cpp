@@ -294,6 +294,15 @@ void T_FrmModeloCadastroToolbar::AplicarOrdem()
     }
 }
 
+void T_FrmModeloCadastroToolbar::OcultarComandosCadastro(bool OcultarLocalizar)
+{
+    for (QAction* acao : { actDataSetInsert, actDataSetDelete, actDataSetEdit, actDataSetPost,
+             actDataSetCancel, actAtualizar })
+        acao->setVisible(false);
+    if (OcultarLocalizar)
+        actLocalizar->setVisible(false);
+}
+
 void T_FrmModeloCadastroToolbar::AtualizarBotoes()
 {
     for (int slot = 1; slot <= QuantidadeSlotsCustom; ++slot) {

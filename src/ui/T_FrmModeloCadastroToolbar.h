@@ -133,6 +133,9 @@ public:
     T_FrmModeloCadastro* FormCadastro = nullptr;
 
     void AtualizarBotoes();
+    /// For a toolbar that only runs its own commands: hides insert, delete, edit, save,
+    /// cancel and refresh (and the search when asked).
+    void OcultarComandosCadastro(bool OcultarLocalizar = false);
     void AtualizarEstadoActions();
     /// The unsaved-changes question; true means "go on".
     bool ConfirmarEdicaoPendente();

@@ -379,3 +379,9 @@ QString FormatarDataHora(QStringView mascara, const QDateTime& valor)
     }
     return saida;
 }
+
+QString TextoQuantidadeItens(int Quantidade)
+{
+    return QString::number(Quantidade)
+        + (Quantidade < 2 ? QStringLiteral(" item") : QStringLiteral(" itens"));
+}

@@ -19,6 +19,8 @@ class Money;
 /// "R$ ,0.00" 3 -> "R$ 3,00"; "0" 2.5 -> "3"; "#,##0.00" -1234.5 -> "-1.234,50".
 QString FormatarNumero(QStringView mascara, const Money& valor);
 QString FormatarNumero(QStringView mascara, double valor);
+/// "1 item", "0 item", "3 itens": the item count of a list as its windows write it.
+QString TextoQuantidadeItens(int Quantidade);
 
 /// Date/time masks in the classic FormatDateTime subset: d, dd, m, mm, yy, yyyy, h, hh,
 /// n, nn (minutes), s, ss, z, zzz, "/" and ":" literal, quoted text literal. "m" right

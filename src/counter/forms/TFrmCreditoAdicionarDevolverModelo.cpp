@@ -60,9 +60,7 @@ TFrmCreditoAdicionarDevolverModelo::TFrmCreditoAdicionarDevolverModelo(QWidget* 
     CriarControles(RotuloValor);
 
     T_FrmModeloCadastroToolbar* barra = ToolbarAdicionarDevolverCredito;
-    for (QAction* acao : { barra->actLocalizar, barra->actDataSetInsert, barra->actDataSetDelete,
-             barra->actDataSetEdit, barra->actDataSetPost, barra->actDataSetCancel, barra->actAtualizar })
-        acao->setVisible(false);
+    barra->OcultarComandosCadastro(true);
     barra->actCustom1->setText(QStringLiteral("F9-Finalizar"));
     barra->DefinirExecucao(barra->actCustom1, [this] { actFinalizarExecute(); });
 

@@ -58,9 +58,7 @@ TFrmDevolucaoIdentificarContaCartao::TFrmDevolucaoIdentificarContaCartao(
     FraIdentificarContaCartao->Iniciar_DataModules(conexao);
 
     T_FrmModeloCadastroToolbar* barra = ToolbarConta;
-    for (QAction* acao : { barra->actLocalizar, barra->actDataSetInsert, barra->actDataSetDelete,
-             barra->actDataSetEdit, barra->actDataSetPost, barra->actDataSetCancel, barra->actAtualizar })
-        acao->setVisible(false);
+    barra->OcultarComandosCadastro(true);
     barra->actCustom1->setText(QStringLiteral("F9-Finalizar"));
     barra->actCustom1->setIcon(IconeImagem(TListaImagem::imlCadastro, ImagemCadastro::Finalizar));
     barra->DefinirExecucao(barra->actCustom1, [this] { actFinalizarExecute(); });

@@ -49,13 +49,6 @@ bool Vazio(const TDataSet* ds)
     return !ds->Active() || ds->IsEmpty();
 }
 
-void EsconderComandosCadastro(T_FrmModeloCadastroToolbar* t)
-{
-    for (QAction* a : { t->actLocalizar, t->actDataSetInsert, t->actDataSetDelete, t->actDataSetEdit,
-             t->actDataSetPost, t->actDataSetCancel, t->actAtualizar })
-        a->setVisible(false);
-}
-
 QDateEdit* CriarData(QWidget* pai, const char* nome)
 {
     auto* d = new QDateEdit(pai);
@@ -110,7 +103,7 @@ void TFrmDevolucaoProduto::CriarDevolucao()
     ToolbarDevolucao->setObjectName(QStringLiteral("ToolbarDevolucao"));
     pagina->layout()->addWidget(ToolbarDevolucao);
     T_FrmModeloCadastroToolbar* t = ToolbarDevolucao;
-    EsconderComandosCadastro(t);
+    t->OcultarComandosCadastro(true);
 
     FraListaProduto = new TFraListaProduto(pagina, m_conexao);
     FraListaProduto->setObjectName(QStringLiteral("FraListaProduto"));
@@ -139,7 +132,7 @@ void TFrmDevolucaoProduto::CriarDevolucoesRegistradas()
     ToolbarDevolucoesRegistradas->setObjectName(QStringLiteral("ToolbarDevolucoesRegistradas"));
     pagina->layout()->addWidget(ToolbarDevolucoesRegistradas);
     T_FrmModeloCadastroToolbar* t = ToolbarDevolucoesRegistradas;
-    EsconderComandosCadastro(t);
+    t->OcultarComandosCadastro();
     t->actLocalizar->setVisible(true);
 
     RxDBLookupComboCantina = new QComboBox(pagina);

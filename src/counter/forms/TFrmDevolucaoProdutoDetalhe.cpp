@@ -11,6 +11,7 @@
 #include "ui/ExecucaoModal.h"
 #include "ui/FuncoesInterface.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
+#include "util/Formatacao.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -76,9 +77,7 @@ TFrmDevolucaoProdutoDetalhe::TFrmDevolucaoProdutoDetalhe(
     TabSheetDetalhe->layout()->addWidget(lblTotalItens);
 
     T_FrmModeloCadastroToolbar* barra = ToolbarDetalhe;
-    for (QAction* acao : { barra->actDataSetInsert, barra->actDataSetDelete, barra->actDataSetEdit,
-             barra->actDataSetPost, barra->actDataSetCancel, barra->actAtualizar })
-        acao->setVisible(false);
+    barra->OcultarComandosCadastro();
     barra->actCustom1->setText(QStringLiteral("F6-Fechar"));
     barra->DefinirExecucao(barra->actCustom1, [this] { Fechar(); });
     barra->Inicializar(FuncionalidadeEspecial::SemprePermitida, m_produtoMovimentacao->dts, DBGridItens);
@@ -94,8 +93,7 @@ void TFrmDevolucaoProdutoDetalhe::Preparar()
         m_produtoMovimentacao->dts->FieldByName(QStringLiteral("IdProdutoMovimentacao"))->AsInteger());
     itens->Open();
     const int quantidade = itens->RecordCount();
-    lblTotalItens->setText(QString::number(quantidade) + QStringLiteral(" ite")
-        + (quantidade < 2 ? QStringLiteral("m") : QStringLiteral("ns")));
+    lblTotalItens->setText(TextoQuantidadeItens(quantidade));
     AjustarColunasGrade(DBGridItens);
 }
 

@@ -56,13 +56,6 @@ bool Vazio(const TDataSet* ds)
     return !ds->Active() || ds->IsEmpty();
 }
 
-void EsconderComandosCadastro(T_FrmModeloCadastroToolbar* t)
-{
-    for (QAction* a : { t->actDataSetInsert, t->actDataSetDelete, t->actDataSetEdit, t->actDataSetPost,
-             t->actDataSetCancel, t->actAtualizar })
-        a->setVisible(false);
-}
-
 } // namespace
 
 const QString TFrmVendaDireta::PerguntaDescartarVenda
@@ -99,7 +92,7 @@ void TFrmVendaDireta::CriarVendaDireta()
     ToolbarVendaDireta->setObjectName(QStringLiteral("ToolbarVendaDireta"));
     pagina->layout()->addWidget(ToolbarVendaDireta);
     T_FrmModeloCadastroToolbar* t = ToolbarVendaDireta;
-    EsconderComandosCadastro(t);
+    t->OcultarComandosCadastro();
 
     auto* caixa = new QGroupBox(QStringLiteral("Abertura de caixa"), pagina);
     auto* linha = new QHBoxLayout(caixa);
