@@ -9,6 +9,8 @@ struct TRegistro
     QList<TClasseScript> Classes;
 };
 
+thread_local IContextoExecucaoScript* contextoAtual = nullptr;
+
 TRegistro& Registro()
 {
     static TRegistro registro;
@@ -76,4 +78,19 @@ const TFuncaoScript* RegistroScript::Funcao(const QString& nome)
             return &f;
     }
     return nullptr;
+}
+
+IContextoExecucaoScript* RegistroScript::ContextoAtual()
+{
+    return contextoAtual;
+}
+
+TContextoExecucaoAtivo::TContextoExecucaoAtivo(IContextoExecucaoScript* contexto) : m_anterior(contextoAtual)
+{
+    contextoAtual = contexto;
+}
+
+TContextoExecucaoAtivo::~TContextoExecucaoAtivo()
+{
+    contextoAtual = m_anterior;
 }

@@ -6,6 +6,19 @@
 #include <functional>
 
 struct QMetaObject;
+class TLista;
+
+/// What a function may ask of the report run that calls it.
+class IContextoExecucaoScript
+{
+public:
+    virtual ~IContextoExecucaoScript() = default;
+    /// The run's parameter list, names as the caller gave them.
+    virtual const TLista& Parametros() const = 0;
+    /// Evaluates one report expression (without brackets) in the run's current state.
+    /// Raises ERelatorio when it cannot be compiled or fails.
+    virtual QVariant AvaliarExpressao(const QString& expressao) = 0;
+};
 
 /// A function offered to report scripts and expressions. Its declaration and description
 /// are what the designer lists under its category.
@@ -52,4 +65,20 @@ public:
     static const QList<TVariavelScript>& Variaveis();
     static const QList<TClasseScript>& Classes();
     static const TFuncaoScript* Funcao(const QString& nome);
+
+    /// The run executing on this thread (the innermost one), or nullptr outside runs.
+    static IContextoExecucaoScript* ContextoAtual();
+};
+
+/// Makes a run the current context for its lifetime; restores the previous one after.
+class TContextoExecucaoAtivo
+{
+public:
+    explicit TContextoExecucaoAtivo(IContextoExecucaoScript* contexto);
+    ~TContextoExecucaoAtivo();
+    TContextoExecucaoAtivo(const TContextoExecucaoAtivo&) = delete;
+    TContextoExecucaoAtivo& operator=(const TContextoExecucaoAtivo&) = delete;
+
+private:
+    IContextoExecucaoScript* m_anterior;
 };

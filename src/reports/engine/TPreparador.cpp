@@ -5,6 +5,7 @@
 #include "reports/engine/FormatoExibicao.h"
 #include "reports/engine/MedidaTexto.h"
 #include "reports/engine/ObjetosScript.h"
+#include "reports/engine/RegistroScript.h"
 #include "reports/engine/TExpressaoTexto.h"
 #include "reports/engine/TFonteDados.h"
 #include "reports/engine/TLeitorModelo.h"
@@ -117,7 +118,7 @@ double ComoDouble(const QVariant& v)
 
 } // namespace
 
-class TPreparador::TExecucao
+class TPreparador::TExecucao : public IContextoExecucaoScript
 {
 public:
     TExecucao(const TModeloRelatorio& modelo, T_DmModeloConexao* conexao, const TLista& parametros,
@@ -129,8 +130,35 @@ public:
 
     QHash<QString, QImage> Logos;
 
+    const TLista& Parametros() const override { return m_parametros; }
+
+    QVariant AvaliarExpressao(const QString& expressao) override
+    {
+        // Expressions met while running (a function resolving a text) compile once each;
+        // they read fields like any other, but cannot add aggregates to a running report.
+        auto it = m_expressoesDinamicas.find(expressao);
+        if (it == m_expressoesDinamicas.end()) {
+            const qsizetype agregados = m_tradutor.Agregados().size();
+            QString js;
+            try {
+                js = m_tradutor.Traduzir(expressao);
+            } catch (const ESintaxeExpressao& e) {
+                ErroSintaxe(expressao, QStringLiteral("expressão calculada pelo script"), e.Motivo);
+            }
+            if (m_tradutor.Agregados().size() != agregados)
+                throw ERelatorio(QStringLiteral("O relatório \"%1\" não pode calcular totais em \"%2\": a "
+                                                "expressão foi montada durante a impressão.")
+                                     .arg(m_nome, expressao));
+            m_camposResolvidos.resize(size_t(m_tradutor.Campos().size()), { nullptr, -1 });
+            it = m_expressoesDinamicas.insert(expressao,
+                m_motor.CompilarExpressao(js, expressao, QStringLiteral("expressão calculada pelo script")));
+        }
+        return m_motor.Avaliar(*it);
+    }
+
     TRelatorioPreparado Preparar()
     {
+        const TContextoExecucaoAtivo contexto(this);
         TLeitorModelo::Validar(m_modelo, m_nome);
         Compilar();
         m_motor.DefinirLeitores(
@@ -424,6 +452,13 @@ private:
     QImage Imagem(const TObjetoCompilado& oc)
     {
         const TObjetoModelo& o = *oc.Modelo;
+        // A picture named after a logo (alone or numbered 1 to 15) shows that logo whatever
+        // its source; with no logo it is left out.
+        static const QRegularExpression nomeLogo(
+            QStringLiteral("^(LOGOTIPO_(?:ESQUERDA|DIREITA))(?:[1-9]|1[0-5])?$"));
+        const auto logo = nomeLogo.match(o.Nome);
+        if (logo.hasMatch())
+            return Logos.value(logo.captured(1));
         switch (o.OrigemImagem) {
         case TOrigemImagem::Logo:
             return Logos.value(o.Origem);
@@ -926,6 +961,7 @@ private:
     bool m_duasPassagens = false;
     QList<int> m_variaveis;
     QString m_script;
+    QHash<QString, int> m_expressoesDinamicas;
 
     TRelatorioPreparado m_saida;
     const TBandaModelo* m_cabecalhoPagina = nullptr;
