@@ -194,7 +194,7 @@ int PesquisaGenerica(const QString& NomeTabela)
     return modulo->CampoID()->AsInteger();
 }
 
-QString PesquisaMultipla(const QString& TipoPesquisa)
+QString PesquisarVarios(const QString& TipoPesquisa)
 {
     if (TipoPesquisa != u"CLIENTE")
         return {};
@@ -280,7 +280,7 @@ void RegistrarFuncoes()
     Funcao("PesquisaMultipla", "function PesquisaMultipla( TipoPesquisa: String ): String",
         "Pesquisa genérica múltipla para o tipo de pesquisa indicado. Retorna os valores selecionados pelo "
         "usuário separados por vírgulas.",
-        [](const QVariantList& a) { return QVariant(PesquisaMultipla(Texto(a, 0))); });
+        [](const QVariantList& a) { return QVariant(PesquisarVarios(Texto(a, 0))); });
     Funcao("MensagemProblemaEmprestimoAmigavel",
         "function MensagemProblemaEmprestimoAmigavel( MensagemIgnorar: String ): String",
         "Traduz a mensagem contendo os problemas ignorados na efetuação de um empréstimo.",

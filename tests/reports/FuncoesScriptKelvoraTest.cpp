@@ -21,11 +21,13 @@
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
 #include "ui/TFrmPesquisaGenerica.h"
+#include "ui/T_FrmModeloPesquisa.h"
 #include "util/Excecoes.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -132,8 +134,13 @@ protected:
             textos << c.Expressao;
         const QList<TPrimitiva> impressos = Executar(textos, script);
         ASSERT_EQ(impressos.size(), casos.size());
-        for (qsizetype i = 0; i < casos.size(); ++i)
-            EXPECT_EQ(impressos[i].Texto(), casos[i].Esperado) << casos[i].Expressao.toStdString();
+        for (qsizetype i = 0; i < casos.size(); ++i) {
+            // Text of several lines: the value itself, the printed lines depend on the layout.
+            const QString impresso = casos[i].Esperado.contains(QLatin1Char('\n'))
+                ? impressos[i].Valor.toString()
+                : impressos[i].Texto();
+            EXPECT_EQ(impresso.toStdString(), casos[i].Esperado.toStdString()) << casos[i].Expressao.toStdString();
+        }
     }
 
     /// The message a run of one object fails with.
@@ -309,7 +316,7 @@ TEST_P(FuncoesScriptKelvoraTest, PesquisasRespondidasPeloTeste)
         modulos << QString::fromLatin1(modulo.metaObject()->className());
         const bool cliente = dynamic_cast<TDmCliente*>(&modulo) != nullptr;
         dynamic_cast<IPesquisaRapida&>(modulo).FiltrarPesquisa(
-            cliente ? QStringLiteral("Carlos") : QStringLiteral("Diana"));
+            cliente ? QStringLiteral("Carlos") : QStringLiteral("Bruna"));
         modulo.dtsPesquisa->Open();
         return modulo.dtsPesquisa->IsEmpty() ? 0 : 1;
     };
@@ -344,7 +351,7 @@ TEST_P(FuncoesScriptKelvoraTest, PesquisasRespondidasPeloTeste)
     Verificar(
         {
             { "[PesquisaGenerica('Cliente')]", "200" },
-            { "[PesquisaGenerica('Conta')]", "300" },
+            { "[PesquisaGenerica('Conta')]", "100" },
             { "[PesquisaMultipla('CLIENTE')]", "100,200" },
             { "[escolha]", "( 100, 300 ) ### Bruna Alves e Diana Reis" },
             { "[Retornar_Id(escolha)]", "( 100, 300 )" },
@@ -360,6 +367,29 @@ TEST_P(FuncoesScriptKelvoraTest, PesquisasRespondidasPeloTeste)
     };
     F::DefinirJanelas(janelas);
     Verificar({ { "[PesquisaGenerica('Cliente')]", "0" } });
+}
+
+TEST_P(FuncoesScriptKelvoraTest, PesquisasAbremAsJanelasReais)
+{
+    T_FrmModeloPesquisa::RegistrarComoPadrao();
+    TExecutorModalRoteiro executor;
+    executor.Roteiro = [](QDialog& janela) {
+        if (auto* lista = qobject_cast<TFrmPesquisaGenerica*>(&janela)) {
+            lista->CheckListBox->item(1)->setCheckState(Qt::Checked);
+            lista->btnSelecionar->click();
+            return;
+        }
+        EXPECT_EQ(EscolherNaPesquisa(janela, QStringLiteral("NomeCliente"), QStringLiteral("Diana Reis"),
+                      QStringLiteral("Diana")),
+            1);
+    };
+    Verificar({
+        { "[PesquisaGenerica('Cliente')]", "300" },
+        { "[Pesquisa_Padrao('SELECT IdCliente, NomeCliente FROM TbClienteNaoIntegrado ORDER BY IdCliente', "
+          "'')]",
+            "( 200 ) ### Carlos Dias" },
+    });
+    EXPECT_EQ(executor.Execucoes, 2);
 }
 
 TEST_P(FuncoesScriptKelvoraTest, PesquisaGenericaDeOutraTabelaFalha)
