@@ -139,7 +139,8 @@ protected:
             const QString impresso = casos[i].Esperado.contains(QLatin1Char('\n'))
                 ? impressos[i].Valor.toString()
                 : impressos[i].Texto();
-            EXPECT_EQ(impresso.toStdString(), casos[i].Esperado.toStdString()) << casos[i].Expressao.toStdString();
+            EXPECT_EQ(impresso.toStdString(), casos[i].Esperado.toStdString())
+                << casos[i].Expressao.toStdString();
         }
     }
 
