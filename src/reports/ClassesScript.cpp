@@ -2,7 +2,9 @@
 
 #include "reports/engine/RegistroScript.h"
 #include "util/Excecoes.h"
+#include "util/Money.h"
 
+#include <QDateTime>
 #include <QJSEngine>
 #include <QVariantMap>
 
@@ -20,6 +22,16 @@ auto Protegido(const QObject* objeto, F&& operacao) -> decltype(operacao())
             engine->throwError(e.Mensagem());
     }
     return decltype(operacao())();
+}
+
+/// Values the script engine cannot read as they are: money as a number, a date as a date-time.
+QVariant ParaScript(const QVariant& valor)
+{
+    if (valor.metaType() == QMetaType::fromType<Money>())
+        return valor.value<Money>().ParaDouble();
+    if (valor.metaType().id() == QMetaType::QDate)
+        return valor.toDate().startOfDay();
+    return valor;
 }
 
 TEnumOperadorLogico Operador(int valor)
@@ -59,12 +71,12 @@ int TListaScript::IndexOfValue(const QVariant& Value) const
 
 QVariant TListaScript::ValueOf(const QString& Nome) const
 {
-    return Protegido(this, [&] { return m_lista.ValueOf(Nome); });
+    return Protegido(this, [&] { return ParaScript(m_lista.ValueOf(Nome)); });
 }
 
 QVariant TListaScript::Value(int Index) const
 {
-    return Protegido(this, [&] { return m_lista.Value(Index); });
+    return Protegido(this, [&] { return ParaScript(m_lista.Value(Index)); });
 }
 
 QVariant TListaScript::getNome(int Index) const

@@ -294,7 +294,10 @@ void RegistrarFuncoes()
     Funcao("GetListaParametroTela", "function GetListaParametroTela: TLista",
         "Retorna uma lista de parâmetros provenientes de telas do TALU.", [](const QVariantList&) {
             const TLista* parametros = ParametrosExecucao();
-            auto* lista = new TListaScript(parametros ? *parametros : TLista());
+            TLista copia = parametros ? *parametros : TLista();
+            // Names match in any letter case, as ExisteVariavel compares them.
+            copia.CaseSensitive = false;
+            auto* lista = new TListaScript(std::move(copia));
             QJSEngine::setObjectOwnership(lista, QJSEngine::JavaScriptOwnership);
             return QVariant::fromValue<QObject*>(lista);
         });

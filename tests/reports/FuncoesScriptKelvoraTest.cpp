@@ -203,6 +203,7 @@ TEST_P(FuncoesScriptKelvoraTest, FuncoesDeCalculoETexto)
 
 TEST_P(FuncoesScriptKelvoraTest, ParametrosDaExecucao)
 {
+    parametros.Add(QStringLiteral("Total"), QVariant::fromValue(R("12.5")));
     Verificar(
         {
             { "[ExisteVariavel('idcliente')]", "Sim" },
@@ -212,7 +213,9 @@ TEST_P(FuncoesScriptKelvoraTest, ParametrosDaExecucao)
             { "[ExisteParametroTela('nome')]", "Sim" },
             { "[ExisteParametroTela('Outro')]", "Não" },
             { "[ValorParametroTela('Nome')]", "Bruna" },
-            { "[GetListaParametroTela().Count()]", "2" },
+            { "[GetListaParametroTela().Count()]", "3" },
+            { "[GetListaParametroTela().ValueOf('TOTAL') * 2]", "25" },
+            { "[GetListaParametroTela().Value(2) + ValorVariavel('total')]", "25" },
             { "[GetListaParametroTela().ValueOf('NOME')]", "Bruna" },
             { "[GetListaParametroTela().getNome(0)]", "IdCliente" },
             { "[lista.IndexOf('NOME')]", "1" },
