@@ -231,7 +231,7 @@ TEST_P(FuncoesScriptKelvoraTest, ResolveRTFTrocaAsExpressoesDoTexto)
                          "var aninhada = 'a [ x [1] ] b';\n"
                          "var apostrofo = \"a [ 'texto ] b\";\n"
                          "var escapado = \"caf\\\\'e9 [ 'x' ] e [ 'y\\\\'e9' ]\";\n"
-                         "var repetida = '[1+1] e [1+1] e [1 + 1]';\n"
+                         "var repetida = '[Maior(1, 2)] e [MAIOR(1, 2)] e [Maior(1,2)]';\n"
                          "var linhas = \"[ 'um' + String.fromCharCode(13) + 'dois' ]\";\n"
                          "var aberta = 'sem fim [ 1 + 1';\n"
                          "var eco = '<[eco]>';\n");
@@ -241,6 +241,8 @@ TEST_P(FuncoesScriptKelvoraTest, ResolveRTFTrocaAsExpressoesDoTexto)
             { "[ResolveRTF(aninhada)]", F::MarcadorExpressaoAninhada },
             { "[ResolveRTF(apostrofo)]", F::MarcadorApostrofo },
             { "[ResolveRTF(escapado)]", "caf\\'e9 x e y\\'e9" },
+            // Every copy of an expression takes the first one's value, compared ignoring case
+            // (MAIOR alone would not even run: scripts tell case).
             { "[ResolveRTF(repetida)]", "2 e 2 e 2" },
             { "[ResolveRTF(linhas)]", "um\\line dois" },
             { "[ResolveRTF(aberta)]", "sem fim [ 1 + 1" },
