@@ -431,8 +431,10 @@ TEST_P(FuncoesScriptKelvoraTest, PesquisaPadraoSemEscolhaAbortaORelatorio)
     const QVariantList args
         = { QStringLiteral("SELECT IdCliente, NomeCliente FROM TbClienteNaoIntegrado"), QString() };
     EXPECT_THROW(funcao->Executar(args), EAbort);
-    EXPECT_ANY_THROW(Executar({ QStringLiteral("[Pesquisa_Padrao('SELECT IdCliente, NomeCliente FROM "
-                                               "TbClienteNaoIntegrado', '')]") }));
+    // Closing the search without a choice ends the run quietly, not with a report error.
+    EXPECT_THROW(Executar({ QStringLiteral("[Pesquisa_Padrao('SELECT IdCliente, NomeCliente FROM "
+                                           "TbClienteNaoIntegrado', '')]") }),
+        EAbort);
 }
 
 TEST_P(FuncoesScriptKelvoraTest, ComprovantesEmTexto)
