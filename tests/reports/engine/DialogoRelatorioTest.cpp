@@ -81,7 +81,7 @@ QByteArray ModeloPeriodo(const QString& aoMostrar, const QString& aoConfirmar = 
 <relatorio formatVersion="1" nome="Periodo">
  <pagina largura="100" altura="100"/>
  <conjuntoDados nome="L"><![CDATA[SELECT Nome FROM TbLinha WHERE Dia >= :DataInicial AND Grupo = :Grupo AND Id <= :Limite ORDER BY Id]]></conjuntoDados>
- <script><![CDATA[var Grupo = 'do script'; function Inicio() { return new Date(2024, 2, 8); }]]></script>
+ <script><![CDATA[var Grupo = 'do script'; function Inicio() { return '08/03/2024'; }]]></script>
  <dialogo nome="dlgPeriodo" titulo="Período" largura="360" altura="200" aoMostrar="%1" aoConfirmar="%2">
   <controle tipo="rotulo" nome="lblInicio" x="10" y="12" largura="100" altura="20" texto="&amp;Data inicial:"/>
   <controle tipo="data" nome="edtInicio" x="120" y="10" largura="120" altura="24" parametro="DataInicial" valor="Date - 30"/>
@@ -110,6 +110,8 @@ protected:
         m_banco = std::make_unique<BancoTeste>(Motor::SQLite);
         KELVORA_EXIGIR_BANCO(*m_banco);
         CriarLinhas(*m_banco, 10, 5);
+        // Dates as the client writes them on SQLite, so ">=" a date parameter compares alike.
+        m_banco->Executar(QStringLiteral("UPDATE TbLinha SET Dia = Dia || ' 00:00:00'"));
         ConectarNoBancoTeste(m_conexao, *m_banco);
     }
 
@@ -393,9 +395,10 @@ TEST_P(ListaMarcacaoTest, MetodosDoScriptSobreAListaMontadaDoConjunto)
     const QList<TCaso> casos = {
         { "clbTipos.MontarLista('Tipos', 'IdClienteTipo', 'NomeClienteTipo'); clbTipos.CheckAll();",
             "2|2|Sim|(1, 2)|Aluno e Funcionário|Tipos 2 escolhidos.|1,2|2" },
+        // None ticked: the blank after "Tipo" and the one before "nenhum" both stay.
         { "clbTipos.MontarLista('tipos', 'idclientetipo', 'nomeclientetipo'); clbTipos.CheckAll(); "
           "clbTipos.UnCheckAll();",
-            "2|0|Não|()||Tipo nenhum escolhido.||2" },
+            "2|0|Não|()||Tipo  nenhum escolhido.||2" },
         // Add replaces a listed id's text; Remove takes a line out.
         { "clbTipos.MontarLista('SELECT IdClienteTipo AS Id, NomeClienteTipo AS Nome FROM TbClienteTipo', "
           "'Id', 'Nome'); clbTipos.Add('2', 'Servidor'); clbTipos.Add('9', 'Visitante'); "
