@@ -394,19 +394,23 @@ void TLeitorModelo::Validar(const TModeloRelatorio& m, const QString& nomeRelato
                         .arg(o.BandaSubRelatorio));
         }
     }
-    // Dialogs and controls are global objects of the run's script: one name each.
+    // Dialogs and their controls are globals of the run's script by name: one name each
+    // within a dialog (a later dialog's "btnOk" takes the name over when it is built).
     QStringList nomesDialogo;
     for (const TDialogoModelo& d : m.Dialogos) {
-        const QString onde = QStringLiteral("diálogo \"%1\"").arg(d.Nome);
         if (d.Nome.isEmpty() || nomesDialogo.contains(d.Nome, Qt::CaseInsensitive))
-            FalharValidacao(relatorio, onde, QStringLiteral("cada diálogo precisa de um nome único"));
+            FalharValidacao(relatorio, QStringLiteral("diálogo \"%1\"").arg(d.Nome),
+                QStringLiteral("cada diálogo precisa de um nome único"));
         nomesDialogo.append(d.Nome);
+    }
+    for (const TDialogoModelo& d : m.Dialogos) {
+        QStringList nomes = nomesDialogo;
         for (const TControleDialogoModelo& c : d.Controles) {
-            if (c.Nome.isEmpty() || nomesDialogo.contains(c.Nome, Qt::CaseInsensitive))
+            if (c.Nome.isEmpty() || nomes.contains(c.Nome, Qt::CaseInsensitive))
                 FalharValidacao(relatorio,
                     QStringLiteral("controle \"%1\" do diálogo \"%2\"").arg(c.Nome, d.Nome),
-                    QStringLiteral("cada controle precisa de um nome único no relatório"));
-            nomesDialogo.append(c.Nome);
+                    QStringLiteral("cada controle precisa de um nome único no diálogo"));
+            nomes.append(c.Nome);
         }
     }
     for (const TBandaModelo& b : m.Bandas) {

@@ -335,6 +335,66 @@ TEST_F(DialogoRelatorioTest, SemMostrarUsaParametrosDaExecucaoOuValoresIniciais)
         (QStringList { "04/03/2024 G1 Grupo G1 5 Sim", "Item 4" }));
 }
 
+TEST_F(DialogoRelatorioTest, DialogosEmOrdemOSegundoLeOValorDoPrimeiro)
+{
+    // The second dialog's list reads :Grupo from the first; its buttons run scripts: one
+    // ticks every line, the other confirms by script (no OK result of its own).
+    const QByteArray xml = QStringLiteral(R"(<relatorio formatVersion="1" nome="Dois">
+ <dialogo nome="dlgGrupo" largura="300" altura="120">
+  <controle tipo="combo" nome="cbxGrupo" x="10" y="10" largura="150" altura="24" parametro="Grupo" itens="Primeiro=G1;Segundo=G2"/>
+  <controle tipo="botao" nome="btnOk" x="200" y="80" largura="80" altura="28" texto="OK" resultado="ok"/>
+ </dialogo>
+ <dialogo nome="dlgItens" largura="300" altura="250">
+  <controle tipo="listaMarcacao" nome="clbItens" x="10" y="10" parametro="Ids" sql="SELECT Id, Nome FROM TbLinha WHERE Grupo = :Grupo ORDER BY Id"/>
+  <controle tipo="botao" nome="btnMarcar" x="10" y="200" largura="100" altura="28" texto="Marcar" aoClicar="clbItens.CheckAll(); clbItens.Remove('7');"/>
+  <controle tipo="botao" nome="btnPronto" x="120" y="200" largura="80" altura="28" texto="Pronto" aoClicar="if (clbItens.CountChecked() == 4) Dialogo.Confirmar();"/>
+  <controle tipo="botao" nome="btnOk" x="210" y="200" largura="80" altura="28" texto="OK" resultado="ok"/>
+ </dialogo>
+ <banda tipo="titulo" nome="Tit" altura="5"><objeto tipo="texto" nome="T" x="0" y="0" largura="80" altura="5"><texto>[Grupo] [Ids] [TotalPages]</texto></objeto></banda>
+</relatorio>)")
+                               .toUtf8();
+    struct TCaso
+    {
+        const char* Nome;
+        std::function<void(QDialog&)> Terminar; ///< after "Marcar" in the second dialog
+    };
+    const QList<TCaso> casos = {
+        { "Enter na lista",
+            [](QDialog& d) {
+                Tecla(d.findChild<TFraCheckListBox*>(QStringLiteral("clbItens"))->ClbRegistroDescricao,
+                    Qt::Key_Return);
+            } },
+        { "script do botão",
+            [](QDialog& d) {
+                d.findChild<QPushButton*>(QStringLiteral("btnPronto"))->click();
+            } },
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        QStringList dialogos;
+        TExecutorModal executor([&](QDialog& janela) {
+            janela.show();
+            dialogos.append(janela.objectName());
+            if (janela.objectName() == u"dlgGrupo") {
+                auto* grupo = janela.findChild<QComboBox*>(QStringLiteral("cbxGrupo"));
+                EXPECT_EQ(grupo->currentText(), "Primeiro");
+                grupo->setCurrentIndex(1);
+                Tecla(grupo, Qt::Key_Return);
+            } else {
+                auto* lista = janela.findChild<TFraCheckListBox*>(QStringLiteral("clbItens"));
+                EXPECT_EQ(lista->Ids(), (QStringList { "6", "7", "8", "9", "10" }));
+                janela.findChild<QPushButton*>(QStringLiteral("btnPronto"))->click(); // not yet: 0 ticked
+                EXPECT_EQ(janela.result(), QDialog::Rejected);
+                janela.findChild<QPushButton*>(QStringLiteral("btnMarcar"))->click();
+                caso.Terminar(janela);
+            }
+            return janela.result();
+        });
+        EXPECT_EQ(Textos(Mostrar(xml)), QStringList { "G2 6,8,9,10 1" });
+        EXPECT_EQ(dialogos, (QStringList { "dlgGrupo", "dlgItens" }));
+    }
+}
+
 namespace {
 
 /// The client types of the demo school in a check list filled by the script from the
