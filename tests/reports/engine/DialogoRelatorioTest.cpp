@@ -297,6 +297,9 @@ TEST_F(DialogoRelatorioTest, TecladoTabNaOrdemDoModeloEnterConfirma)
                 ordem.append(w->objectName());
             w = w->nextInFocusChain();
         }
+        // Hidden and disabled by aoMostrar.
+        EXPECT_TRUE(janela.findChild<QWidget*>(QStringLiteral("chkTotal"))->isHidden());
+        EXPECT_FALSE(janela.findChild<QWidget*>(QStringLiteral("edtLimite"))->isEnabled());
         // The label's mnemonic leads to the date.
         EXPECT_EQ(janela.findChild<QLabel*>(QStringLiteral("lblInicio"))->buddy()->objectName(), "edtInicio");
         auto* data = janela.findChild<QDateEdit*>(QStringLiteral("edtInicio"));
@@ -309,7 +312,8 @@ TEST_F(DialogoRelatorioTest, TecladoTabNaOrdemDoModeloEnterConfirma)
         Tecla(data, Qt::Key_Return);
         return janela.result();
     });
-    const TRelatorioPreparado r = Mostrar(ModeloPeriodo({}));
+    const TRelatorioPreparado r
+        = Mostrar(ModeloPeriodo(QStringLiteral("chkTotal.Visivel = false; edtLimite.Habilitado = false;")));
     EXPECT_EQ(
         ordem, (QStringList { "edtInicio", "cbxGrupo", "edtLimite", "chkTotal", "btnOk", "btnCancelar" }));
     EXPECT_EQ(Textos(r), (QStringList { "07/03/2024 G2 Grupo G2 9 Não", "Item 7", "Item 8" }));
@@ -317,7 +321,8 @@ TEST_F(DialogoRelatorioTest, TecladoTabNaOrdemDoModeloEnterConfirma)
 
 TEST_F(DialogoRelatorioTest, SemMostrarUsaParametrosDaExecucaoOuValoresIniciais)
 {
-    // "Date - 30" counts days; the text "10" is a number; no dialog appears.
+    // "Date - 30" counts days; the text "10" is a number; no dialog appears and its events
+    // do not run (this aoMostrar would cancel).
     TExecutorModal executor(NenhumaJanela);
     const QByteArray xml = ModeloPeriodo(QStringLiteral("Dialogo.Cancelar();"));
     const QString trintaDias = QDate::currentDate().addDays(-30).toString(QStringLiteral("dd/MM/yyyy"));
