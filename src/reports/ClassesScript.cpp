@@ -152,8 +152,11 @@ TSQL_HavingScript::TSQL_HavingScript() : TSQL_HardScript(std::make_unique<TSQL_H
 // --- the statement builder ---
 
 TSQLScript::TSQLScript(const QString& Dono, const QString& SQLInicial)
-    : m_dono(Dono), m_alvo(SQLInicial), m_sql(std::make_unique<TSQL>(&m_alvo)),
-      m_select(new TSQL_SimpleScript(&m_sql->Select(), this)),
+    : m_dono(Dono), m_alvo(SQLInicial,
+                        RegistroScript::ContextoAtual() && !Dono.isEmpty()
+                            ? RegistroScript::ContextoAtual()->ConjuntoDadosSQL(Dono)
+                            : nullptr),
+      m_sql(std::make_unique<TSQL>(&m_alvo)), m_select(new TSQL_SimpleScript(&m_sql->Select(), this)),
       m_orderBy(new TSQL_SimpleScript(&m_sql->OrderBy(), this)),
       m_groupBy(new TSQL_SimpleScript(&m_sql->GroupBy(), this)),
       m_where(new TSQL_HardScript(&m_sql->Where(), this)),

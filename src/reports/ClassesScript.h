@@ -207,16 +207,31 @@ public:
 
 private:
     /// The statement the builder reads and rewrites.
+    /// With a report dataset it starts from the dataset's statement and gives it the built one.
     class TTextoSQL : public ISQLDataSet
     {
     public:
-        explicit TTextoSQL(QString texto) : m_texto(std::move(texto)) { }
+        TTextoSQL(QString texto, ISQLDataSet* conjunto)
+            : m_texto(conjunto && texto.isEmpty() ? conjunto->SQLText() : std::move(texto)),
+              m_conjunto(conjunto)
+        {
+        }
         QString SQLText() const override { return m_texto; }
-        void DefinirSQLText(const QString& sql) override { m_texto = sql; }
-        void FecharSQL() override { }
+        void DefinirSQLText(const QString& sql) override
+        {
+            m_texto = sql;
+            if (m_conjunto)
+                m_conjunto->DefinirSQLText(sql);
+        }
+        void FecharSQL() override
+        {
+            if (m_conjunto)
+                m_conjunto->FecharSQL();
+        }
 
     private:
         QString m_texto;
+        ISQLDataSet* m_conjunto;
     };
 
     QString m_dono;

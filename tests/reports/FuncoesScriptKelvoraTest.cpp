@@ -313,6 +313,41 @@ TEST_P(FuncoesScriptKelvoraTest, ClassesUsadasPeloScript)
                     .contains(QStringLiteral("Lista vazia.")));
 }
 
+TEST_P(FuncoesScriptKelvoraTest, TSQLReescreveOConjuntoDeDadosDoRelatorio)
+{
+    // The report's script filters and orders its own dataset before the data band reads it;
+    // the builder starts from the template's statement on both passes (page N of M).
+    TModeloRelatorio m = Modelo({});
+    m.AlturaPagina = 2000;
+    m.ConjuntosDados = { { QStringLiteral("Cli"),
+        QStringLiteral(
+            "SELECT IdCliente FROM TbCliente WHERE 1 = 1 /*SQL_WHERE*/ ORDER BY /*SQL_ORDERBY*/") } };
+    m.Script = QStringLiteral("var q = new TSQL('Cli');\n"
+                              "q.Where.Add('Faixa', 'IdCliente >= 200', OL_AND);\n"
+                              "q.OrderBy.AddStr('IdCliente DESC');\n"
+                              "q.MontarSQLDataSet();\n");
+    TBandaModelo dados;
+    dados.Tipo = TTipoBanda::DadosMestre;
+    dados.Nome = QStringLiteral("Linhas");
+    dados.ConjuntoDados = QStringLiteral("Cli");
+    dados.Altura = 5;
+    TObjetoModelo o;
+    o.Nome = QStringLiteral("Id");
+    o.Largura = 100;
+    o.Altura = 5;
+    o.Texto = QStringLiteral("[Cli.\"IdCliente\"] de [TotalPages]");
+    dados.Objetos = { o };
+    m.Bandas.append(dados);
+
+    const TRelatorioPreparado r = TRelatorio(m).Executar(&conexao, parametros);
+    QStringList ids;
+    for (const TPrimitiva& p : r.Paginas.value(0).Primitivas) {
+        if (p.Objeto == QStringLiteral("Id"))
+            ids << p.Texto();
+    }
+    EXPECT_EQ(ids, QStringList({ "300 de 1", "200 de 1" }));
+}
+
 TEST_P(FuncoesScriptKelvoraTest, PesquisasRespondidasPeloTeste)
 {
     QStringList modulos;

@@ -1,5 +1,6 @@
 #include "reports/engine/TPreparador.h"
 
+#include "data/ISQLDataSet.h"
 #include "reports/engine/CodigoBarras.h"
 #include "reports/engine/ErroRelatorio.h"
 #include "reports/engine/FormatoExibicao.h"
@@ -122,6 +123,36 @@ double ComoDouble(const QVariant& v)
 
 } // namespace
 
+namespace {
+
+/// A report dataset as a builder's target: the builder always starts from the template's
+/// statement (a second pass builds the same text again), and a new statement is read when
+/// the data band next opens the dataset.
+class TAlvoSql : public ISQLDataSet
+{
+public:
+    TAlvoSql(TFonteDados& fonte, std::function<void()> fechar)
+        : m_fonte(fonte), m_fechar(std::move(fechar)), m_original(fonte.Sql())
+    {
+    }
+    QString SQLText() const override { return m_original; }
+    void DefinirSQLText(const QString& sql) override
+    {
+        if (sql != m_fonte.Sql()) {
+            m_fonte.DefinirSql(sql);
+            m_fechar();
+        }
+    }
+    void FecharSQL() override { m_fechar(); }
+
+private:
+    TFonteDados& m_fonte;
+    std::function<void()> m_fechar;
+    QString m_original;
+};
+
+} // namespace
+
 class TPreparador::TExecucao : public IContextoExecucaoScript, public IAmbienteDialogo
 {
 public:
@@ -135,6 +166,19 @@ public:
     QHash<QString, QImage> Logos;
 
     const TLista& Parametros() const override { return m_parametros; }
+
+    ISQLDataSet* ConjuntoDadosSQL(const QString& nome) override
+    {
+        const auto fonte = m_fontes.find(nome.toLower());
+        if (fonte == m_fontes.end())
+            return nullptr;
+        auto& alvo = m_alvosSql[fonte->second.get()];
+        if (!alvo) {
+            TFonteDados* f = fonte->second.get();
+            alvo = std::make_unique<TAlvoSql>(*f, [this, f] { FecharFonte(*f); });
+        }
+        return alvo.get();
+    }
 
     QVariant AvaliarExpressao(const QString& expressao) override
     {
@@ -1110,6 +1154,17 @@ private:
     QList<int> m_variaveis;
     QString m_script;
     QHash<QString, int> m_expressoesDinamicas;
+    std::map<TFonteDados*, std::unique_ptr<TAlvoSql>> m_alvosSql;
+
+    void FecharFonte(TFonteDados& fonte)
+    {
+        m_abertas.remove(&fonte);
+        // Columns may move with the new statement.
+        for (auto& [f, coluna] : m_camposResolvidos) {
+            if (f == &fonte)
+                f = nullptr;
+        }
+    }
     bool m_mostrarDialogos = false;
     QWidget* m_paiDialogos = nullptr;
     // After the script engine: the controls die before it.
