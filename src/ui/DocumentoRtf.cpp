@@ -639,7 +639,7 @@ private:
                 return;
             if (byte == '\t')
                 Caractere(QLatin1Char('\t'));
-            else if (byte >= 0x20 || byte == 0)
+            else
                 Caractere(DeCp1252(byte));
             return;
         case TDestino::Fontes:
@@ -684,7 +684,8 @@ private:
 
     void Caractere(QChar c)
     {
-        if (c.isNull())
+        // Control characters (from \u or raw bytes) are no text; the tab is.
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
             return;
         const TEstado& e = Atual();
         if (e.Destino == TDestino::Fontes) {
