@@ -280,9 +280,12 @@ public:
                     ++m_excesso;
                 else
                     m_pilha.append(m_pilha.back());
+                m_inicioGrupo = true;
             } else if (c == '}') {
                 ++i;
                 m_pular = 0;
+                m_inicioGrupo = false;
+                m_estrela = false;
                 if (m_excesso > 0) {
                     --m_excesso;
                 } else if (m_pilha.size() > 1) {
@@ -296,6 +299,8 @@ public:
                 ++i;
                 if (c == '\r' || c == '\n')
                     continue;
+                m_inicioGrupo = false;
+                m_estrela = false;
                 Byte(static_cast<unsigned char>(c));
             }
         }
@@ -348,6 +353,7 @@ private:
             // Raw bytes, braces included: skip them whatever the destination.
             const long long tamanho = temParametro ? std::max(0LL, valor) : 0;
             m_estrela = false;
+            m_inicioGrupo = false;
             return qsizetype(std::min<long long>(n, i + tamanho));
         }
         Palavra(entrada, palavra, temParametro, valor);
@@ -359,10 +365,12 @@ private:
         const char c = m_dados[i];
         ++i;
         if (c == '*') {
-            m_estrela = true;
+            // Marks an ignorable destination only right after a group's brace.
+            m_estrela = m_inicioGrupo;
             return i;
         }
         m_estrela = false;
+        m_inicioGrupo = false;
         if (c == '\'') {
             if (i + 2 > m_dados.size())
                 return m_dados.size();
@@ -428,10 +436,18 @@ private:
     {
         TEstado& e = Atual();
         const bool estrela = std::exchange(m_estrela, false);
+        const bool inicioGrupo = std::exchange(m_inicioGrupo, false);
         if (estrela && entrada.Palavra != TPalavra::Marcador) {
             e.Destino = TDestino::Ignorar;
             return;
         }
+        // A destination word elsewhere than first in a group (the root's own included) is
+        // malformed: ignoring it keeps the text around it.
+        const bool destino = entrada.Palavra == TPalavra::TabelaFontes
+            || entrada.Palavra == TPalavra::TabelaCores || entrada.Palavra == TPalavra::Marcador
+            || entrada.Palavra == TPalavra::DestinoIgnorado;
+        if (destino && !inicioGrupo)
+            return;
         switch (entrada.Palavra) {
         case TPalavra::TabelaFontes:
             e.Destino = TDestino::Fontes;
@@ -804,6 +820,7 @@ private:
     QList<TEstado> m_pilha;
     int m_excesso = 0;
     bool m_estrela = false;
+    bool m_inicioGrupo = false;
     int m_pular = 0;
 
     QHash<int, QString> m_fontes;

@@ -547,6 +547,17 @@ TEST(DocumentoRtf, EscreveCp1252ComoHexaEORestoComoUnicode)
     EXPECT_TRUE(rtf.contains("a\\'e7\\'e3o \\'80 \\u937?")) << rtf.toStdString();
 }
 
+TEST(DocumentoRtf, ImagensNaoSaoEscritas)
+{
+    // Pictures are not part of the subset: the text around them is kept, the picture dropped.
+    auto doc = std::make_unique<QTextDocument>();
+    QTextCursor c(doc.get());
+    c.insertText(QStringLiteral("antes "));
+    c.insertImage(QStringLiteral("logo.png"));
+    c.insertText(QStringLiteral(" depois"));
+    EXPECT_EQ(Texto(*Ler(DocumentoRtf::EscreverRtf(*doc))), TTexto { QStringLiteral("antes  depois") });
+}
+
 TEST(DocumentoRtf, LerEscreverLerODocumentoDoRichEditNaoMuda)
 {
     const auto primeiro = Ler(RichEdit);
@@ -630,6 +641,10 @@ TEST(DocumentoRtf, EntradasHostisDaoOQuePodem)
         { QByteArray(ComNulo, sizeof(ComNulo) - 1), QStringLiteral("ab c") },
         // Text inside an unclosed numbering group is not document text.
         { "{\\rtf1 {\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}x\\par}", QString() },
+        // Destinations and \\* anywhere but first in a group are malformed and ignored.
+        { "{\\rtf1\\fonttbl a\\par}", QStringLiteral("a") },
+        { "{\\rtf1 x\\*\\par y\\par}", QStringLiteral("x\ny") },
+        { "{\\rtf1 a{\\b\\pict b}c\\par}", QStringLiteral("abc") },
         { "{\\rtf}", QString() },
         { "", QString() },
     };
