@@ -1123,15 +1123,18 @@ void LerRtf(const QByteArray& dados, QTextDocument& destino)
     const bool desfazer = destino.isUndoRedoEnabled();
     destino.setUndoRedoEnabled(false);
     destino.clear();
+    // Tab stops every half inch unless the RTF says otherwise, as in a rich edit control.
+    int tabulacao = 720;
     if (!EhRtf(dados)) {
         destino.setPlainText(TextoSimples(dados));
     } else {
         TLeitorRtf leitor(dados, destino);
         leitor.Ler();
-        QTextOption opcao = destino.defaultTextOption();
-        opcao.setTabStopDistance(leitor.Tabulacao() / TwipsPorPixel);
-        destino.setDefaultTextOption(opcao);
+        tabulacao = leitor.Tabulacao();
     }
+    QTextOption opcao = destino.defaultTextOption();
+    opcao.setTabStopDistance(tabulacao / TwipsPorPixel);
+    destino.setDefaultTextOption(opcao);
     destino.setUndoRedoEnabled(desfazer);
     destino.setModified(false);
 }
