@@ -1008,9 +1008,16 @@ private:
             const QTextListFormat::Style estilo = lista->format().style();
             const bool marcador = estilo == QTextListFormat::ListDisc || estilo == QTextListFormat::ListCircle
                 || estilo == QTextListFormat::ListSquare;
-            saida += marcador ? "{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}"
-                              : "{\\pntext " + lista->itemText(bloco).toLatin1() + "\\tab}{\\*\\pn\\pnlvlbody"
-                    + NumeracaoPn(estilo) + "\\pnindent0\\pnstart1{\\pntxta.}}";
+            if (marcador) {
+                saida += "{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}";
+            } else {
+                // The number as text, for readers that do not number paragraphs themselves.
+                saida += "{\\pntext";
+                m_delimitar = true;
+                EscreverTexto(saida, lista->itemText(bloco));
+                saida += "\\tab}{\\*\\pn\\pnlvlbody" + NumeracaoPn(estilo)
+                    + "\\pnindent0\\pnstart1{\\pntxta.}}";
+            }
             m_delimitar = false;
         }
         if (primeira != 0)
