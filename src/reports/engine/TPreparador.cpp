@@ -1095,6 +1095,9 @@ private:
         for (TAgregado& a : m_agregados)
             a.Zerar();
         m_motor.DefinirVariavel(QStringLiteral("PassoFinal"), ultimo);
+        // The title is laid out before its page opens: it is on page 1.
+        m_motor.DefinirVariavel(QStringLiteral("Page"), 1);
+        m_motor.DefinirVariavel(QStringLiteral("Pagina"), 1);
         if (!m_modelo.Script.isEmpty())
             m_motor.Executar(m_script, QStringLiteral("script do relatório"));
         RepublicarDialogos();

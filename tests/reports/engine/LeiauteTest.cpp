@@ -299,6 +299,11 @@ TEST_F(LeiauteTest, PaginaNDeMUsaOTotalDaSegundaPassagem)
     };
     const TRelatorioPreparado r = Preparar(m);
     ASSERT_EQ(r.Paginas.size(), 2);
+    // A title is laid out before its page opens and still knows it is on page 1.
+    TModeloRelatorio comTitulo = m;
+    comTitulo.Bandas.prepend(Banda(TTipoBanda::Titulo, QStringLiteral("Tit"), 5,
+        { Texto(QStringLiteral("T"), 0, 0, 80, 5, QStringLiteral("[Page]/[TotalPages]")) }));
+    EXPECT_EQ(Linhas(Preparar(comTitulo).PaginaComoTexto(0)).first(), "texto 10.0 10.0 80.0x5.0 \"1/2\"");
     EXPECT_EQ(Linhas(r.PaginaComoTexto(0)).last(), "texto 10.0 80.0 80.0x10.0 \"Página 1 de 2\"");
     EXPECT_EQ(Linhas(r.PaginaComoTexto(1)).last(), "texto 10.0 80.0 80.0x10.0 \"Página 2 de 2\"");
     EXPECT_EQ(Linhas(r.PaginaComoTexto(1)).first(), "texto 10.0 10.0 80.0x10.0 \"Item 8\"");
