@@ -552,10 +552,34 @@ TEST_P(RelatoriosEscolaTest, RelatoriosEntreguesLigadosAsJanelas)
         EXPECT_TRUE(descritor->StModelo) << codigo.toStdString();
         EXPECT_EQ(descritor->Formato, QStringLiteral("FR3"));
     }
+    // The administrator may delete a delivered report: its links go with it, the others stay.
+    const auto Vinculos = [&](const QString& codigo) {
+        return conexao
+            .ObterValor(
+                QStringLiteral("SELECT COUNT(*) FROM TbRelatorioFuncionalidade rf INNER JOIN TbRelatorio r "
+                               "ON r.IdRelatorio = rf.IdRelatorio WHERE r.CdRelatorio = '%1'")
+                    .arg(codigo))
+            .toInt();
+    };
+    const int total = EscolaTeste::Contar(conexao, QStringLiteral("TbRelatorioFuncionalidade"));
+    const int doExcluido = Vinculos(QStringLiteral("RelacaoClientesSaldoBaixo"));
+    ASSERT_EQ(doExcluido, 1);
+    acesso.Operador.Login = QStringLiteral("zelador");
+    relatorios.ExcluirRelatorio(QStringLiteral("RelacaoClientesSaldoBaixo"));
+    EXPECT_EQ(EscolaTeste::Contar(conexao, QStringLiteral("TbRelatorioFuncionalidade")), total - doExcluido);
+    EXPECT_EQ(Vinculos(QStringLiteral("RelacaoClientesSaldo")), 1);
+    // The link's deletion is the administrator's: it is in the trail.
+    EXPECT_EQ(
+        conexao
+            .ObterValor(QStringLiteral(
+                "SELECT COUNT(*) FROM TbLog WHERE Operacao = 'D' AND Tabela = 'TbRelatorioFuncionalidade'"))
+            .toInt(),
+        1);
+
     // Delivered with the schema, by nobody: not in the audit trail.
     EXPECT_EQ(conexao
-                  .ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbLog WHERE Tabela IN ('TbRelatorio', "
-                                             "'TbRelatorioFuncionalidade')"))
+                  .ObterValor(QStringLiteral("SELECT COUNT(*) FROM TbLog WHERE Operacao = 'I' AND Tabela IN "
+                                             "('TbRelatorio', 'TbRelatorioFuncionalidade')"))
                   .toInt(),
         0);
 }

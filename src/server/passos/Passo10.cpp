@@ -77,6 +77,26 @@ QStringList InstrucoesPasso10(TMotor motor)
     }
     // The cash movements of an opening, delivered earlier, belong to the cash window.
     l << Vinculo(QStringLiteral("RelacaoMovimentacaoAberturaCaixa"), Funcionalidade::Caixa);
+    // A report goes with its links: the delivered ones are linked, and deleting one must not
+    // stop at the links' foreign key.
+    if (motor == TMotor::SQLite) {
+        l << QStringLiteral(
+            "CREATE TRIGGER \"TR_TbRelatorio_ExcluirVinculos\" BEFORE DELETE ON \"TbRelatorio\" "
+            "FOR EACH ROW BEGIN DELETE FROM \"TbRelatorioFuncionalidade\" "
+            "WHERE \"IdRelatorio\" = OLD.\"IdRelatorio\"; END");
+    } else {
+        l << QStringLiteral(
+            "CREATE FUNCTION \"FnRelatorioExcluirVinculos\"() RETURNS trigger\n"
+            "LANGUAGE plpgsql AS $$\n"
+            "BEGIN\n"
+            "    DELETE FROM \"TbRelatorioFuncionalidade\" WHERE \"IdRelatorio\" = OLD.\"IdRelatorio\";\n"
+            "    RETURN OLD;\n"
+            "END\n"
+            "$$");
+        l << QStringLiteral(
+            "CREATE TRIGGER \"TR_TbRelatorio_ExcluirVinculos\" BEFORE DELETE ON \"TbRelatorio\" "
+            "FOR EACH ROW EXECUTE FUNCTION \"FnRelatorioExcluirVinculos\"()");
+    }
     // The delivered rows come with the schema: nobody's operation, so not in the audit trail.
     l << QStringLiteral(
         "DELETE FROM \"TbLog\" WHERE \"Tabela\" IN ('TbRelatorio', 'TbRelatorioFuncionalidade') "
