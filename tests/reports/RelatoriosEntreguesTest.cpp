@@ -11,6 +11,7 @@
 #include "reports/engine/FormatoExibicao.h"
 #include "reports/engine/TFrmVisualizacaoRelatorio.h"
 #include "server/DadosDemo.h"
+#include "server/passos/Passos.h"
 #include "support/BancoTeste.h"
 #include "support/EscolaTeste.h"
 #include "support/EsquemaTeste.h"
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QMap>
 #include <QPair>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -582,6 +585,48 @@ TEST_P(RelatoriosEscolaTest, RelatoriosEntreguesLigadosAsJanelas)
                                              "('TbRelatorio', 'TbRelatorioFuncionalidade')"))
                   .toInt(),
         0);
+}
+
+/// The step meets a school that already has reports of these codes (its own, or the step's
+/// rows from an earlier run): it keeps them and their history, and adds nothing twice.
+TEST_P(RelatoriosEscolaTest, PassoRespeitaOsRelatoriosQueAEscolaJaTem)
+{
+    // The school renamed one report (the trail records it) and unlinked another.
+    conexao.ExecutarSQL(QStringLiteral("UPDATE TbRelatorio SET NomeRelatorio = 'Saldos da escola' WHERE "
+                                       "CdRelatorio = 'RelacaoClientesSaldo'"));
+    conexao.ExecutarSQL(
+        QStringLiteral("DELETE FROM TbRelatorioFuncionalidade WHERE IdRelatorio = (SELECT "
+                       "IdRelatorio FROM TbRelatorio WHERE CdRelatorio = 'PosicaoEstoqueMinimo')"));
+    const auto contar = [&](const char* sql) {
+        return conexao.ObterValor(QString::fromUtf8(sql)).toInt();
+    };
+    const int relatorios = contar("SELECT COUNT(*) FROM TbRelatorio");
+    const int vinculos = contar("SELECT COUNT(*) FROM TbRelatorioFuncionalidade");
+    const int trilha = contar("SELECT COUNT(*) FROM TbLog");
+    ASSERT_GT(trilha, 0);
+
+    QSqlDatabase db = conexao.Database();
+    ASSERT_TRUE(db.transaction());
+    QSqlQuery q(db);
+    const TMotor motor = GetParam() == Motor::SQLite ? TMotor::SQLite : TMotor::PostgreSQL;
+    for (const QString& sql : EsquemaInterno::InstrucoesPasso10(motor)) {
+        if (sql.startsWith(QLatin1String("CREATE TRIGGER"))
+            || sql.startsWith(QLatin1String("CREATE FUNCTION")))
+            continue; // they exist already
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << "\n" << sql.left(200).toStdString();
+    }
+    ASSERT_TRUE(db.commit());
+
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TbRelatorio"), relatorios);
+    EXPECT_EQ(conexao
+                  .ObterValor(QStringLiteral(
+                      "SELECT NomeRelatorio FROM TbRelatorio WHERE CdRelatorio = 'RelacaoClientesSaldo'"))
+                  .toString(),
+        QStringLiteral("Saldos da escola"));
+    // The link taken away comes back (the step's own row, out of the trail); the trail keeps
+    // everything the school did.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TbRelatorioFuncionalidade"), vinculos + 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TbLog"), trilha);
 }
 
 /// Every delivered report, with the parameters its window or dialog gives, in every format.
