@@ -91,10 +91,14 @@ protected:
         ConectarComEsquemaReal(conexao, *banco);
         DmConexao = &conexao;
         DmControleAcesso2 = &acesso;
+        // The dialog pages are confirmed as shown: prefilled with what the caller passed.
         DefinirExecutorModal([this](QDialog& janela) {
-            if (auto* previa = qobject_cast<TFrmVisualizacaoRelatorio*>(&janela))
+            if (auto* previa = qobject_cast<TFrmVisualizacaoRelatorio*>(&janela)) {
                 previas << previa->Relatorio();
-            return 0;
+                return 0;
+            }
+            ++dialogos;
+            return int(QDialog::Accepted);
         });
     }
 
@@ -125,6 +129,7 @@ protected:
     TDmConexao conexao;
     TDmControleAcesso2 acesso { nullptr, &conexao };
     QList<TRelatorioPreparado> previas;
+    int dialogos = 0;
 };
 
 // ------------------------------------------------------------------------------ small school
@@ -255,7 +260,7 @@ TEST_P(RelatoriosEscolaTest, ListaDeClientesAgrupaESomaPorGrupo)
             [](const TClienteTeste& c) {
                 return QString::fromUtf8(c.Tipo);
             } },
-        { QStringLiteral("turma"), QStringLiteral("Turma"),
+        { QStringLiteral("TURMA"), QStringLiteral("Turma"),
             [](const TClienteTeste& c) {
                 return c.Turma ? QString::fromUtf8(c.Turma) : QStringLiteral("(sem turma)");
             } },
@@ -298,6 +303,8 @@ TEST_P(RelatoriosEscolaTest, ListaDeClientesAgrupaESomaPorGrupo)
         EXPECT_EQ(Texto(r, QStringLiteral("TotalGeralSaldo")), Dinheiro(total));
         EXPECT_EQ(Texto(r, QStringLiteral("Subtitulo")), QStringLiteral("Agrupado por ") + caso.Titulo);
     }
+    // Each run from the menu asked for its grouping first.
+    EXPECT_EQ(dialogos, int(std::size(casos)));
 }
 
 TEST_P(RelatoriosEscolaTest, SaldoBaixoListaExatamenteAsContasAbaixoDoLimite)
