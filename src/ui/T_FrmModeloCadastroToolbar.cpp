@@ -523,7 +523,11 @@ void T_FrmModeloCadastroToolbar::actRelatoriosExecute()
         || !qobject_cast<QTabWidget*>(
             pagina->parentWidget() ? pagina->parentWidget()->parentWidget() : nullptr))
         return;
-    if (!qobject_cast<T_FrmModeloCadastro*>(window()))
+    // Inside the main window's MDI area window() is the main window: look up the parents.
+    QWidget* cadastro = pagina;
+    while (cadastro && !qobject_cast<T_FrmModeloCadastro*>(cadastro))
+        cadastro = cadastro->parentWidget();
+    if (!cadastro)
         return;
     if (ExecutorRelatorios())
         ExecutorRelatorios()(*this);

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -336,6 +338,33 @@ TEST_F(CadastroTest, DireitosDoUsuario)
                 QStringLiteral("Você não tem permissão para acessar as informações deste formulário."));
         }
     }
+}
+
+TEST_F(CadastroTest, F10AbreOsRelatoriosTambemDentroDaAreaMdi)
+{
+    // Run top-level and as a sub-window of a main window, where window() is the main window.
+    QStringList chamadas;
+    T_FrmModeloCadastroToolbar::DefinirExecutorRelatorios(
+        [&chamadas](T_FrmModeloCadastroToolbar& t) { chamadas << t.window()->objectName(); });
+    {
+        TFrmFornecedorTeste solta(&conexao, FuncFornecedor);
+        solta.Toolbar->actRelatorios->setVisible(true);
+        solta.show();
+        Tecla(&solta, Qt::Key_F10);
+        QMainWindow principal;
+        principal.setObjectName(QStringLiteral("Principal"));
+        auto* area = new QMdiArea(&principal);
+        principal.setCentralWidget(area);
+        auto* janela = new TFrmFornecedorTeste(&conexao, FuncFornecedor);
+        janela->Toolbar->actRelatorios->setVisible(true);
+        area->addSubWindow(janela);
+        principal.show();
+        janela->show();
+        area->setActiveSubWindow(area->subWindowList().constFirst());
+        Tecla(janela, Qt::Key_F10);
+    }
+    T_FrmModeloCadastroToolbar::DefinirExecutorRelatorios({});
+    EXPECT_EQ(chamadas, QStringList({ "FrmFornecedorTeste", "Principal" }));
 }
 
 TEST_F(CadastroTest, AcaoCustomSegueSeuSlotETecla)
