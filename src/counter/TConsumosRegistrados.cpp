@@ -60,6 +60,17 @@ TConsumosRegistrados::TConsumosRegistrados(QWidget* Pagina, T_DmModeloConexao* C
     Pagina->layout()->addWidget(Toolbar);
     Toolbar->OcultarComandosCadastro();
     Toolbar->actLocalizar->setVisible(true);
+    // The reports linked to the window start from the period and canteen on screen.
+    Toolbar->actRelatorios->setVisible(true);
+    Toolbar->DefinirExecucao(Toolbar->actRelatorios, [this] {
+        TLista& p = Toolbar->ParametrosRelatorio;
+        p.Clear();
+        p.Add(QStringLiteral("DataInicial"), DateEditDataInicial->date());
+        p.Add(QStringLiteral("DataFinal"), DateEditDataFinal->date());
+        const QVariant cantina = RxDBLookupComboCantina->currentData();
+        p.Add(QStringLiteral("IdCantina"), cantina.isValid() && !cantina.isNull() ? cantina.toInt() : 0);
+        Toolbar->actRelatoriosExecute();
+    });
 
     auto* filtro = new QHBoxLayout;
     RxDBLookupComboCantina = CriarCombo(Pagina, "RxDBLookupComboCantina");

@@ -139,6 +139,7 @@ QWidget* TFrmProduto::CriarPaginaProduto()
     barra->actLocalizarPesquisaAnterior->setVisible(true);
     barra->actLocalizarPesquisaProximo->setVisible(true);
     barra->actAuditoria->setVisible(true);
+    barra->actRelatorios->setVisible(true);
     barra->DefinirExecucao(barra->actAuditoria, [this] {
         TDataSet* d = DmProduto->dts;
         MostrarAuditoria(d->FieldByName(QStringLiteral("NomeProduto"))->AsString(),

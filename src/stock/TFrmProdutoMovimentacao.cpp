@@ -155,6 +155,7 @@ void TFrmProdutoMovimentacao::CriarPaginaMovimentacao()
 
     T_FrmModeloCadastroToolbar* t = ToolbarProdutoMovimentacao;
     t->actAuditoria->setVisible(true);
+    t->actRelatorios->setVisible(true);
     t->DefinirExecucao(t->actAuditoria, [this] { actAuditoriaMovimentacaoExecute(); });
     t->DefinirExecucao(t->actDataSetInsert, [this] { actInserirMovimentacaoExecute(); });
     t->actCustom1->setText(QStringLiteral("F11-Concluir movimentação"));
