@@ -292,7 +292,8 @@ void TFrmParametroGlobal::MostrarCabecalho()
 
 bool TFrmParametroGlobal::eventFilter(QObject* Objeto, QEvent* Evento)
 {
-    if (Objeto == RichEditCabecalho->viewport() && Evento->type() == QEvent::MouseButtonDblClick) {
+    if (RichEditCabecalho && Objeto == RichEditCabecalho->viewport()
+        && Evento->type() == QEvent::MouseButtonDblClick) {
         ExecutarProtegido(this, [this] { EditarCabecalho(); });
         return true;
     }

@@ -55,7 +55,7 @@ public:
 
     TFraDBImage* FraLogotipoEsquerda;
     TFraDBImage* FraLogotipoDireita;
-    QTextEdit* RichEditCabecalho;
+    QTextEdit* RichEditCabecalho = nullptr;
     TDBEdit* EditProxyServidor;
     TDBEdit* EditProxyPorta;
     TDBEdit* EditProxyUsername;

@@ -534,7 +534,7 @@ bool TFrmRichEdit::event(QEvent* Evento)
 
 bool TFrmRichEdit::eventFilter(QObject* Objeto, QEvent* Evento)
 {
-    if (Objeto == Editor->viewport()) {
+    if (Editor && Objeto == Editor->viewport()) {
         const auto arquivos = [](const QMimeData* dados) {
             QStringList lista;
             if (dados && dados->hasUrls())

@@ -75,7 +75,7 @@ public:
     QMenu* VariaveisMenu;
     QToolBar* ToolBar;
     TReguaTexto* Ruler;
-    QTextEdit* Editor;
+    QTextEdit* Editor = nullptr;
     QStatusBar* StatusBar;
     /// Line and column, the modified mark, and an empty panel.
     QLabel* PainelPosicao;
