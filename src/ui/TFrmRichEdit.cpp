@@ -532,37 +532,55 @@ bool TFrmRichEdit::event(QEvent* Evento)
     return QDialog::event(Evento);
 }
 
+bool TFrmRichEdit::SoltarArquivos(QEvent* Evento)
+{
+    const auto arquivos = [](const QMimeData* dados) {
+        QStringList lista;
+        if (dados && dados->hasUrls())
+            for (const QUrl& url : dados->urls())
+                if (url.isLocalFile())
+                    lista << url.toLocalFile();
+        return lista;
+    };
+    if (Evento->type() == QEvent::DragEnter || Evento->type() == QEvent::DragMove) {
+        auto* arraste = static_cast<QDragMoveEvent*>(Evento);
+        if (arquivos(arraste->mimeData()).isEmpty())
+            return false;
+        arraste->acceptProposedAction();
+        return true;
+    }
+    if (Evento->type() != QEvent::Drop)
+        return false;
+    auto* soltura = static_cast<QDropEvent*>(Evento);
+    const QStringList lista = arquivos(soltura->mimeData());
+    if (lista.isEmpty())
+        return false;
+    // Only the first file counts; the drop is finished whatever happens.
+    soltura->acceptProposedAction();
+    ExecutarProtegido(this, [this, arquivo = lista.first()] {
+        if (ConfirmarSalvar())
+            CarregarArquivo(arquivo);
+    });
+    return true;
+}
+
+void TFrmRichEdit::dragEnterEvent(QDragEnterEvent* Evento)
+{
+    if (!SoltarArquivos(Evento))
+        QDialog::dragEnterEvent(Evento);
+}
+
+void TFrmRichEdit::dropEvent(QDropEvent* Evento)
+{
+    if (!SoltarArquivos(Evento))
+        QDialog::dropEvent(Evento);
+}
+
 bool TFrmRichEdit::eventFilter(QObject* Objeto, QEvent* Evento)
 {
-    if (Editor && Objeto == Editor->viewport()) {
-        const auto arquivos = [](const QMimeData* dados) {
-            QStringList lista;
-            if (dados && dados->hasUrls())
-                for (const QUrl& url : dados->urls())
-                    if (url.isLocalFile())
-                        lista << url.toLocalFile();
-            return lista;
-        };
-        if (Evento->type() == QEvent::DragEnter || Evento->type() == QEvent::DragMove) {
-            auto* arraste = static_cast<QDragMoveEvent*>(Evento);
-            if (!arquivos(arraste->mimeData()).isEmpty()) {
-                arraste->acceptProposedAction();
-                return true;
-            }
-        } else if (Evento->type() == QEvent::Drop) {
-            auto* soltura = static_cast<QDropEvent*>(Evento);
-            const QStringList lista = arquivos(soltura->mimeData());
-            if (!lista.isEmpty()) {
-                // Only the first file counts; the drop is finished whatever happens.
-                soltura->acceptProposedAction();
-                ExecutarProtegido(this, [this, arquivo = lista.first()] {
-                    if (ConfirmarSalvar())
-                        CarregarArquivo(arquivo);
-                });
-                return true;
-            }
-        }
-    }
+    // Files dropped on the text are the window's, not text to insert.
+    if (Editor && Objeto == Editor->viewport() && SoltarArquivos(Evento))
+        return true;
     return QDialog::eventFilter(Objeto, Evento);
 }
 
@@ -660,8 +678,9 @@ void TFrmRichEdit::AlinhamentoClick(QAction* Botao)
         return;
     static const Qt::Alignment porValor[] = { Qt::AlignLeft | Qt::AlignAbsolute,
         Qt::AlignRight | Qt::AlignAbsolute, Qt::AlignHCenter, Qt::AlignJustify };
-    const int valor = Botao->data().toInt();
-    Editor->setAlignment(porValor[qBound(0, valor, 3)]);
+    QTextBlockFormat formato;
+    formato.setAlignment(porValor[qBound(0, Botao->data().toInt(), 3)]);
+    Editor->textCursor().mergeBlockFormat(formato);
 }
 
 void TFrmRichEdit::BulletsButtonClick()

@@ -145,6 +145,8 @@ protected:
     bool event(QEvent* Evento) override;
     void showEvent(QShowEvent* Evento) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    void dragEnterEvent(QDragEnterEvent* Evento) override;
+    void dropEvent(QDropEvent* Evento) override;
 
 public slots:
     /// Esc, "&Fechar" and the close box: the save question, then the window closes.
@@ -169,6 +171,8 @@ private:
     void InserirVariavel(const QString& Legenda);
     void MarcadorSolto(QLabel* Marcador);
     bool Procurar(const QString& Texto);
+    /// A file dragged or dropped on the window or the text; false for anything else.
+    bool SoltarArquivos(QEvent* Evento);
 
     QString m_titulo;
     QByteArray m_copiaTexto;
