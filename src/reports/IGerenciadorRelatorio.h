@@ -13,4 +13,11 @@ public:
     virtual ~IGerenciadorRelatorio() = default;
     /// Runs the descriptor's template with the parameters and shows it in the preview.
     virtual void Executar(const TRelatorioGeral& Descritor, const TLista* Parametros) = 0;
+    /// Writes the descriptor's template, as stored, to a file.
+    virtual void ExportarParaArquivo(const TRelatorioGeral& Descritor, const QString& Arquivo) = 0;
+    /// Loads the descriptor's template; Script receives the report's script unless
+    /// SomenteCarregar is set (then it is emptied).
+    virtual void ObterScript(const TRelatorioGeral& Descritor, bool SomenteCarregar, QString& Script) = 0;
+    /// Replaces the [expressions] of a text by their values.
+    virtual void ResolverExpressoes(const QString& Texto, QString& Resultado) = 0;
 };

@@ -3,6 +3,7 @@
 #include "access/TDmControleAcesso2.h"
 #include "cash/RelatorioCaixa.h"
 #include "counter/TDmLancamentoConsumo.h"
+#include "reports/FuncoesScriptKelvora.h"
 #include "reports/MenuRelatorios.h"
 #include "reports/TDmRelatorioGeral.h"
 #include "reports/engine/RegistroScript.h"
@@ -45,4 +46,5 @@ void RegistrarRelatorios()
     });
     T_FrmModeloCadastroToolbar::DefinirExecutorRelatorios(&MenuRelatorios::Abrir);
     RegistrarVariaveis();
+    FuncoesScriptKelvora::Registrar();
 }

@@ -13,6 +13,11 @@ public:
     explicit TGerenciadorRelatorio(T_DmModeloConexao* conexao);
 
     void Executar(const TRelatorioGeral& Descritor, const TLista* Parametros) override;
+    void ExportarParaArquivo(const TRelatorioGeral& Descritor, const QString& Arquivo) override;
+    void ObterScript(const TRelatorioGeral& Descritor, bool SomenteCarregar, QString& Script) override;
+    /// Evaluates in the current report run when called from one, else with the parameters
+    /// of this manager's last run.
+    void ResolverExpressoes(const QString& Texto, QString& Resultado) override;
     const TLista& ListaParametros() const { return m_parametros; }
 
 private:

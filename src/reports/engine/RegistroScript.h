@@ -6,6 +6,7 @@
 #include <functional>
 
 struct QMetaObject;
+class ISQLDataSet;
 class TLista;
 
 /// What a function may ask of the report run that calls it.
@@ -18,6 +19,9 @@ public:
     /// Evaluates one report expression (without brackets) in the run's current state.
     /// Raises ERelatorio when it cannot be compiled or fails.
     virtual QVariant AvaliarExpressao(const QString& expressao) = 0;
+    /// A dataset of the report, for builders that rewrite its statement before it is read
+    /// (it starts from the template's statement); nullptr when the report has no such dataset.
+    virtual ISQLDataSet* ConjuntoDadosSQL(const QString& nome) = 0;
 };
 
 /// A function offered to report scripts and expressions. Its declaration and description

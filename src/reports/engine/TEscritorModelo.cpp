@@ -104,6 +104,43 @@ void EscreverBanda(QXmlStreamWriter& xml, const TBandaModelo& b)
     xml.writeEndElement();
 }
 
+void Pixels(QXmlStreamWriter& xml, const QString& nome, int valor)
+{
+    xml.writeAttribute(nome, QString::number(valor));
+}
+
+void EscreverDialogo(QXmlStreamWriter& xml, const TDialogoModelo& d)
+{
+    xml.writeStartElement(QStringLiteral("dialogo"));
+    xml.writeAttribute(QStringLiteral("nome"), d.Nome);
+    Atributo(xml, QStringLiteral("titulo"), d.Titulo);
+    Pixels(xml, QStringLiteral("largura"), d.Largura);
+    Pixels(xml, QStringLiteral("altura"), d.Altura);
+    Atributo(xml, QStringLiteral("aoMostrar"), d.AoMostrar);
+    Atributo(xml, QStringLiteral("aoConfirmar"), d.AoConfirmar);
+    for (const TControleDialogoModelo& c : d.Controles) {
+        xml.writeStartElement(QStringLiteral("controle"));
+        xml.writeAttribute(QStringLiteral("tipo"), NomeTipoControle(c.Tipo));
+        xml.writeAttribute(QStringLiteral("nome"), c.Nome);
+        Pixels(xml, QStringLiteral("x"), c.X);
+        Pixels(xml, QStringLiteral("y"), c.Y);
+        Pixels(xml, QStringLiteral("largura"), c.Largura);
+        Pixels(xml, QStringLiteral("altura"), c.Altura);
+        Atributo(xml, QStringLiteral("texto"), c.Texto);
+        Atributo(xml, QStringLiteral("titulo"), c.Titulo);
+        Atributo(xml, QStringLiteral("parametro"), c.Parametro);
+        Atributo(xml, QStringLiteral("valor"), c.Valor);
+        Atributo(xml, QStringLiteral("sql"), c.Sql);
+        Atributo(xml, QStringLiteral("itens"), c.Itens);
+        if (c.Resultado != TResultadoBotao::Nenhum)
+            xml.writeAttribute(QStringLiteral("resultado"),
+                c.Resultado == TResultadoBotao::Ok ? QStringLiteral("ok") : QStringLiteral("cancelar"));
+        Atributo(xml, QStringLiteral("aoClicar"), c.AoClicar);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
 } // namespace
 
 QByteArray TEscritorModelo::Escrever(const TModeloRelatorio& m)
@@ -144,6 +181,8 @@ QByteArray TEscritorModelo::Escrever(const TModeloRelatorio& m)
         xml.writeCDATA(m.Script);
         xml.writeEndElement();
     }
+    for (const TDialogoModelo& d : m.Dialogos)
+        EscreverDialogo(xml, d);
     for (const TBandaModelo& b : m.Bandas)
         EscreverBanda(xml, b);
     xml.writeEndElement();

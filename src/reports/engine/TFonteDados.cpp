@@ -10,6 +10,16 @@ TFonteDados::TFonteDados(QString nome, QString sql, T_DmModeloConexao* conexao)
 
 TFonteDados::~TFonteDados() = default;
 
+void TFonteDados::DefinirSql(const QString& sql)
+{
+    m_sql = sql;
+    m_dataset.reset();
+    m_colunas.clear();
+    m_indices.clear();
+    m_linhas.clear();
+    m_atual = 0;
+}
+
 void TFonteDados::Abrir(const std::function<QVariant(const QString&)>& valor, const QString& relatorio)
 {
     if (!m_dataset) {

@@ -22,6 +22,9 @@ public:
     ~TFonteDados();
 
     const QString& Nome() const { return m_nome; }
+    const QString& Sql() const { return m_sql; }
+    /// A new statement for the next Abrir; the rows read so far are dropped.
+    void DefinirSql(const QString& sql);
     /// Runs the statement. `valor` gives each ":Nome" parameter's value; a name it does not
     /// know (returns an invalid QVariant) raises ERelatorio naming the dataset and the
     /// parameter. Errors of the database raise ERelatorio with the engine's message.

@@ -53,6 +53,8 @@ public:
                 modelo.Script = m_xml.readElementText();
             else if (nome == u"banda")
                 modelo.Bandas.append(LerBanda());
+            else if (nome == u"dialogo")
+                modelo.Dialogos.append(LerDialogo());
             else
                 Falhar(QStringLiteral("elemento desconhecido \"%1\"").arg(nome.toString()));
         }
@@ -88,6 +90,20 @@ private:
         const double valor = texto.toDouble(&ok);
         if (!ok || valor < 0 || valor > 10000)
             Falhar(QStringLiteral("o valor \"%1\" de \"%2\" não é uma medida válida em milímetros")
+                       .arg(texto.toString(), atributo),
+                m_onde);
+        return valor;
+    }
+
+    int Pixels(const QString& atributo, int padrao)
+    {
+        const auto texto = m_xml.attributes().value(atributo);
+        if (texto.isEmpty())
+            return padrao;
+        bool ok = false;
+        const int valor = texto.toInt(&ok);
+        if (!ok || valor < 0 || valor > 10000)
+            Falhar(QStringLiteral("o valor \"%1\" de \"%2\" não é uma medida válida em pixels")
                        .arg(texto.toString(), atributo),
                 m_onde);
         return valor;
@@ -242,6 +258,66 @@ private:
         return o;
     }
 
+    TDialogoModelo LerDialogo()
+    {
+        TDialogoModelo d;
+        d.Nome = Texto(QStringLiteral("nome"));
+        m_onde = QStringLiteral("diálogo \"%1\"").arg(d.Nome);
+        d.Titulo = Texto(QStringLiteral("titulo"));
+        d.Largura = Pixels(QStringLiteral("largura"), d.Largura);
+        d.Altura = Pixels(QStringLiteral("altura"), d.Altura);
+        d.AoMostrar = Texto(QStringLiteral("aoMostrar"));
+        d.AoConfirmar = Texto(QStringLiteral("aoConfirmar"));
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"controle")
+                d.Controles.append(LerControle(d.Nome));
+            else
+                Falhar(QStringLiteral("elemento desconhecido \"%1\"").arg(m_xml.name().toString()), m_onde);
+        }
+        if (m_xml.hasError())
+            ErroXml();
+        m_onde.clear();
+        return d;
+    }
+
+    TControleDialogoModelo LerControle(const QString& dialogo)
+    {
+        TControleDialogoModelo c;
+        c.Nome = Texto(QStringLiteral("nome"));
+        m_onde = QStringLiteral("controle \"%1\" do diálogo \"%2\"").arg(c.Nome, dialogo);
+        const QString tipo = Texto(QStringLiteral("tipo"));
+        bool conhecido = false;
+        for (int i = 0; i <= int(TTipoControleDialogo::Botao); ++i) {
+            if (NomeTipoControle(TTipoControleDialogo(i)) == tipo) {
+                c.Tipo = TTipoControleDialogo(i);
+                conhecido = true;
+            }
+        }
+        if (!conhecido)
+            Falhar(QStringLiteral("tipo de controle desconhecido \"%1\"").arg(tipo), m_onde);
+        c.X = Pixels(QStringLiteral("x"), 0);
+        c.Y = Pixels(QStringLiteral("y"), 0);
+        c.Largura = Pixels(QStringLiteral("largura"), 0);
+        c.Altura = Pixels(QStringLiteral("altura"), 0);
+        c.Texto = Texto(QStringLiteral("texto"));
+        c.Titulo = Texto(QStringLiteral("titulo"));
+        c.Parametro = Texto(QStringLiteral("parametro"));
+        c.Valor = Texto(QStringLiteral("valor"));
+        c.Sql = Texto(QStringLiteral("sql"));
+        c.Itens = Texto(QStringLiteral("itens"));
+        c.AoClicar = Texto(QStringLiteral("aoClicar"));
+        const QString resultado = Texto(QStringLiteral("resultado"));
+        if (resultado == u"ok")
+            c.Resultado = TResultadoBotao::Ok;
+        else if (resultado == u"cancelar")
+            c.Resultado = TResultadoBotao::Cancelar;
+        else if (!resultado.isEmpty())
+            Falhar(QStringLiteral("resultado de botão desconhecido \"%1\"").arg(resultado), m_onde);
+        m_xml.skipCurrentElement();
+        m_onde = QStringLiteral("diálogo \"%1\"").arg(dialogo);
+        return c;
+    }
+
     QXmlStreamReader m_xml;
     QString m_nome;
     QString m_onde;
@@ -316,6 +392,25 @@ void TLeitorModelo::Validar(const TModeloRelatorio& m, const QString& nomeRelato
                     QStringLiteral("objeto \"%1\" da banda \"%2\"").arg(o.Nome, b.Nome),
                     QStringLiteral("a banda de detalhe \"%1\" do sub-relatório não existe")
                         .arg(o.BandaSubRelatorio));
+        }
+    }
+    // Dialogs and their controls are globals of the run's script by name: one name each
+    // within a dialog (a later dialog's "btnOk" takes the name over when it is built).
+    QStringList nomesDialogo;
+    for (const TDialogoModelo& d : m.Dialogos) {
+        if (d.Nome.isEmpty() || nomesDialogo.contains(d.Nome, Qt::CaseInsensitive))
+            FalharValidacao(relatorio, QStringLiteral("diálogo \"%1\"").arg(d.Nome),
+                QStringLiteral("cada diálogo precisa de um nome único"));
+        nomesDialogo.append(d.Nome);
+    }
+    for (const TDialogoModelo& d : m.Dialogos) {
+        QStringList nomes = nomesDialogo;
+        for (const TControleDialogoModelo& c : d.Controles) {
+            if (c.Nome.isEmpty() || nomes.contains(c.Nome, Qt::CaseInsensitive))
+                FalharValidacao(relatorio,
+                    QStringLiteral("controle \"%1\" do diálogo \"%2\"").arg(c.Nome, d.Nome),
+                    QStringLiteral("cada controle precisa de um nome único no diálogo"));
+            nomes.append(c.Nome);
         }
     }
     for (const TBandaModelo& b : m.Bandas) {

@@ -63,3 +63,24 @@ QString NomeTipoObjeto(TTipoObjeto tipo)
     }
     return {};
 }
+
+QString NomeTipoControle(TTipoControleDialogo tipo)
+{
+    switch (tipo) {
+    case TTipoControleDialogo::Rotulo:
+        return QStringLiteral("rotulo");
+    case TTipoControleDialogo::Texto:
+        return QStringLiteral("texto");
+    case TTipoControleDialogo::Data:
+        return QStringLiteral("data");
+    case TTipoControleDialogo::Combo:
+        return QStringLiteral("combo");
+    case TTipoControleDialogo::Caixa:
+        return QStringLiteral("caixa");
+    case TTipoControleDialogo::ListaMarcacao:
+        return QStringLiteral("listaMarcacao");
+    case TTipoControleDialogo::Botao:
+        return QStringLiteral("botao");
+    }
+    return {};
+}

@@ -120,6 +120,52 @@ struct TVariavelModelo
     bool operator==(const TVariavelModelo&) const = default;
 };
 
+enum class TTipoControleDialogo { Rotulo, Texto, Data, Combo, Caixa, ListaMarcacao, Botao };
+
+/// What a button does besides its script: nothing, or closing its dialog.
+enum class TResultadoBotao { Nenhum, Ok, Cancelar };
+
+/// One control of a dialog page. Positions and sizes in pixels from the dialog's top-left
+/// corner.
+struct TControleDialogoModelo
+{
+    TTipoControleDialogo Tipo = TTipoControleDialogo::Rotulo;
+    QString Nome;
+    int X = 0, Y = 0, Largura = 0, Altura = 0;
+    /// Caption of a label, check box or button.
+    QString Texto;
+    /// Caption of a check list's frame.
+    QString Titulo;
+    /// The run variable the control's value defines on OK.
+    QString Parametro;
+    /// Expression giving the initial value (a run parameter of the same name overrides it).
+    QString Valor;
+    /// Combo box and check list: rows of (value or id, caption); a dataset's name or SQL text.
+    QString Sql;
+    /// Combo box: "Caption=value;Caption=value".
+    QString Itens;
+    TResultadoBotao Resultado = TResultadoBotao::Nenhum;
+    QString AoClicar;
+
+    bool operator==(const TControleDialogoModelo&) const = default;
+};
+
+/// A dialog page shown before the data is read (interactive runs only); its controls give
+/// the run's parameters.
+struct TDialogoModelo
+{
+    QString Nome;
+    QString Titulo;
+    int Largura = 360, Altura = 200; ///< pixels
+    /// Runs before the dialog shows; may answer it (Dialogo.Confirmar()).
+    QString AoMostrar;
+    /// Runs on OK, before the values are taken.
+    QString AoConfirmar;
+    QList<TControleDialogoModelo> Controles;
+
+    bool operator==(const TDialogoModelo&) const = default;
+};
+
 /// A report template: page setup, datasets, variables, script and bands.
 struct TModeloRelatorio
 {
@@ -133,6 +179,8 @@ struct TModeloRelatorio
     QList<TVariavelModelo> Variaveis;
     /// Functions and state shared by the events and expressions of the report.
     QString Script;
+    /// Shown in order before the data is read.
+    QList<TDialogoModelo> Dialogos;
     QList<TBandaModelo> Bandas;
 
     double LarguraUtil() const { return LarguraPagina - MargemEsquerda - MargemDireita; }
@@ -145,3 +193,4 @@ struct TModeloRelatorio
 
 QString NomeTipoBanda(TTipoBanda tipo);
 QString NomeTipoObjeto(TTipoObjeto tipo);
+QString NomeTipoControle(TTipoControleDialogo tipo);

@@ -24,6 +24,7 @@ public:
 
     std::function<QVariant(int)> Campo;
     std::function<QVariant(int)> Agregado;
+    bool Abortado = false;
 
     Q_INVOKABLE QVariant c(int indice) const { return Protegido(Campo, indice); }
     Q_INVOKABLE QVariant a(int indice) const { return Protegido(Agregado, indice); }
@@ -37,6 +38,10 @@ public:
         // C++ exceptions must not cross the script engine's frames.
         try {
             return ParaScript(f->Executar(argumentos));
+        } catch (const EAbort&) {
+            // Unwind the script, then abort the run quietly once outside it.
+            Abortado = true;
+            m_engine->throwError(QStringLiteral("relatório cancelado"));
         } catch (const EKelvora& e) {
             m_engine->throwError(e.Mensagem());
         } catch (const std::exception& e) {
@@ -189,6 +194,10 @@ QJSValue TMotorScript::Vigiado(const TCompilado& c, const std::function<QJSValue
     if (externo)
         m_vigia->Terminar();
     --m_profundidade;
+    if (externo && m_ponte->Abortado) {
+        m_ponte->Abortado = false;
+        throw EAbort();
+    }
     if (externo && m_vigia->Interrompido()) {
         m_engine->setInterrupted(false);
         throw ERelatorio(QStringLiteral("O script do relatório \"%1\" foi interrompido (%2): passou de %3 "

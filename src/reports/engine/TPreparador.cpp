@@ -1,18 +1,23 @@
 #include "reports/engine/TPreparador.h"
 
+#include "data/ISQLDataSet.h"
 #include "reports/engine/CodigoBarras.h"
 #include "reports/engine/ErroRelatorio.h"
 #include "reports/engine/FormatoExibicao.h"
 #include "reports/engine/MedidaTexto.h"
 #include "reports/engine/ObjetosScript.h"
 #include "reports/engine/RegistroScript.h"
+#include "reports/engine/TDialogoRelatorio.h"
 #include "reports/engine/TExpressaoTexto.h"
 #include "reports/engine/TFonteDados.h"
 #include "reports/engine/TLeitorModelo.h"
 #include "reports/engine/TMotorScript.h"
 #include "util/Money.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QJSEngine>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
@@ -118,12 +123,42 @@ double ComoDouble(const QVariant& v)
 
 } // namespace
 
-class TPreparador::TExecucao : public IContextoExecucaoScript
+namespace {
+
+/// A report dataset as a builder's target: the builder always starts from the template's
+/// statement (a second pass builds the same text again), and a new statement is read when
+/// the data band next opens the dataset.
+class TAlvoSql : public ISQLDataSet
+{
+public:
+    TAlvoSql(TFonteDados& fonte, std::function<void()> fechar)
+        : m_fonte(fonte), m_fechar(std::move(fechar)), m_original(fonte.Sql())
+    {
+    }
+    QString SQLText() const override { return m_original; }
+    void DefinirSQLText(const QString& sql) override
+    {
+        if (sql != m_fonte.Sql()) {
+            m_fonte.DefinirSql(sql);
+            m_fechar();
+        }
+    }
+    void FecharSQL() override { m_fechar(); }
+
+private:
+    TFonteDados& m_fonte;
+    std::function<void()> m_fechar;
+    QString m_original;
+};
+
+} // namespace
+
+class TPreparador::TExecucao : public IContextoExecucaoScript, public IAmbienteDialogo
 {
 public:
     TExecucao(const TModeloRelatorio& modelo, T_DmModeloConexao* conexao, const TLista& parametros,
         const QString& nome)
-        : m_modelo(modelo), m_conexao(conexao), m_parametros(parametros),
+        : m_modelo(modelo), m_conexao(conexao), m_parametros(parametros), m_parametrosChamador(parametros),
           m_nome(nome.isEmpty() ? modelo.Nome : nome), m_motor(m_nome)
     {
     }
@@ -131,6 +166,19 @@ public:
     QHash<QString, QImage> Logos;
 
     const TLista& Parametros() const override { return m_parametros; }
+
+    ISQLDataSet* ConjuntoDadosSQL(const QString& nome) override
+    {
+        const auto fonte = m_fontes.find(nome.toLower());
+        if (fonte == m_fontes.end())
+            return nullptr;
+        auto& alvo = m_alvosSql[fonte->second.get()];
+        if (!alvo) {
+            TFonteDados* f = fonte->second.get();
+            alvo = std::make_unique<TAlvoSql>(*f, [this, f] { FecharFonte(*f); });
+        }
+        return alvo.get();
+    }
 
     QVariant AvaliarExpressao(const QString& expressao) override
     {
@@ -175,6 +223,7 @@ public:
         m_motor.DefinirVariavel(QStringLiteral("NomeRelatorio"), m_nome);
         m_motor.DefinirVariavel(QStringLiteral("TituloRelatorio"), m_modelo.Titulo);
 
+        ExecutarDialogos();
         Passo(!m_duasPassagens);
         if (m_duasPassagens) {
             const int total = int(m_saida.Paginas.size());
@@ -186,6 +235,79 @@ public:
     }
 
     void DefinirLimiteTempo(int ms) { m_motor.DefinirLimiteTempo(ms); }
+
+    void DefinirDialogos(bool mostrar, QWidget* pai)
+    {
+        m_mostrarDialogos = mostrar;
+        m_paiDialogos = pai;
+    }
+
+    // --- dialog pages ---
+
+    QString NomeRelatorio() const override { return m_nome; }
+
+    std::optional<QVariant> Parametro(const QString& nome) const override
+    {
+        for (int i = 0; i < m_parametrosChamador.Count(); ++i) {
+            if (m_parametrosChamador.getNome(i).compare(nome, Qt::CaseInsensitive) == 0)
+                return m_parametrosChamador.Value(i);
+        }
+        return std::nullopt;
+    }
+
+    QVariant AvaliarValor(const QString& expressao, bool data, const QString& onde) override
+    {
+        const qsizetype agregados = m_tradutor.Agregados().size();
+        QString js;
+        try {
+            js = m_tradutor.Traduzir(expressao);
+        } catch (const ESintaxeExpressao& e) {
+            ErroSintaxe(expressao, onde, e.Motivo);
+        }
+        if (m_tradutor.Agregados().size() != agregados)
+            throw ERelatorio(QStringLiteral("O relatório \"%1\" não pode calcular totais em \"%2\" (%3): os "
+                                            "dados ainda não foram lidos.")
+                                 .arg(m_nome, expressao, onde));
+        m_camposResolvidos.resize(size_t(m_tradutor.Campos().size()), { nullptr, -1 });
+        if (data) {
+            // Day numbers, as the templates' authors count dates: "Date - 30".
+            const QString hoje = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+            js = QStringLiteral("(function(Date, Data) { return (%1\n); })(%2, %2)").arg(js, hoje);
+        }
+        return m_motor.Avaliar(m_motor.CompilarExpressao(js, expressao, onde));
+    }
+
+    TLinhasConsulta Consultar(const QString& conjuntoOuSql, const QString& onde) override
+    {
+        const TConjuntoDadosModelo* conjunto = m_modelo.ConjuntoDados(conjuntoOuSql.trimmed());
+        TFonteDados fonte(
+            conjunto ? conjunto->Nome : onde, conjunto ? conjunto->Sql : conjuntoOuSql, m_conexao);
+        const TBandaModelo semBanda;
+        fonte.Abrir([&](const QString& nome) { return ValorParametro(nome, semBanda); }, m_nome);
+        TLinhasConsulta linhas;
+        linhas.Colunas = fonte.Colunas();
+        for (int l = 0; l < fonte.Linhas(); ++l) {
+            fonte.IrPara(l);
+            QVariantList linha;
+            for (int c = 0; c < linhas.Colunas.size(); ++c)
+                linha.append(fonte.Valor(c));
+            linhas.Linhas.append(linha);
+        }
+        return linhas;
+    }
+
+    int CompilarScript(const QString& codigo, const QString& onde) override
+    {
+        return CompilarEvento(codigo, onde);
+    }
+    void ExecutarScript(int codigo) override { m_motor.ExecutarEvento(codigo, nullptr, nullptr); }
+
+    void PublicarObjeto(const QString& nome, QObject* objeto) override
+    {
+        QJSEngine::setObjectOwnership(objeto, QJSEngine::CppOwnership);
+        m_motor.DefinirVariavel(nome, QVariant::fromValue(objeto));
+        m_objetosDialogo.insert(nome, objeto);
+    }
 
 private:
     // --- compiling ---
@@ -909,6 +1031,7 @@ private:
         m_motor.DefinirVariavel(QStringLiteral("PassoFinal"), ultimo);
         if (!m_modelo.Script.isEmpty())
             m_motor.Executar(m_script, QStringLiteral("script do relatório"));
+        RepublicarDialogos();
         for (qsizetype i = 0; i < m_modelo.Variaveis.size(); ++i)
             m_motor.DefinirVariavel(m_modelo.Variaveis[i].Nome, m_motor.Avaliar(m_variaveis[i]));
         m_cabecalhoPagina = m_rodapePagina = nullptr;
@@ -942,10 +1065,79 @@ private:
         FecharPagina();
     }
 
+    /// Before the passes: the report's script runs once (dialog events call its functions),
+    /// then each dialog in order, so a dialog's SQL may read the values of those before it.
+    /// Shown, a dialog's values are what the user left; not shown, each parameter takes the
+    /// caller's value or else the control's initial value. Controls exist whenever widgets
+    /// can (so expressions may read them) and live until the run ends.
+    void ExecutarDialogos()
+    {
+        if (m_modelo.Dialogos.isEmpty())
+            return;
+        if (!m_modelo.Script.isEmpty())
+            m_motor.Executar(m_script, QStringLiteral("script do relatório"));
+        const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+        const bool mostrar = m_mostrarDialogos && widgets;
+        for (const TDialogoModelo& d : m_modelo.Dialogos) {
+            if (widgets) {
+                auto dialogo = std::make_unique<TDialogoRelatorio>(d, *this, m_paiDialogos);
+                dialogo->PreencherValoresIniciais();
+                if (mostrar) {
+                    if (!dialogo->Executar())
+                        throw ERelatorioCancelado();
+                    for (const auto& [nome, valor] : dialogo->Valores())
+                        DefinirValorDialogo(nome, valor);
+                }
+                m_dialogos.push_back(std::move(dialogo));
+            }
+            if (mostrar)
+                continue;
+            for (const TControleDialogoModelo& c : d.Controles) {
+                if (!c.Parametro.isEmpty() && TDialogoRelatorio::TemValor(c.Tipo))
+                    DefinirValorDialogo(c.Parametro, TDialogoRelatorio::ValorSemDialogo(c, *this, d.Nome));
+            }
+        }
+    }
+
+    /// A dialog value wins over the caller's parameter of the same name: datasets and
+    /// functions read it from the run's list, expressions as a variable.
+    void DefinirValorDialogo(const QString& nome, const QVariant& valor)
+    {
+        TLista novos;
+        novos.PermitirRepeticao = true;
+        bool trocado = false;
+        for (int i = 0; i < m_parametros.Count(); ++i) {
+            const bool mesmo = !trocado && m_parametros.getNome(i).compare(nome, Qt::CaseInsensitive) == 0;
+            novos.Add(m_parametros.getNome(i), mesmo ? valor : m_parametros.Value(i));
+            trocado = trocado || mesmo;
+        }
+        if (!trocado)
+            novos.Add(nome, valor);
+        novos.PermitirRepeticao = m_parametros.PermitirRepeticao;
+        novos.CaseSensitive = m_parametros.CaseSensitive;
+        m_parametros = novos;
+        m_valoresDialogo.insert(nome, valor);
+        m_motor.DefinirVariavel(nome, valor);
+    }
+
+    /// The report's script runs again at each pass: the dialogs' objects and values must
+    /// stay what they were.
+    void RepublicarDialogos()
+    {
+        for (auto it = m_objetosDialogo.cbegin(); it != m_objetosDialogo.cend(); ++it) {
+            if (it.value())
+                m_motor.DefinirVariavel(it.key(), QVariant::fromValue(it.value().data()));
+        }
+        for (auto it = m_valoresDialogo.cbegin(); it != m_valoresDialogo.cend(); ++it)
+            m_motor.DefinirVariavel(it.key(), it.value());
+    }
+
     // Copies: a run must not depend on the caller keeping its template and list alive.
     const TModeloRelatorio m_modelo;
     T_DmModeloConexao* m_conexao;
-    const TLista m_parametros;
+    /// The caller's list, then with the dialogs' values.
+    TLista m_parametros;
+    const TLista m_parametrosChamador;
     QString m_nome;
     TMotorScript m_motor;
     TTradutorExpressao m_tradutor;
@@ -962,6 +1154,23 @@ private:
     QList<int> m_variaveis;
     QString m_script;
     QHash<QString, int> m_expressoesDinamicas;
+    std::map<TFonteDados*, std::unique_ptr<TAlvoSql>> m_alvosSql;
+
+    void FecharFonte(TFonteDados& fonte)
+    {
+        m_abertas.remove(&fonte);
+        // Columns may move with the new statement.
+        for (auto& [f, coluna] : m_camposResolvidos) {
+            if (f == &fonte)
+                f = nullptr;
+        }
+    }
+    bool m_mostrarDialogos = false;
+    QWidget* m_paiDialogos = nullptr;
+    // After the script engine: the controls die before it.
+    std::vector<std::unique_ptr<TDialogoRelatorio>> m_dialogos;
+    QHash<QString, QPointer<QObject>> m_objetosDialogo;
+    QHash<QString, QVariant> m_valoresDialogo;
 
     TRelatorioPreparado m_saida;
     const TBandaModelo* m_cabecalhoPagina = nullptr;
@@ -989,6 +1198,11 @@ void TPreparador::DefinirLogo(const QString& nome, const QImage& imagem)
 void TPreparador::DefinirLimiteTempo(int ms)
 {
     m_execucao->DefinirLimiteTempo(ms);
+}
+
+void TPreparador::DefinirDialogos(bool mostrar, QWidget* pai)
+{
+    m_execucao->DefinirDialogos(mostrar, pai);
 }
 
 TRelatorioPreparado TPreparador::Preparar()

@@ -10,6 +10,7 @@
 #include <memory>
 
 class T_DmModeloConexao;
+class QWidget;
 
 /// Lays a template out into a prepared report: runs the datasets, evaluates expressions and
 /// events, measures growing text once and places bands on pages. Page breaks always make
@@ -25,7 +26,12 @@ public:
 
     void DefinirLogo(const QString& nome, const QImage& imagem);
     void DefinirLimiteTempo(int ms);
-    /// Raises ERelatorio (template, expression, dataset or script at fault, by name).
+    /// The template's dialog pages are shown (parented to `pai`) when `mostrar`; otherwise
+    /// (the default) each of their parameters takes the run parameter or its initial value.
+    /// A dialog the user cancels ends Preparar with ERelatorioCancelado.
+    void DefinirDialogos(bool mostrar, QWidget* pai = nullptr);
+    /// Raises ERelatorio (template, expression, dataset or script at fault, by name), or
+    /// ERelatorioCancelado when a dialog was cancelled.
     TRelatorioPreparado Preparar();
 
 private:

@@ -1,5 +1,6 @@
 #include "reports/engine/TRelatorio.h"
 
+#include "reports/engine/ErroRelatorio.h"
 #include "reports/engine/TEscritorModelo.h"
 #include "reports/engine/TFrmVisualizacaoRelatorio.h"
 #include "reports/engine/TLeitorModelo.h"
@@ -21,9 +22,11 @@ QByteArray TRelatorio::ParaXml() const
     return TEscritorModelo::Escrever(m_modelo);
 }
 
-TRelatorioPreparado TRelatorio::Executar(T_DmModeloConexao* conexao, const TLista& parametros) const
+TRelatorioPreparado TRelatorio::Executar(
+    T_DmModeloConexao* conexao, const TLista& parametros, TDialogosExecucao dialogos, QWidget* pai) const
 {
     TPreparador preparador(m_modelo, conexao, parametros, m_nome);
+    preparador.DefinirDialogos(dialogos == TDialogosExecucao::Mostrar, pai);
     for (auto it = m_logos.cbegin(); it != m_logos.cend(); ++it)
         preparador.DefinirLogo(it.key(), it.value());
     if (m_limiteMs > 0)
@@ -33,6 +36,12 @@ TRelatorioPreparado TRelatorio::Executar(T_DmModeloConexao* conexao, const TList
 
 void TRelatorio::Visualizar(T_DmModeloConexao* conexao, const TLista& parametros, QWidget* pai) const
 {
-    TFrmVisualizacaoRelatorio janela(Executar(conexao, parametros), pai);
+    TRelatorioPreparado preparado;
+    try {
+        preparado = Executar(conexao, parametros, TDialogosExecucao::Mostrar, pai);
+    } catch (const ERelatorioCancelado&) {
+        return;
+    }
+    TFrmVisualizacaoRelatorio janela(std::move(preparado), pai);
     ExecutarModal(janela);
 }

@@ -12,6 +12,10 @@
 class T_DmModeloConexao;
 class QWidget;
 
+/// Whether a run shows the template's dialog pages. Hidden, each of their parameters takes
+/// the run parameter of that name or the control's initial value.
+enum class TDialogosExecucao { Ocultar, Mostrar };
+
 /// A report ready to run: its template, the logos the caller supplies and the script time
 /// limit. A run takes a connection and the named parameter list and gives the prepared
 /// report that the preview, the printer and the exports read.
@@ -31,8 +35,11 @@ public:
     void DefinirLimiteTempo(int ms) { m_limiteMs = ms; }
 
     /// Raises ERelatorio with a message naming the report and the band, object or dataset.
-    TRelatorioPreparado Executar(T_DmModeloConexao* conexao, const TLista& parametros) const;
-    /// Runs and shows the preview window (modal, through ExecutarModal).
+    /// With the dialogs shown, a cancelled dialog raises ERelatorioCancelado (silent).
+    TRelatorioPreparado Executar(T_DmModeloConexao* conexao, const TLista& parametros,
+        TDialogosExecucao dialogos = TDialogosExecucao::Ocultar, QWidget* pai = nullptr) const;
+    /// Shows the dialog pages, runs and shows the preview window (modal, through
+    /// ExecutarModal). A cancelled dialog ends it quietly.
     void Visualizar(T_DmModeloConexao* conexao, const TLista& parametros, QWidget* pai = nullptr) const;
 
 private:
