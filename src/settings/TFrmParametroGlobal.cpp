@@ -55,7 +55,7 @@ TFrmParametroGlobal::TFrmParametroGlobal(QWidget* parent, T_DmModeloConexao* con
 {
     setObjectName(QStringLiteral("FrmParametroGlobal"));
     setWindowTitle(QStringLiteral("Parâmetros globais"));
-    resize(640, 470);
+    resize(780, 500);
     DmParametroGlobal = new TDmParametroGlobal(this, conexao);
     DmParametroGlobal->dts->Open();
 

@@ -1,6 +1,7 @@
 #include "ui/TFrmRichEdit.h"
 
 #include "ui/Dialogos.h"
+#include "ui/DocumentoRtf.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/TReguaTexto.h"
 #include "ui/TratamentoErros.h"
@@ -31,12 +32,10 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStringDecoder>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTextList>
@@ -49,42 +48,38 @@ const QString TituloConfirmacao = QStringLiteral("Mensagem de confirmação");
 const QString FiltroArquivos = QStringLiteral("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT");
 constexpr int Margem = 6;
 
-// ------------------------------------------------------------------------------------ RTF
-// The two points where the editor meets the RTF reader and writer.
+/// Why an RTF text cannot be read, or empty when it can. The reader itself never fails (it
+/// keeps what it read up to a fault); a text whose groups do not close, as a file cut short,
+/// would silently lose its end, so it is refused here.
+QString ProblemaRtf(const QByteArray& Rtf)
+{
+    if (!DocumentoRtf::EhRtf(Rtf))
+        return Rtf.contains('\0') ? QStringLiteral("não é um texto RTF nem um texto simples") : QString();
+    int nivel = 0;
+    for (qsizetype i = 0; i < Rtf.size(); ++i) {
+        const char c = Rtf.at(i);
+        if (c == '\\')
+            ++i; // an escaped brace or backslash is text
+        else if (c == '{')
+            ++nivel;
+        else if (c == '}' && --nivel < 0)
+            break;
+    }
+    if (nivel != 0)
+        return QStringLiteral("o texto RTF está incompleto ou danificado (os grupos \"{ }\" não se fecham)");
+    return {};
+}
 
-/// Reads Rtf into Documento; raises EKelvora when the text cannot be read.
+/// Reads Rtf (or plain text) into Documento, replacing its content.
 void LerRtf(QTextDocument& Documento, const QByteArray& Rtf)
 {
-    // Until the reader is wired, the text is shown as it is.
-    Documento.setPlainText(QString::fromLatin1(Rtf));
+    DocumentoRtf::LerRtf(Rtf, Documento);
 }
 
-/// The document as RTF; raises when it holds something RTF cannot carry.
+/// The document as RTF.
 QByteArray EscreverRtf(const QTextDocument& Documento)
 {
-    return Documento.toPlainText().toLatin1();
-}
-
-// ------------------------------------------------------------------------------------
-
-bool EhRtf(const QByteArray& Dados)
-{
-    return Dados.trimmed().startsWith("{\\rtf");
-}
-
-/// A plain text file: UTF-8 when it is valid UTF-8, Windows-1252 otherwise.
-QString TextoSimples(const QByteArray& Dados)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texto = utf8(Dados);
-    if (!utf8.hasError())
-        return texto;
-    QString latino;
-    latino.reserve(Dados.size());
-    // Windows-1252 differs from Latin-1 only in 0x80-0x9F, which text files rarely hold.
-    for (char c : Dados)
-        latino += QChar(uchar(c));
-    return latino;
+    return DocumentoRtf::EscreverRtf(Documento);
 }
 
 /// The editing area: a gutter of 6 pixels at both sides of the text.
@@ -160,6 +155,40 @@ QIcon IconeImpressora()
     });
 }
 
+QIcon IconeCortar()
+{
+    return IconeDesenhado([](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawLine(4, 1, 10, 10);
+        p.drawLine(11, 1, 5, 10);
+        p.drawEllipse(QRectF(1.5, 10.5, 4, 4));
+        p.drawEllipse(QRectF(9.5, 10.5, 4, 4));
+    });
+}
+
+QIcon IconeCopiar()
+{
+    return IconeDesenhado([](QPainter& p) {
+        p.fillRect(1, 1, 9, 10, Qt::white);
+        p.drawRect(1, 1, 8, 10);
+        p.fillRect(6, 5, 9, 10, Qt::white);
+        p.drawRect(6, 5, 8, 10);
+        for (int y : { 8, 10, 12 })
+            p.drawLine(8, y, 12, y);
+    });
+}
+
+QIcon IconeColar()
+{
+    return IconeDesenhado([](QPainter& p) {
+        p.fillRect(2, 2, 11, 13, QColor(190, 150, 90));
+        p.drawRect(2, 2, 11, 13);
+        p.fillRect(5, 1, 5, 3, QColor(120, 120, 120));
+        p.fillRect(6, 6, 8, 9, Qt::white);
+        p.drawRect(6, 6, 8, 9);
+    });
+}
+
 /// "Font Name|Select font name": the part before the bar is the tooltip, the part after it
 /// the status bar text; without a bar both are the whole hint.
 void DefinirDica(QObject* Alvo, const QString& Dica)
@@ -183,7 +212,7 @@ TFrmRichEdit::TFrmRichEdit(QWidget* Dono) : QDialog(Dono)
     setObjectName(QStringLiteral("FrmRichEdit"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setAcceptDrops(true);
-    resize(640, 480);
+    resize(800, 500);
     if (!Dono || Dono->isWindow())
         move(261, 167);
 
@@ -313,9 +342,9 @@ void TFrmRichEdit::CriarAcoes()
     FilePrintCmd->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), IconeImpressora()));
     EditUndoCmd->setIcon(
         QIcon::fromTheme(QStringLiteral("edit-undo"), estilo->standardIcon(QStyle::SP_ArrowBack)));
-    EditCutCmd->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut")));
-    EditCopyCmd->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
-    EditPasteCmd->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
+    EditCutCmd->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut"), IconeCortar()));
+    EditCopyCmd->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), IconeCopiar()));
+    EditPasteCmd->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste"), IconeColar()));
 
     const auto formato = [this](const char* nome, const char* dica, const QIcon& icone) {
         auto* botao = new QAction(icone, QString::fromLatin1(dica).section(QLatin1Char('|'), 0, 0), this);
@@ -450,32 +479,14 @@ void TFrmRichEdit::PrepararFormulario(const QString& Titulo, QIODevice& Texto,
         item->setStatusTip(dica);
         item->setToolTip(dica);
     }
-    // A text that cannot be read is refused before the window opens, not after.
-    QTextDocument prova;
-    if (!m_copiaTexto.isEmpty())
-        CarregarTextoRtf(prova, m_copiaTexto);
 }
 
 void TFrmRichEdit::CarregarTextoRtf(QTextDocument& Documento, const QByteArray& Rtf)
 {
-    if (Rtf.trimmed().isEmpty()) {
-        Documento.clear();
-        return;
-    }
-    // Read aside, so a failure leaves the document as it was.
-    QTextDocument lido;
-    lido.setDefaultFont(Documento.defaultFont());
-    try {
-        LerRtf(lido, Rtf);
-    } catch (const EKelvora& e) {
-        throw EKelvora(QStringLiteral("O texto não pôde ser lido: não é um texto RTF válido.\n\nDetalhes: ")
-            + e.Mensagem());
-    }
-    QTextCursor cursor(&Documento);
-    Documento.clear();
-    cursor.insertFragment(QTextDocumentFragment(&lido));
-    // The fragment does not carry the first paragraph's format.
-    QTextCursor(&Documento).setBlockFormat(lido.begin().blockFormat());
+    const QString problema = ProblemaRtf(Rtf);
+    if (!problema.isEmpty())
+        throw EKelvora(QStringLiteral("O texto não pôde ser lido: ") + problema + QLatin1Char('.'));
+    LerRtf(Documento, Rtf);
 }
 
 QByteArray TFrmRichEdit::GerarTextoRtf(const QTextDocument& Documento)
@@ -491,8 +502,16 @@ void TFrmRichEdit::DefinirLegenda()
 void TFrmRichEdit::CarregarCopia()
 {
     m_copiaCarregada = true;
-    Editor->clear();
-    CarregarTextoRtf(*Editor->document(), m_copiaTexto);
+    const QString problema = ProblemaRtf(m_copiaTexto);
+    if (!problema.isEmpty())
+        // The caller's text stays as it is unless the user saves: show what can be read.
+        Dialogos().MensagemBotoes(windowTitle(),
+            QStringLiteral(
+                "O texto \"%1\" não pôde ser lido por inteiro: %2.\nO editor mostra o que foi possível "
+                "ler; o texto gravado só muda se você salvar.")
+                .arg(m_titulo, problema),
+            TTipoMensagem::Aviso, { QStringLiteral("OK") }, 0, 0, false);
+    LerRtf(*Editor->document(), m_copiaTexto);
     // The first character's format for the tool bar: select it and drop the selection.
     QTextCursor cursor(Editor->document());
     cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
@@ -824,12 +843,9 @@ void TFrmRichEdit::CarregarArquivo(const QString& Arquivo)
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EKelvora(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
                            .arg(Arquivo, arquivo.errorString()));
-    const QByteArray dados = arquivo.readAll();
-    if (EhRtf(dados)) {
-        CarregarTextoRtf(*Editor->document(), dados);
-    } else {
-        Editor->setPlainText(TextoSimples(dados));
-    }
+    // RTF, or plain text (UTF-8, or Windows-1252 when not valid UTF-8).
+    CarregarTextoRtf(*Editor->document(), arquivo.readAll());
+    Editor->document()->clearUndoRedoStacks();
     Editor->moveCursor(QTextCursor::Start);
     Editor->setFocus();
     Editor->document()->setModified(false);

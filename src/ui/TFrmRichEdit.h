@@ -59,8 +59,10 @@ public:
     void PrepararFormulario(const QString& Titulo, QIODevice& Texto,
         const TArrayMenuVariaveisPersonalizadas& Variaveis, TAoSalvarTexto AoSalvar);
 
-    /// Reads an RTF text into a document. Raises EKelvora with a clear message when the text
-    /// is not RTF that can be read; the document is then left as it was.
+    /// Reads an RTF text (or plain text: UTF-8, or Windows-1252) into a document, replacing its
+    /// content. Raises EKelvora with a clear message when the text cannot be read (RTF whose
+    /// groups do not close, as a file cut short; binary data); the document is then left as
+    /// it was.
     static void CarregarTextoRtf(QTextDocument& Documento, const QByteArray& Rtf);
     /// The document as RTF.
     static QByteArray GerarTextoRtf(const QTextDocument& Documento);

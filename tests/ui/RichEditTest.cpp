@@ -551,3 +551,203 @@ TEST_F(RichEditTest, EditarTextoAbreModalComACopiaEDevolveORtf)
 }
 
 } // namespace
+
+namespace {
+
+/// What a word processor writes for a short letterhead: style sheet, document info, font and
+/// colour tables, a centred bold title in another font and size, coloured and underlined
+/// words, a right-aligned italic line, a two-cell table and a bulleted list.
+const QByteArray TextoProcessador = QByteArray(
+    "{\\rtf1\\ansi\\deff3\\adeflang1025\n"
+    "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}{\\f1\\froman\\fprq2\\fcharset2 Symbol;}"
+    "{\\f3\\fswiss\\fprq2\\fcharset0 Liberation Sans{\\*\\falt Arial};}{\\f4\\froman\\fprq2\\fcharset0 "
+    "Liberation Serif;}}\n"
+    "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green51\\blue153;\\red204\\green0\\blue0;}\n"
+    "{\\stylesheet{\\s0\\snext0\\ql\\widctlpar\\hyphpar0\\ltrpar\\f4\\fs24\\lang1046 Normal;}"
+    "{\\*\\cs15\\snext15 Strong;}}\n"
+    "{\\*\\generator LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2}\n"
+    "{\\info{\\title Cabe\\'e7alho}{\\author Secretaria}{\\creatim\\yr2026\\mo3\\dy2\\hr9\\min5}}\n"
+    "\\deftab709\\viewscale100\\paperh16838\\paperw11906\\margl1134\\margr1134\\margt1134\\margb1134\n"
+    "{\\*\\pgdsctbl{\\pgdsc0\\pgdscuse451\\pgwsxn11906\\pghsxn16838\\marglsxn1134\\margrsxn1134 Default "
+    "Page Style;}}\n"
+    "\\sectd\\pgwsxn11906\\pghsxn16838\\marglsxn1134\\margrsxn1134\\ftnbj\\fet\\pgndec"
+    "\\pard\\plain \\s0\\qc\\widctlpar\\f4\\fs24\\lang1046{\\b\\f3\\fs32\\cf2 Col\\'e9gio Santa Helena}\n"
+    "\\par \\pard\\plain \\s0\\qj\\widctlpar\\f4\\fs24{\\rtlch \\ltrch\\loch Cantina com }{\\ul\\cf3 "
+    "alimenta\\'e7\\'e3o saud\\'e1vel}{ e pre\\'e7o justo \\u8212\\'3f sempre.}\n"
+    "\\par \\pard\\plain \\s0\\qr\\widctlpar\\f4\\fs20{\\i Curitiba/PR}\n"
+    "\\par \\trowd\\trql\\trleft0\\ltrrow\\trpaddft3\\trpaddl55\\clbrdrl\\brdrs\\brdrw10\\cellx4819"
+    "\\clbrdrl\\brdrs\\brdrw10\\cellx9638\n"
+    "\\pard\\plain \\intbl\\f4\\fs24 Telefone\\cell\\pard\\plain \\intbl\\f4\\fs24 (41) "
+    "3333-0000\\cell\\row\n"
+    "\\pard\\plain \\s0\\ql\\widctlpar\\f4\\fs24{\\listtext\\pard\\plain "
+    "\\'b7\\tab}\\ilvl0\\ls1\\fi-360\\li720 "
+    "Lanches\n"
+    "\\par {\\listtext\\pard\\plain \\'b7\\tab}\\ilvl0\\ls1\\fi-360\\li720 Sucos\n"
+    "\\par }");
+
+} // namespace
+
+TEST_F(RichEditTest, FormatosDoEditorVoltamIguaisAoReabrir)
+{
+    auto e = Abrir();
+    QTextCursor c(e->Editor->document());
+    QTextBlockFormat centro;
+    centro.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centro);
+    QTextCharFormat titulo;
+    titulo.setFontFamilies({ QStringLiteral("Serif") });
+    titulo.setFontPointSize(18);
+    titulo.setFontWeight(QFont::Bold);
+    titulo.setForeground(QColor(0, 51, 153));
+    c.insertText(QStringLiteral("Colégio Santa Helena"), titulo);
+    QTextBlockFormat direita;
+    direita.setAlignment(Qt::AlignRight);
+    c.insertBlock(direita);
+    QTextCharFormat italico;
+    italico.setFontItalic(true);
+    italico.setFontUnderline(true);
+    italico.setFontPointSize(10);
+    c.insertText(QStringLiteral("Cantina — “alimentação” € 5"), italico);
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("Recuado"), QTextCharFormat());
+    e->Editor->setTextCursor(c);
+    e->DefinirRecuosParagrafo({ 36, 18, 9 });
+    e->FileSaveCmd->trigger();
+    ASSERT_EQ(salvos.size(), 1);
+    const QByteArray rtf = salvos[0];
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    for (char ch : rtf)
+        ASSERT_LT(uchar(ch), 0x80) << "RTF is 7-bit text";
+
+    auto reaberto = Abrir(rtf);
+    QTextDocument* d = reaberto->Editor->document();
+    ASSERT_EQ(d->blockCount(), 3);
+    EXPECT_EQ(d->toPlainText(), QStringLiteral("Colégio Santa Helena\nCantina — “alimentação” € 5\nRecuado"));
+    QTextBlock b = d->begin();
+    EXPECT_TRUE(b.blockFormat().alignment() & Qt::AlignHCenter);
+    QTextCharFormat f = b.begin().fragment().charFormat();
+    EXPECT_EQ(f.fontFamilies().toStringList().value(0), QStringLiteral("Serif"));
+    EXPECT_EQ(f.fontPointSize(), 18);
+    EXPECT_EQ(f.fontWeight(), QFont::Bold);
+    EXPECT_EQ(f.foreground().color(), QColor(0, 51, 153));
+    b = b.next();
+    EXPECT_TRUE(b.blockFormat().alignment() & Qt::AlignRight);
+    f = b.begin().fragment().charFormat();
+    EXPECT_TRUE(f.fontItalic());
+    EXPECT_TRUE(f.fontUnderline());
+    EXPECT_EQ(f.fontPointSize(), 10);
+    // The ruler reads the indents back as they were set.
+    QTextCursor ultimo(d->lastBlock());
+    reaberto->Editor->setTextCursor(ultimo);
+    const TFrmRichEdit::TRecuos r = reaberto->RecuosParagrafo();
+    EXPECT_EQ(r.Primeira, 36);
+    EXPECT_EQ(r.Esquerda, 18);
+    EXPECT_EQ(r.Direita, 9);
+    EXPECT_EQ(reaberto->Ruler->FirstInd->x(), 50);
+    EXPECT_EQ(reaberto->Ruler->LeftInd->x(), 74);
+    EXPECT_FALSE(d->isModified());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+}
+
+TEST_F(RichEditTest, TextoDeProcessadorDeTextoImportado)
+{
+    auto e = Abrir();
+    dialogos.ResponderArquivo(Arquivo(QStringLiteral("timbre.rtf"), TextoProcessador));
+    e->FileOpenCmd->trigger();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+    QTextDocument* d = e->Editor->document();
+    const QString texto = d->toPlainText();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Colégio Santa Helena\n"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cantina com alimentação saudável e preço justo — sempre.")))
+        << texto.toStdString();
+    // The table's cells are kept as text; nothing of the tables of styles or fonts shows.
+    EXPECT_TRUE(texto.contains(QStringLiteral("Telefone"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("(41) 3333-0000"))) << texto.toStdString();
+    for (const char* fora : { "Normal", "Strong", "LibreOffice", "Secretaria", "Times New Roman", "Default" })
+        EXPECT_FALSE(texto.contains(QString::fromLatin1(fora))) << fora;
+
+    QTextBlock titulo = d->begin();
+    EXPECT_TRUE(titulo.blockFormat().alignment() & Qt::AlignHCenter);
+    const QTextCharFormat ft = titulo.begin().fragment().charFormat();
+    EXPECT_EQ(ft.fontFamilies().toStringList().value(0), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(ft.fontPointSize(), 16);
+    EXPECT_EQ(ft.fontWeight(), QFont::Bold);
+    EXPECT_EQ(ft.foreground().color(), QColor(0, 51, 153));
+    QTextBlock corpo = titulo.next();
+    EXPECT_TRUE(corpo.blockFormat().alignment() & Qt::AlignJustify);
+    bool sublinhado = false;
+    for (auto it = corpo.begin(); !it.atEnd(); ++it)
+        if (it.fragment().text().contains(QStringLiteral("saudável"))) {
+            sublinhado = it.fragment().charFormat().fontUnderline()
+                && it.fragment().charFormat().foreground().color() == QColor(204, 0, 0);
+            EXPECT_EQ(it.fragment().charFormat().fontFamilies().toStringList().value(0),
+                QStringLiteral("Liberation Serif"));
+            EXPECT_EQ(it.fragment().charFormat().fontPointSize(), 12);
+        }
+    EXPECT_TRUE(sublinhado);
+    QTextBlock cidade = corpo.next();
+    EXPECT_EQ(cidade.text(), QStringLiteral("Curitiba/PR"));
+    EXPECT_TRUE(cidade.blockFormat().alignment() & Qt::AlignRight);
+    EXPECT_TRUE(cidade.begin().fragment().charFormat().fontItalic());
+    EXPECT_EQ(cidade.begin().fragment().charFormat().fontPointSize(), 10);
+    // The bulleted list stays a list.
+    int marcados = 0;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        if (b.textList() && (b.text() == QStringLiteral("Lanches") || b.text() == QStringLiteral("Sucos")))
+            ++marcados;
+    EXPECT_EQ(marcados, 2);
+
+    // Saved and read again, nothing is lost.
+    e->FileSaveCmd->trigger();
+    ASSERT_EQ(salvos.size(), 1);
+    QTextDocument relido;
+    TFrmRichEdit::CarregarTextoRtf(relido, salvos[0]);
+    EXPECT_EQ(relido.toPlainText(), texto);
+    EXPECT_EQ(relido.begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(RichEditTest, TextoIlegivelDizPorqueENaoMudaNada)
+{
+    struct Caso
+    {
+        const char* nome;
+        QByteArray dados;
+    };
+    const Caso casos[] = {
+        { "cortado.rtf", TextoProcessador.left(TextoProcessador.size() * 4 / 5) },
+        { "sobra.rtf", QByteArray("{\\rtf1 texto}}") },
+        { "binario.rtf", QByteArray("PK\x03\x04\x00\x00 documento compactado", 28) },
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        erros.clear();
+        auto e = Abrir();
+        Digitar(*e, QStringLiteral("fica como estava"));
+        dialogos.ResponderBotao(1).ResponderArquivo(Arquivo(QString::fromLatin1(caso.nome), caso.dados));
+        e->FileOpenCmd->trigger();
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(erros[0].startsWith(QStringLiteral("O texto não pôde ser lido: ")))
+            << erros[0].toStdString();
+        EXPECT_EQ(e->Editor->toPlainText(), QStringLiteral("fica como estava"));
+        QTextDocument d;
+        d.setPlainText(QStringLiteral("antes"));
+        EXPECT_THROW(TFrmRichEdit::CarregarTextoRtf(d, caso.dados), EKelvora);
+        EXPECT_EQ(d.toPlainText(), QStringLiteral("antes"));
+    }
+    // Escaped braces are text, not groups.
+    QTextDocument chaves;
+    TFrmRichEdit::CarregarTextoRtf(chaves, QByteArray("{\\rtf1 a \\{ b \\} c \\\\}"));
+    EXPECT_EQ(chaves.toPlainText(), QStringLiteral("a { b } c \\"));
+
+    // A stored text cut short: the editor says so, shows what it can, and stores nothing.
+    dialogos.ResponderBotao(0);
+    auto e = Abrir(TextoProcessador.left(TextoProcessador.size() * 4 / 5));
+    ASSERT_FALSE(dialogos.Chamadas().empty());
+    EXPECT_TRUE(dialogos.Chamadas().back().Texto.startsWith(
+        QStringLiteral("O texto \"Cabeçalho\" não pôde ser lido por inteiro: o texto RTF está incompleto")))
+        << dialogos.Chamadas().back().Texto.toStdString();
+    EXPECT_TRUE(e->Editor->toPlainText().startsWith(QStringLiteral("Colégio Santa Helena")));
+    EXPECT_FALSE(e->Editor->document()->isModified());
+    e->close();
+    EXPECT_TRUE(salvos.isEmpty());
+}
