@@ -55,7 +55,7 @@ TFrmParametroGlobal::TFrmParametroGlobal(QWidget* parent, T_DmModeloConexao* con
 {
     setObjectName(QStringLiteral("FrmParametroGlobal"));
     setWindowTitle(QStringLiteral("Parâmetros globais"));
-    resize(780, 500);
+    resize(880, 520);
     DmParametroGlobal = new TDmParametroGlobal(this, conexao);
     DmParametroGlobal->dts->Open();
 
@@ -214,9 +214,11 @@ QWidget* TFrmParametroGlobal::CriarComprovante()
     ComboBoxTipoImpressao = new QComboBox(pagina);
     ComboBoxTipoImpressao->setObjectName(QStringLiteral("ComboBoxTipoImpressao"));
     ComboBoxTipoImpressao->addItems(TConfiguracaoComprovante::TiposImpressao());
+    ComboBoxTipoImpressao->setMaximumWidth(400);
     formulario->addRow(QStringLiteral("Tipo de impressão"), ComboBoxTipoImpressao);
     ComboBoxEnviarPara = new QComboBox(pagina);
     ComboBoxEnviarPara->setObjectName(QStringLiteral("ComboBoxEnviarPara"));
+    ComboBoxEnviarPara->setMaximumWidth(400);
     formulario->addRow(QStringLiteral("Enviar para"), ComboBoxEnviarPara);
     const auto spin = [pagina, formulario](const char* nome, const char* rotulo) {
         auto* s = new QSpinBox(pagina);
