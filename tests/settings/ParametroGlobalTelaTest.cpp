@@ -9,6 +9,7 @@
 #include "data/TDataSet.h"
 #include "data/TDmConexao.h"
 #include "registers/TFrmCliente.h"
+#include "settings/RegistroParametros.h"
 #include "settings/TDmParametroGlobal.h"
 #include "settings/TDmParametroGlobalLogotipoEsquerda.h"
 #include "settings/TFrmParametroGlobal.h"
@@ -19,6 +20,7 @@
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
 #include "ui/ControlesDados.h"
+#include "ui/RegistroJanelas.h"
 #include "ui/TCalcEdit.h"
 #include "ui/TFraDBImage.h"
 #include "ui/TFrmRichEdit.h"
@@ -155,7 +157,17 @@ TEST_P(ParametroGlobalTelaTest, AbasBarraEComprovanteAoAbrir)
     GravarTextoIni(QStringLiteral("ImpressoraMatricial"), QStringLiteral("Matricial"), QStringLiteral("0"));
     GravarTextoIni(QStringLiteral("ImpressoraMatricial"), QStringLiteral("Colunas"), QStringLiteral("40"));
     GravarTextoIni(QStringLiteral("ImpressoraMatricial"), QStringLiteral("Porta"), QStringLiteral("COM2:"));
-    auto j = AbrirJanela();
+    // Opened as the main menu opens it: the window registered for its action.
+    RegistrarParametros();
+    const RegistroJanelas::TJanelaRegistrada registrada
+        = RegistroJanelas::Janela(QStringLiteral("actUtilitariosParametroGlobal"));
+    ASSERT_TRUE(registrada);
+    EXPECT_EQ(registrada.Classe, &TFrmParametroGlobal::staticMetaObject);
+    std::unique_ptr<TFrmParametroGlobal> j(qobject_cast<TFrmParametroGlobal*>(registrada.Fabrica(nullptr)));
+    ASSERT_NE(j, nullptr);
+    j->PersistirPosicao = false;
+    j->show();
+    QApplication::setActiveWindow(j.get());
     EXPECT_EQ(j->windowTitle(), QStringLiteral("Parâmetros globais"));
     QStringList abas;
     for (int i = 0; i < j->PageControlParametroGlobal->count(); ++i)
