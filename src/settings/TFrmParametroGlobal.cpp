@@ -362,17 +362,22 @@ void TFrmParametroGlobal::ComprovanteAlterado()
 {
     if (m_mostrandoComprovante)
         return;
-    m_comprovante->TipoImpressao = ComboBoxTipoImpressao->currentIndex();
-    m_comprovante->IndiceDestino = ComboBoxEnviarPara->currentIndex();
-    m_comprovante->MargemEsquerda = SpinEditMargemEsquerda->value();
-    m_comprovante->Colunas = SpinEditColunas->value();
-    m_comprovante->PularLinhas = SpinEditPularLinhas->value();
+    LerControlesComprovante();
     AtualizarHabilitacaoComprovante();
     // As typing in a field does: the change is saved with the row ("F5-Gravar").
     TDataSet* dts = DmParametroGlobal->dts;
     if (!dts->EmEdicao() && ToolbarParametroGlobal->actDataSetEdit->isEnabled()
         && ToolbarParametroGlobal->actDataSetEdit->isVisible())
         ToolbarParametroGlobal->actDataSetEditExecute();
+}
+
+void TFrmParametroGlobal::LerControlesComprovante()
+{
+    m_comprovante->TipoImpressao = ComboBoxTipoImpressao->currentIndex();
+    m_comprovante->IndiceDestino = ComboBoxEnviarPara->currentIndex();
+    m_comprovante->MargemEsquerda = SpinEditMargemEsquerda->value();
+    m_comprovante->Colunas = SpinEditColunas->value();
+    m_comprovante->PularLinhas = SpinEditPularLinhas->value();
 }
 
 void TFrmParametroGlobal::ButtonValoresPadraoClick()
@@ -388,7 +393,7 @@ void TFrmParametroGlobal::ButtonValoresPadraoClick()
 
 void TFrmParametroGlobal::ButtonTestarClick()
 {
-    ComprovanteAlterado();
+    LerControlesComprovante();
     m_comprovante->Gravar();
     // The printer reads the settings just written.
     TImpressoraMatricial impressora;

@@ -93,6 +93,7 @@ private:
     /// The receipt controls changed: their values are kept and the row is put into editing,
     /// so that "F5-Gravar" stores them.
     void ComprovanteAlterado();
+    void LerControlesComprovante();
     void AtualizarHabilitacaoComprovante();
     void Gravar();
     void Cancelar();
