@@ -10,6 +10,7 @@
 #include "util/Money.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPair>
@@ -18,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTime>
 #include <QVariant>
 
 namespace {
@@ -50,6 +52,11 @@ public:
     explicit Semeador(T_DmModeloConexao& conexao) : m_conexao(conexao) { }
 
     int Inseridas() const { return m_inseridas; }
+
+    int Contar(const QString& tabela)
+    {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela), {}).toInt();
+    }
 
     /// The key column of the row whose columns hold the given values; null when none.
     QVariant Buscar(const QString& tabela, const QString& colunaId, const Valores& chave)
@@ -693,6 +700,92 @@ void SemearClientes(Semeador& s)
     SemearClientesGerados(s, TiposClientes(s, aluno, funcionario));
 }
 
+// The counter's sales of the last two school weeks up to today, in both canteens, so that
+// the consumption reports show several days; written only while the school has none.
+void SemearConsumos(
+    Semeador& s, const QHash<QString, TLinha>& cantinas, const QHash<QString, TLinha>& usuarios)
+{
+    if (s.Contar(QStringLiteral("TbLancamentoConsumo")) > 0)
+        return;
+    struct TVendido
+    {
+        QVariant Id;
+        Money Preco;
+    };
+    QList<TVendido> vendidos;
+    for (const TProdutoDemo& p : Produtos()) {
+        if (!p.Preco || !p.Ativo)
+            continue;
+        vendidos.append({ s.Buscar(QStringLiteral("TbProduto"), QStringLiteral("IdProduto"),
+                              { { QStringLiteral("CodigoProduto"), S(p.Codigo) } }),
+            *Money::DeTextoSql(S(p.Preco)) });
+    }
+    QList<QVariant> contas;
+    for (const TClienteDemo& c : Clientes()) {
+        const QVariant cliente = s.Buscar(QStringLiteral("TbCliente"), QStringLiteral("IdCliente"),
+            { { QStringLiteral("NumeroCartaoPermanente"), c.Cartao } });
+        contas.append(s.Buscar(QStringLiteral("TbConta"), QStringLiteral("IdConta"),
+            { { QStringLiteral("IdCliente"), cliente } }));
+    }
+    QList<QDate> dias;
+    for (QDate d = QDate::currentDate(); dias.size() < 10; d = d.addDays(-1)) {
+        if (d.dayOfWeek() <= 5)
+            dias.prepend(d);
+    }
+    const struct
+    {
+        const char* Cantina;
+        const char* Atendente;
+        int Consumos;
+        QTime Inicio;
+    } balcoes[]
+        = { { CantinaCentral, "operador", 5, { 9, 30 } }, { CantinaGinasio, "supervisor", 3, { 15, 10 } } };
+    // A fixed pattern: every run over the same days gives the same sales.
+    for (qsizetype d = 0; d < dias.size(); ++d) {
+        for (int c = 0; c < 2; ++c) {
+            const auto& balcao = balcoes[c];
+            const int consumos = balcao.Consumos + int(d + c) % 3;
+            for (int k = 0; k < consumos; ++k) {
+                const QDateTime quando(dias[d], balcao.Inicio.addSecs(k * 17 * 60));
+                const QVariant conta = contas[int(d * 7 + c * 3 + k * 5) % contas.size()];
+                const int idConsumo = s.ProximoId(
+                    QStringLiteral("TbLancamentoConsumo"), QStringLiteral("IdLancamentoConsumo"));
+                s.Inserir(QStringLiteral("TbLancamentoConsumo"),
+                    { { QStringLiteral("IdLancamentoConsumo"), idConsumo },
+                        { QStringLiteral("IdConta"), conta }, { QStringLiteral("DataHoraConsumo"), quando },
+                        { QStringLiteral("IdCantina"), cantinas.value(S(balcao.Cantina)).Id },
+                        { QStringLiteral("IdUsuarioAtendente"), usuarios.value(S(balcao.Atendente)).Id },
+                        { QStringLiteral("ValorDesconto"), Dinheiro("0") } });
+                Money total;
+                const int itens = 1 + int(d + k) % 2;
+                for (int j = 0; j < itens; ++j) {
+                    const TVendido& v = vendidos[int(d * 3 + k * 5 + j * 7 + c) % vendidos.size()];
+                    const int quantidade = 1 + int(d + j + k) % 2;
+                    total += v.Preco * quantidade;
+                    s.Inserir(QStringLiteral("TbLancamentoConsumoItem"),
+                        { { QStringLiteral("IdLancamentoConsumoItem"),
+                              s.ProximoId(QStringLiteral("TbLancamentoConsumoItem"),
+                                  QStringLiteral("IdLancamentoConsumoItem")) },
+                            { QStringLiteral("IdLancamentoConsumo"), idConsumo },
+                            { QStringLiteral("IdProduto"), v.Id },
+                            { QStringLiteral("Quantidade"), Money::DeInteiro(quantidade).ParaVariant() },
+                            { QStringLiteral("PrecoUnitario"), v.Preco.ParaVariant() } });
+                }
+                // The debit of the account, as the counter posts it; the demo's balances are
+                // the ones after these sales.
+                s.Inserir(QStringLiteral("TbLancamentoCredito"),
+                    { { QStringLiteral("IdLancamentoCredito"),
+                          s.ProximoId(
+                              QStringLiteral("TbLancamentoCredito"), QStringLiteral("IdLancamentoCredito")) },
+                        { QStringLiteral("IdConta"), conta },
+                        { QStringLiteral("IdLancamentoConsumo"), idConsumo },
+                        { QStringLiteral("Valor"), (-total).ParaVariant() },
+                        { QStringLiteral("DataHoraLancamento"), quando } });
+            }
+        }
+    }
+}
+
 } // namespace
 
 int DadosDemo::Semear(T_DmModeloConexao& conexao)
@@ -704,6 +797,7 @@ int DadosDemo::Semear(T_DmModeloConexao& conexao)
     SemearCadastros(s, cantinas, usuarios);
     SemearProdutos(s, cantinas);
     SemearClientes(s);
+    SemearConsumos(s, cantinas, usuarios);
     // The generated-key tables received explicit keys.
     QSqlDatabase db = conexao.Database();
     AtualizadorEsquema::SincronizarSequencias(db, conexao.Motor());

@@ -199,6 +199,7 @@ TEST_P(CatalogoRelatorioTest, CacheServeEnquantoOModeloNaoMuda)
 TEST_P(CatalogoRelatorioTest, BackupsModelosEVinculos)
 {
     TDmRelatorioGeral relatorios(nullptr, &conexao);
+    const int entregues = EscolaTeste::Contar(conexao, QStringLiteral("TbRelatorio"));
     TRelatorioGeral novo;
     novo.NomeRelatorio = QStringLiteral("Lista 1/2");
     novo.Formato = QStringLiteral("FR3");
@@ -210,9 +211,9 @@ TEST_P(CatalogoRelatorioTest, BackupsModelosEVinculos)
     const QByteArray primeiro = novo.Conteudo;
     novo.Conteudo += "\n";
     relatorios.GravarRelatorio(novo, false);
-    EXPECT_EQ(EscolaTeste::Contar(conexao, QStringLiteral("TbRelatorio")), 4);
+    EXPECT_EQ(EscolaTeste::Contar(conexao, QStringLiteral("TbRelatorio")), entregues + 1);
     relatorios.ExcluirRelatorio(novo.CdRelatorio);
-    EXPECT_EQ(EscolaTeste::Contar(conexao, QStringLiteral("TbRelatorio")), 3);
+    EXPECT_EQ(EscolaTeste::Contar(conexao, QStringLiteral("TbRelatorio")), entregues);
     const QFileInfoList backups
         = QDir(relatorios.PastaBackup()).entryInfoList({ QStringLiteral("Lista 1_2 - *.fr3") }, QDir::Files);
     ASSERT_EQ(backups.size(), 2);
@@ -240,14 +241,14 @@ TEST_P(CatalogoRelatorioTest, BackupsModelosEVinculos)
     };
     for (const auto& r : recusas)
         EXPECT_EQ(Mensagem(r.Acao), r.Mensagem);
-    EXPECT_EQ(EscolaTeste::Contar(conexao, QStringLiteral("TbRelatorio")), 3);
+    EXPECT_EQ(EscolaTeste::Contar(conexao, QStringLiteral("TbRelatorio")), entregues);
 
     // Links: the report menu of a functionality lists only what is linked to it.
     conexao.ExecutarSQL(
         QStringLiteral("INSERT INTO TbRelatorioFuncionalidade (IdRelatorio, IdFuncionalidade) "
                        "SELECT IdRelatorio, 24 FROM TbRelatorio WHERE CdRelatorio = "
                        "'RelacaoMovimentacaoAberturaCaixa'"));
-    for (const auto& [funcionalidade, esperado] : QList<QPair<int, int>> { { 24, 1 }, { 29, 0 } }) {
+    for (const auto& [funcionalidade, esperado] : QList<QPair<int, int>> { { 24, 1 }, { 31, 0 } }) {
         relatorios.dtsPesquisa->Close();
         relatorios.PesquisarPorFuncionalidade(funcionalidade);
         relatorios.dtsPesquisa->Open();

@@ -421,7 +421,8 @@ TEST_P(EsquemaTest, ExcluirClienteComContaFalhaNomeandoAChave)
 TEST_P(EsquemaTest, ChavesUnicasRecusamDuplicatas)
 {
     Criar();
-    Executar("DELETE FROM `TbRelatorio`"); // the delivered model reports
+    Executar("DELETE FROM `TbRelatorioFuncionalidade`"); // the delivered model reports and their links
+    Executar("DELETE FROM `TbRelatorio`");
     Executar("INSERT INTO `TbClienteTipo` (`IdClienteTipo`, `NomeClienteTipo`) VALUES (1, 'Aluno')");
     Executar("INSERT INTO `TbCliente` (`IdCliente`, `ChaveCliente`, `IdClienteTipo`, "
              "`NumeroCartaoPermanente`) VALUES (1, 'R1', 1, 100)");
@@ -624,7 +625,8 @@ TEST_P(EsquemaTest, ConsumosEMovimentacoesTrazemTotais)
 TEST_P(EsquemaTest, RelatoriosPorCategoriaEComCodigoDoServidor)
 {
     Criar();
-    Executar("DELETE FROM `TbRelatorio`"); // the delivered model reports
+    Executar("DELETE FROM `TbRelatorioFuncionalidade`"); // the delivered model reports and their links
+    Executar("DELETE FROM `TbRelatorio`");
     const QString inserir = QStringLiteral(
         "INSERT INTO `TbRelatorio` (`IdRelatorio`, `CdRelatorio`, `NomeRelatorio`, `Formato`, `Conteudo`, "
         "`StModelo`, `ListaCategoria`) VALUES (?, ?, ?, 'FR3', ?, ?, ?)");

@@ -204,6 +204,7 @@ const char* const Semente[] = {
     "INSERT INTO TbProdutoMovimentacao (IdProdutoMovimentacao, IdCantina, Datahora, IdUsuario, "
     "StMovimentacaoConcluida, TipoMovimentacao) VALUES (8, 1, '05/03/2026 09:00', 3, 0, 'ENT')",
     // The catalogue starts with the delivered model reports only.
+    "DELETE FROM TbRelatorioFuncionalidade",
     "DELETE FROM TbRelatorio",
     "INSERT INTO TbRelatorio (IdRelatorio, CdRelatorio, NomeRelatorio, Formato, Conteudo, Modulo) "
     "VALUES (5, 'ComprovanteDeConsumo', 'Comprovante de consumo', 'FR3', 0x3C3F, 'CAN')",

@@ -153,6 +153,7 @@ QString Html(const TRelatorioPreparado& relatorio)
         + QStringLiteral("</title>\n<style>\n.pagina{position:relative;background:#fff;margin:8mm auto;"
                          "box-shadow:0 0 3px #888;overflow:hidden}\n"
                          ".p{position:absolute;white-space:pre;overflow:hidden;margin:0}\n"
+                         ".r{position:absolute;overflow:hidden;margin:0}\n"
                          "body{background:#ddd}\n</style>\n</head>\n<body>\n");
     auto mm = [](double v) {
         return QString::number(v, 'f', 2) + QStringLiteral("mm");
@@ -166,6 +167,14 @@ QString Html(const TRelatorioPreparado& relatorio)
                                       .arg(mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()));
             switch (p.Tipo) {
             case TTipoPrimitiva::Texto: {
+                if (p.Rico) {
+                    html += QStringLiteral("<div class=\"r\" style=\"%1%2\">%3</div>\n")
+                                .arg(caixa,
+                                    p.Borda ? QStringLiteral(";border:1px solid #000;box-sizing:border-box")
+                                            : QString(),
+                                    p.Rico->Html());
+                    break;
+                }
                 const QString alinhamento = p.Alinhamento & Qt::AlignRight ? QStringLiteral("right")
                     : p.Alinhamento & Qt::AlignHCenter                     ? QStringLiteral("center")
                                                                            : QStringLiteral("left");

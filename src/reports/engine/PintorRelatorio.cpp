@@ -24,6 +24,10 @@ void DesenharTexto(QPainter& p, const TPrimitiva& t)
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
     }
+    if (t.Rico) {
+        t.Rico->Pintar(p, t.Retangulo);
+        return;
+    }
     p.setFont(MedidaTexto::Fonte(t.Fonte));
     p.setPen(t.Cor);
     const double alturaLinha = MedidaTexto::AlturaLinha(t.Fonte) * U;

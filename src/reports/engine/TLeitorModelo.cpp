@@ -175,7 +175,7 @@ private:
         m_onde = QStringLiteral("objeto \"%1\" da banda \"%2\"").arg(o.Nome, banda);
         const QString tipo = Texto(QStringLiteral("tipo"));
         bool conhecido = false;
-        for (int i = 0; i <= int(TTipoObjeto::SubRelatorio); ++i) {
+        for (int i = 0; i <= int(TTipoObjeto::TextoRico); ++i) {
             if (NomeTipoObjeto(TTipoObjeto(i)) == tipo) {
                 o.Tipo = TTipoObjeto(i);
                 conhecido = true;

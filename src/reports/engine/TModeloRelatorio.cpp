@@ -60,6 +60,8 @@ QString NomeTipoObjeto(TTipoObjeto tipo)
         return QStringLiteral("caixaMarcacao");
     case TTipoObjeto::SubRelatorio:
         return QStringLiteral("subRelatorio");
+    case TTipoObjeto::TextoRico:
+        return QStringLiteral("textoRico");
     }
     return {};
 }

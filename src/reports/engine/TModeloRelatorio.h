@@ -19,7 +19,16 @@ enum class TTipoBanda {
     Filha, ///< printed right after the band that names it as child
 };
 
-enum class TTipoObjeto { Texto, Imagem, Linha, Retangulo, CodigoBarras, CaixaMarcacao, SubRelatorio };
+enum class TTipoObjeto {
+    Texto,
+    Imagem,
+    Linha,
+    Retangulo,
+    CodigoBarras,
+    CaixaMarcacao,
+    SubRelatorio,
+    TextoRico
+};
 
 enum class TTipoCodigoBarras { Code128, Ean13 };
 
@@ -44,8 +53,9 @@ struct TObjetoModelo
     QString Nome;
     double X = 0, Y = 0, Largura = 0, Altura = 0;
 
-    /// Text: literal text with [expressions]; check box, barcode and a picture of a field:
-    /// the expression (without brackets) that gives the value.
+    /// Text: literal text with [expressions]; rich text: RTF (its [expressions] resolved
+    /// when printed) or one [expression] whose value is the RTF, printed as it is; check box, barcode and a
+    /// picture of a field: the expression (without brackets) that gives the value.
     QString Texto;
     /// Number/date format applied to every expression value of a text (",0.00", "dd/mm/yyyy").
     QString Formato;

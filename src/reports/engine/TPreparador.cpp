@@ -598,6 +598,32 @@ private:
         return {};
     }
 
+    /// The template's own RTF has its [expressions] resolved; an RTF given by one expression
+    /// (a header kept in the database) is printed as it is: its text is data, not script.
+    TTextoRico TextoRico(const TObjetoModelo& o, const TPrimitiva& p)
+    {
+        TOpcoesTextoRico opcoes { p.Fonte, p.Cor, {} };
+        const QString t = o.Texto.trimmed();
+        if (!t.startsWith(QStringLiteral("{\\rtf")) && t.startsWith(QLatin1Char('['))) {
+            const QString expressao = SemColchetes(t);
+            if (expressao != t) {
+                const QVariant valor = AvaliarExpressao(expressao);
+                const QByteArray conteudo = valor.metaType().id() == QMetaType::QByteArray
+                    ? valor.toByteArray()
+                    : valor.toString().toUtf8();
+                return TTextoRico(conteudo, o.Largura, opcoes);
+            }
+        }
+        opcoes.Resolver = [this, &o](const QString& expressao) {
+            return FormatoExibicao::Formatar(AvaliarExpressao(expressao), o.Formato);
+        };
+        try {
+            return TTextoRico(o.Texto.toUtf8(), o.Largura, opcoes);
+        } catch (const ESintaxeExpressao& e) {
+            ErroSintaxe(o.Texto.left(60), QStringLiteral("objeto \"%1\"").arg(o.Nome), e.Motivo);
+        }
+    }
+
     // --- bands ---
 
     std::optional<TInstancia> PrepararBanda(const TBandaModelo& banda, double deslocX)
@@ -666,6 +692,9 @@ private:
             case TTipoObjeto::Retangulo:
                 p.Tipo = TTipoPrimitiva::Retangulo;
                 break;
+            case TTipoObjeto::TextoRico:
+                p.Tipo = TTipoPrimitiva::Texto;
+                break;
             case TTipoObjeto::SubRelatorio:
                 break;
             }
@@ -696,7 +725,15 @@ private:
                     texto = QStringLiteral("Código de barras inválido: %1").arg(texto);
                 }
             }
-            if (p.Tipo == TTipoPrimitiva::Texto) {
+            if (o.Tipo == TTipoObjeto::TextoRico) {
+                p.Rico = std::make_shared<const TTextoRico>(TextoRico(o, p));
+                p.Linhas = p.Rico->Linhas();
+                if (o.Crescer) {
+                    item.Divisivel = true;
+                    p.Retangulo.setHeight(std::max(o.Altura, p.Rico->AlturaMm()));
+                    inst.Altura = std::max(inst.Altura, o.Y + p.Retangulo.height());
+                }
+            } else if (p.Tipo == TTipoPrimitiva::Texto) {
                 item.AlturaLinha = MedidaTexto::AlturaLinha(p.Fonte);
                 p.Linhas = MedidaTexto::QuebrarLinhas(texto, p.Fonte, o.Largura);
                 const double necessaria = double(p.Linhas.size()) * item.AlturaLinha;
@@ -802,6 +839,26 @@ private:
             } else if (r.top() >= h - Eps) {
                 r.translate(0, -h);
                 resto.Itens.append(item);
+            } else if (item.Divisivel && item.P.Rico) {
+                const auto [parteRica, restoRico] = item.P.Rico->Dividir(h - r.top());
+                if (parteRica.Vazio()) {
+                    r.moveTop(0);
+                    resto.Itens.append(item);
+                    continue;
+                }
+                TItem cima = item;
+                cima.P.Rico = std::make_shared<const TTextoRico>(parteRica);
+                cima.P.Linhas = parteRica.Linhas();
+                cima.P.Retangulo.setHeight(h - r.top());
+                parte.append(cima);
+                progresso = true;
+                if (!restoRico.Vazio()) {
+                    TItem baixo = item;
+                    baixo.P.Rico = std::make_shared<const TTextoRico>(restoRico);
+                    baixo.P.Linhas = restoRico.Linhas();
+                    baixo.P.Retangulo = QRectF(r.x(), 0, r.width(), restoRico.AlturaMm());
+                    resto.Itens.append(baixo);
+                }
             } else if (item.Divisivel) {
                 const int cabem = int(std::floor((h - r.top()) / item.AlturaLinha + Eps));
                 if (cabem <= 0) {
@@ -841,13 +898,22 @@ private:
             if (!item.Divisivel || item.P.Linhas.isEmpty())
                 continue;
             TItem primeira = item;
-            primeira.P.Linhas = { item.P.Linhas.takeFirst() };
+            if (item.P.Rico) {
+                const auto [linha, demais] = item.P.Rico->Dividir(altura, true);
+                primeira.P.Rico = std::make_shared<const TTextoRico>(linha);
+                primeira.P.Linhas = linha.Linhas();
+                item.P.Rico = std::make_shared<const TTextoRico>(demais);
+                item.P.Linhas = demais.Linhas();
+            } else {
+                primeira.P.Linhas = { item.P.Linhas.takeFirst() };
+            }
             primeira.P.Retangulo.setHeight(altura);
             parte.Itens.append(primeira);
             if (item.P.Linhas.isEmpty())
                 resto.Itens.removeAt(i);
             else
-                item.P.Retangulo.setHeight(double(item.P.Linhas.size()) * item.AlturaLinha);
+                item.P.Retangulo.setHeight(
+                    item.P.Rico ? item.P.Rico->AlturaMm() : double(item.P.Linhas.size()) * item.AlturaLinha);
             resto.Altura = 0;
             for (const TItem& r : resto.Itens)
                 resto.Altura = std::max(resto.Altura, r.P.Retangulo.bottom());
@@ -1029,6 +1095,9 @@ private:
         for (TAgregado& a : m_agregados)
             a.Zerar();
         m_motor.DefinirVariavel(QStringLiteral("PassoFinal"), ultimo);
+        // The title is laid out before its page opens: it is on page 1.
+        m_motor.DefinirVariavel(QStringLiteral("Page"), 1);
+        m_motor.DefinirVariavel(QStringLiteral("Pagina"), 1);
         if (!m_modelo.Script.isEmpty())
             m_motor.Executar(m_script, QStringLiteral("script do relatório"));
         RepublicarDialogos();

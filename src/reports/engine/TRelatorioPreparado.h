@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/engine/TModeloRelatorio.h"
+#include "reports/engine/TextoRico.h"
 
 #include <QImage>
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 enum class TTipoPrimitiva { Texto, Linha, Retangulo, Imagem, CodigoBarras, CaixaMarcacao };
 
@@ -34,6 +36,8 @@ struct TPrimitiva
     TTipoBanda TipoBanda = TTipoBanda::DadosMestre;
     int Instancia = 0;
     QString Objeto;
+    /// A rich text: drawn from its layout; Linhas holds its lines for the text exports.
+    std::shared_ptr<const TTextoRico> Rico;
 
     QString Texto() const { return Linhas.join(QLatin1Char('\n')); }
 };

@@ -16,6 +16,7 @@ const QList<Passo>& Passos()
         { 7, QStringLiteral("Movimentações de caixa"), &InstrucoesPasso7 },
         { 8, QStringLiteral("Movimentações de estoque"), &InstrucoesPasso8 },
         { 9, QStringLiteral("Relatórios entregues com o sistema"), &InstrucoesPasso9 },
+        { 10, QStringLiteral("Relatórios de clientes, consumo e estoque"), &InstrucoesPasso10 },
     };
     return passos;
 }

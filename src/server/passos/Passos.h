@@ -26,6 +26,7 @@ QStringList InstrucoesPasso6(TMotor motor);
 QStringList InstrucoesPasso7(TMotor motor);
 QStringList InstrucoesPasso8(TMotor motor);
 QStringList InstrucoesPasso9(TMotor motor);
+QStringList InstrucoesPasso10(TMotor motor);
 
 /// The tables and views of step 1 (ModeloPasso1 checks and completes them).
 QList<Tabela> TabelasPasso1();

@@ -1,6 +1,7 @@
 // Golden prepared pages for the layout's edge cases: each page dumped as one primitive per
 // line and compared whole, so a band moved by a millimetre or printed twice shows up.
 #include "RelatorioTeste.h"
+#include "reports/engine/ExportacaoRelatorio.h"
 #include "reports/engine/TPreparador.h"
 
 #include <QBuffer>
@@ -298,6 +299,11 @@ TEST_F(LeiauteTest, PaginaNDeMUsaOTotalDaSegundaPassagem)
     };
     const TRelatorioPreparado r = Preparar(m);
     ASSERT_EQ(r.Paginas.size(), 2);
+    // A title is laid out before its page opens and still knows it is on page 1.
+    TModeloRelatorio comTitulo = m;
+    comTitulo.Bandas.prepend(Banda(TTipoBanda::Titulo, QStringLiteral("Tit"), 5,
+        { Texto(QStringLiteral("T"), 0, 0, 80, 5, QStringLiteral("[Page]/[TotalPages]")) }));
+    EXPECT_EQ(Linhas(Preparar(comTitulo).PaginaComoTexto(0)).first(), "texto 10.0 10.0 80.0x5.0 \"1/2\"");
     EXPECT_EQ(Linhas(r.PaginaComoTexto(0)).last(), "texto 10.0 80.0 80.0x10.0 \"Página 1 de 2\"");
     EXPECT_EQ(Linhas(r.PaginaComoTexto(1)).last(), "texto 10.0 80.0 80.0x10.0 \"Página 2 de 2\"");
     EXPECT_EQ(Linhas(r.PaginaComoTexto(1)).first(), "texto 10.0 10.0 80.0x10.0 \"Item 8\"");
@@ -444,4 +450,56 @@ TEST_F(LeiauteTest, TextoQueNaoCabeNemUmaLinhaNuncaSePerdeNemTravaOLeiaute)
         for (int i = 0; i < r.Paginas.size(); ++i)
             EXPECT_EQ(r.PaginaComoTexto(i), caso.Paginas[i]);
     }
+}
+
+TEST_F(LeiauteTest, TextoRicoResolveSuasExpressoesCresceEContinuaNaPaginaSeguinte)
+{
+    // 30 paragraphs of rich text, each naming the row's field: every line printed exactly
+    // once over the pages, in order, and the page text, PDF and HTML come from the same lines.
+    CriarLinhas(*m_banco, 1);
+    Conectar();
+    QByteArray corpo;
+    QStringList esperadas;
+    for (int i = 1; i <= 30; ++i) {
+        corpo += (i > 1 ? "\\par " : "") + QByteArray("{\\b linha} ") + QByteArray::number(i)
+            + " de [L.\"Nome\"]";
+        esperadas << QStringLiteral("linha %1 de Item 1").arg(i);
+    }
+    TObjetoModelo rico = Texto(QStringLiteral("Rico"), 0, 0, 80, 5,
+        QString::fromLatin1("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans Mono;}}\\f0\\fs20 " + corpo + "\\par}"),
+        true);
+    rico.Tipo = TTipoObjeto::TextoRico;
+    TModeloRelatorio m = Modelo();
+    m.ConjuntosDados = { Conjunto(QStringLiteral("L"), Todas) };
+    m.Bandas = { Dados(QStringLiteral("Dados"), QStringLiteral("L"), 5, { rico }) };
+    const TRelatorioPreparado r = Preparar(m);
+    ASSERT_GE(r.Paginas.size(), 2) << Paginas(r).toStdString();
+    QStringList impressas;
+    for (const TPaginaPreparada& pagina : r.Paginas) {
+        for (const TPrimitiva& p : pagina.Primitivas) {
+            ASSERT_TRUE(p.Rico);
+            EXPECT_LE(p.Retangulo.bottom(), pagina.Altura - m.MargemInferior + 1e-6);
+            impressas += p.Linhas;
+        }
+    }
+    EXPECT_EQ(impressas, esperadas);
+}
+
+TEST_F(LeiauteTest, TextoRicoDadoPorUmaExpressaoEImpressoComoEsta)
+{
+    // A header kept in the database is data: brackets in it are printed, never run.
+    CriarLinhas(*m_banco, 1);
+    Conectar();
+    TLista parametros;
+    parametros.Add(QStringLiteral("CABECALHO"),
+        QStringLiteral("{\\rtf1\\ansi\\f0\\fs20 Escola [Maior(1, 2)] {\\i Azul}\\par}"));
+    TObjetoModelo rico = Texto(QStringLiteral("Cab"), 0, 0, 80, 10, QStringLiteral("[CABECALHO]"));
+    rico.Tipo = TTipoObjeto::TextoRico;
+    TModeloRelatorio m = Modelo();
+    m.Bandas = { Banda(TTipoBanda::Titulo, QStringLiteral("Titulo"), 10, { rico }) };
+    const TRelatorioPreparado r = Preparar(m, parametros);
+    ASSERT_EQ(r.Paginas.size(), 1);
+    ASSERT_EQ(r.Paginas[0].Primitivas.size(), 1);
+    EXPECT_EQ(r.Paginas[0].Primitivas[0].Linhas, QStringList { QStringLiteral("Escola [Maior(1, 2)] Azul") });
+    EXPECT_TRUE(ExportacaoRelatorio::Html(r).contains(QStringLiteral("Escola [Maior(1, 2)] ")));
 }

@@ -44,7 +44,12 @@ TModeloRelatorio ModeloCompleto()
     barras.Nome = QStringLiteral("EAN");
     barras.TipoCodigo = TTipoCodigoBarras::Ean13;
     barras.Texto = QStringLiteral("[Clientes.\"Codigo\"]");
-    titulo.Objetos = { texto, imagem, barras };
+    TObjetoModelo rico = Texto(QStringLiteral("Rico"), 0, 8, 80, 10,
+        QStringLiteral(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Caf\\'e9} [Clientes.\"Nome\"]\\par\n}"),
+        true);
+    rico.Tipo = TTipoObjeto::TextoRico;
+    titulo.Objetos = { texto, imagem, barras, rico };
     TBandaModelo dados = Dados(QStringLiteral("D"), QStringLiteral("Clientes"), 5, {});
     dados.ManterJunto = true;
     dados.AntesImprimir = QStringLiteral("Banda.Altura = 6;");
