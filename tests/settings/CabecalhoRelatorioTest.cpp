@@ -1,8 +1,8 @@
 #include "access/TDmControleAcesso2.h"
 #include "data/TDmConexao.h"
 #include "reports/RegistroRelatorios.h"
-#include "reports/engine/RegistroScript.h"
-#include "reports/engine/TextoRico.h"
+#include "reports/engine/ExportacaoRelatorio.h"
+#include "reports/engine/TPreparador.h"
 #include "settings/TDmParametroGlobal.h"
 #include "support/BancoTeste.h"
 #include "support/ControleAcessoTeste.h"
@@ -15,8 +15,7 @@
 #include <gtest/gtest.h>
 
 // The header made in the text editor and saved with the global parameters is what the next
-// report reads as CABECALHO and lays out as rich text, formatting included, without a new
-// login.
+// report prints as CABECALHO, formatting included, without a new login.
 
 namespace {
 
@@ -34,14 +33,25 @@ protected:
     }
     void TearDown() override { DmConexao = nullptr; }
 
-    /// CABECALHO as a report run reads it, laid out as the report's rich text lays it out.
-    static TTextoRico Cabecalho()
+    /// A report whose title is the rich text object "[CABECALHO]", run now.
+    TRelatorioPreparado Executar()
     {
-        for (const TVariavelScript& v : RegistroScript::Variaveis())
-            if (v.Nome == QStringLiteral("CABECALHO"))
-                return TTextoRico(v.Valor().toString().toUtf8(), 150);
-        ADD_FAILURE() << "CABECALHO não registrada";
-        return {};
+        TObjetoModelo cabecalho;
+        cabecalho.Tipo = TTipoObjeto::TextoRico;
+        cabecalho.Nome = QStringLiteral("Cabecalho");
+        cabecalho.Largura = 150;
+        cabecalho.Altura = 20;
+        cabecalho.Crescer = true;
+        cabecalho.Texto = QStringLiteral("[CABECALHO]");
+        TBandaModelo titulo;
+        titulo.Tipo = TTipoBanda::Titulo;
+        titulo.Nome = QStringLiteral("Titulo");
+        titulo.Altura = 20;
+        titulo.Objetos = { cabecalho };
+        TModeloRelatorio modelo;
+        modelo.Nome = QStringLiteral("Teste");
+        modelo.Bandas = { titulo };
+        return TPreparador(modelo, &conexao, {}).Preparar();
     }
 
     std::unique_ptr<BancoTeste> banco;
@@ -50,7 +60,7 @@ protected:
     TGuardaControleAcesso guardaAcesso;
 };
 
-TEST_P(CabecalhoRelatorioTest, CabecalhoDoEditorChegaAoRelatorio)
+TEST_P(CabecalhoRelatorioTest, CabecalhoDoEditorSaiNoRelatorio)
 {
     // A header as the editor writes it: a bold title, centred, and an address line.
     QTextDocument documento;
@@ -68,12 +78,12 @@ TEST_P(CabecalhoRelatorioTest, CabecalhoDoEditorChegaAoRelatorio)
     parametros.dts->Open();
     parametros.GravarCabecalho(TFrmRichEdit::GerarTextoRtf(documento));
 
-    const TTextoRico relatorio = Cabecalho();
-    const QString texto = relatorio.Texto();
+    const TRelatorioPreparado relatorio = Executar();
+    const QString texto = ExportacaoRelatorio::TextoSimples(relatorio);
     EXPECT_TRUE(texto.contains(QStringLiteral("Colégio Santa Helena"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Rua das Flores, 120 — Curitiba"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("\\rtf"))) << "printed as text, not as its code";
-    const QString html = relatorio.Html();
+    const QString html = ExportacaoRelatorio::Html(relatorio);
     const qsizetype titulo = html.indexOf(QStringLiteral("Colégio Santa Helena"));
     ASSERT_GE(titulo, 0);
     EXPECT_GE(html.lastIndexOf(QStringLiteral("font-weight:bold"), titulo), 0) << html.toStdString();
@@ -82,7 +92,7 @@ TEST_P(CabecalhoRelatorioTest, CabecalhoDoEditorChegaAoRelatorio)
     QTextDocument outro;
     outro.setPlainText(QStringLiteral("Escola Nova"));
     parametros.GravarCabecalho(TFrmRichEdit::GerarTextoRtf(outro));
-    const QString depois = Cabecalho().Texto();
+    const QString depois = ExportacaoRelatorio::TextoSimples(Executar());
     EXPECT_TRUE(depois.contains(QStringLiteral("Escola Nova")));
     EXPECT_FALSE(depois.contains(QStringLiteral("Santa Helena")));
 }
