@@ -16,6 +16,7 @@
 #include "registers/RegistroCadastros.h"
 #include "reports/RegistroRelatorios.h"
 #include "server/ProcedimentosServidor.h"
+#include "settings/RegistroParametros.h"
 #include "stock/RegistroEstoque.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
@@ -64,6 +65,7 @@ int TInicializacao::Executar()
         RegistrarProcedimentosServidor();
         RegistrarAcesso();
         RegistrarCadastros();
+        RegistrarParametros();
         RegistrarCaixa();
         RegistrarEstoque();
         RegistrarBalcao();

@@ -1,0 +1,8 @@
+#include "settings/TDmParametroGlobalLogotipoEsquerda.h"
+
+TDmParametroGlobalLogotipoEsquerda::TDmParametroGlobalLogotipoEsquerda(
+    QObject* parent, T_DmModeloConexao* conexao)
+    : TDmParametroGlobalLogotipo(QStringLiteral("LogotipoEsquerda"), parent, conexao)
+{
+    setObjectName(QStringLiteral("DmParametroGlobalLogotipoEsquerda"));
+}
