@@ -62,7 +62,7 @@ TFrmProduto::TFrmProduto(QWidget* parent, T_DmModeloConexao* conexao)
 {
     setObjectName(QStringLiteral("FrmProduto"));
     setWindowTitle(QStringLiteral("Cadastro de produto"));
-    resize(900, 560);
+    resize(1010, 560);
     DmProduto = new TDmProduto(this, conexao);
     DmProduto->FiltrarPorId(0);
     DmProduto->dts->Open();
