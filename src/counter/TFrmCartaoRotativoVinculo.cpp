@@ -96,6 +96,8 @@ TFrmCartaoRotativoVinculo::TFrmCartaoRotativoVinculo(QWidget* parent, T_DmModelo
     DBMemoObservacoes->setReadOnly(true);
     DBMemoObservacoes->setFrameShape(QFrame::NoFrame);
     DBMemoObservacoes->setFocusPolicy(Qt::NoFocus);
+    DBMemoObservacoes->setFixedHeight(DBMemoObservacoes->fontMetrics().lineSpacing() * 4 + 8);
+    DBMemoObservacoes->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
 
     auto* grade = new QGridLayout(g);
     int linha = 0;
@@ -112,7 +114,7 @@ TFrmCartaoRotativoVinculo::TFrmCartaoRotativoVinculo(QWidget* parent, T_DmModelo
     grade->addWidget(DBMemoObservacoes, linha, 0, 1, 3);
     grade->addWidget(FraDBImage, 0, 2, linha, 1, Qt::AlignTop | Qt::AlignRight);
     grade->setColumnStretch(1, 1);
-    grade->setRowStretch(linha, 1);
+    grade->setRowStretch(linha + 1, 1);
     layout->addWidget(GroupBoxCliente, 1);
 
     T_FrmModeloCadastroToolbar* t = ToolbarCartaoRotativoVinculo;
@@ -155,7 +157,7 @@ TFrmCartaoRotativoVinculo::TFrmCartaoRotativoVinculo(QWidget* parent, T_DmModelo
     RxCalcEditNumeroCartaoRotativo->setFocus();
     FormCreate();
     AtualizarVincular();
-    resize(620, 460);
+    resize(620, 420);
 }
 
 TDataSet* TFrmCartaoRotativoVinculo::Identificacao() const

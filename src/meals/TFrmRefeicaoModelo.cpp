@@ -11,12 +11,14 @@
 #include "ui/AcessoJanelas.h"
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
+#include "ui/TCalcEdit.h"
 #include "ui/TDmImagem.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 #include "ui/TratamentoErros.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -76,6 +78,9 @@ void TFrmRefeicaoModelo::PrepararLista()
     filtro.Add(QStringLiteral("FiltroSituacaoProdutoRefeicao"), QStringLiteral("0"));
     FraListaProduto->Preparar(
         0, m_configuracao.CaptionPesquisa, false, false, m_configuracao.VerificarEstoque, &filtro);
+    // The prices the list keeps are not used here: no value of the list is shown.
+    FraListaProduto->LabelValorTotalParcial->setVisible(false);
+    FraListaProduto->RxCalcEditValorTotalParcial->setVisible(false);
 }
 
 void TFrmRefeicaoModelo::EscolherRefeicao()

@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,8 +26,12 @@ TFrmRefeicaoProdutoDestino::TFrmRefeicaoProdutoDestino(QWidget* parent, T_DmMode
     QFrame* area = AreaConteudo();
     FraDBEditLookupProduto = new TFraDBEditLookup(area);
     FraDBEditLookupProduto->setObjectName(QStringLiteral("FraDBEditLookupProduto"));
-    FraDBEditLookupProduto->SetCaption(
-        QStringLiteral("Informe o produto refeição (apenas produto do tipo refeição)"));
+    // The caption is longer than the narrow dialog: a label of its own wraps it.
+    LabelProduto
+        = new QLabel(QStringLiteral("Informe o produto refeição (apenas produto do tipo refeição)"), area);
+    LabelProduto->setObjectName(QStringLiteral("LabelProduto"));
+    LabelProduto->setWordWrap(true);
+    FraDBEditLookupProduto->SetCaption(QString());
     LabelQuantidade = new QLabel(QStringLiteral("Quantidade de refeição"), area);
     LabelQuantidade->setObjectName(QStringLiteral("LabelQuantidade"));
     RxDBCalcEditQuantidade = new TDBNumberEdit(area);
@@ -34,6 +39,7 @@ TFrmRefeicaoProdutoDestino::TFrmRefeicaoProdutoDestino(QWidget* parent, T_DmMode
     RxDBCalcEditQuantidade->setFixedWidth(120);
     LabelQuantidade->setBuddy(RxDBCalcEditQuantidade);
     auto* layout = new QVBoxLayout(area);
+    layout->addWidget(LabelProduto);
     layout->addWidget(FraDBEditLookupProduto);
     layout->addWidget(LabelQuantidade);
     layout->addWidget(RxDBCalcEditQuantidade);
@@ -63,6 +69,7 @@ TFrmRefeicaoProdutoDestino::TFrmRefeicaoProdutoDestino(QWidget* parent, T_DmMode
         &ListaFiltroProduto, TFraDBEditLookup::Classe<TDmProduto>(), DataSource);
 
     dts->Insert();
+    resize(LarguraSemQuantidade, height());
     ExibirQuantidade(true);
     FraDBEditLookupProduto->ControleFoco()->setFocus();
 
@@ -75,8 +82,24 @@ void TFrmRefeicaoProdutoDestino::ExibirQuantidade(bool Exibir)
     LabelQuantidade->setVisible(Exibir);
     RxDBCalcEditQuantidade->setVisible(Exibir);
     DmLancamentoConsumoItem->dts->FieldByName(QStringLiteral("Quantidade"))->SetRequired(Exibir);
-    if (!Exibir)
-        resize(LarguraSemQuantidade, height());
+    AjustarTamanho();
+}
+
+void TFrmRefeicaoProdutoDestino::AjustarTamanho()
+{
+    // The height follows what is shown, so no empty band is left where the quantity was.
+    const int largura = RxDBCalcEditQuantidade->isHidden() ? LarguraSemQuantidade : width();
+    AreaConteudo()->layout()->invalidate();
+    layout()->invalidate();
+    layout()->activate();
+    resize(largura, qMax(sizeHint().height(), minimumSizeHint().height()));
+}
+
+void TFrmRefeicaoProdutoDestino::showEvent(QShowEvent* evento)
+{
+    // Measured again once the style has polished the controls.
+    AjustarTamanho();
+    T_FrmModeloOKCancel::showEvent(evento);
 }
 
 void TFrmRefeicaoProdutoDestino::BtOKClick()

@@ -23,6 +23,7 @@ public:
 
     static constexpr int LarguraSemQuantidade = 380;
 
+    QLabel* LabelProduto;
     TFraDBEditLookup* FraDBEditLookupProduto;
     QLabel* LabelQuantidade;
     TDBNumberEdit* RxDBCalcEditQuantidade;
@@ -38,4 +39,10 @@ public:
     int IdProduto() const;
     /// Empty reads 0.
     Money Quantidade() const;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void AjustarTamanho();
 };

@@ -182,6 +182,7 @@ TEST_P(RefeicaoTelaTest, PreparacaoESobraLidasNoEstoqueDeCadaCantina)
         QStringLiteral("Código ou nome do produto preparado ou final"));
     EXPECT_FALSE(j->FraListaProduto->DBGridProdutoComValor->isVisible()) << "values hidden";
     EXPECT_TRUE(j->FraListaProduto->DBGridProdutoSemValor->isVisible());
+    EXPECT_FALSE(j->FraListaProduto->RxCalcEditValorTotalParcial->isVisible());
 
     // 10 meals from Lanche 3 and Suco 1.5 (Suco 10 with minimum 2: no warning yet).
     Listar(*j, { { "2", "3" }, { "1", "1,5" } });
