@@ -95,6 +95,12 @@ void TFrmRefeicaoProdutoDestino::AjustarTamanho()
     resize(largura, qMax(sizeHint().height(), minimumSizeHint().height()));
 }
 
+void TFrmRefeicaoProdutoDestino::AoPrimeiraAtivacao()
+{
+    T_FrmModeloOKCancel::AoPrimeiraAtivacao();
+    FraDBEditLookupProduto->ControleFoco()->setFocus();
+}
+
 void TFrmRefeicaoProdutoDestino::showEvent(QShowEvent* evento)
 {
     // Measured again once the style has polished the controls.

@@ -41,6 +41,7 @@ public:
     Money Quantidade() const;
 
 protected:
+    void AoPrimeiraAtivacao() override;
     void showEvent(QShowEvent* evento) override;
 
 private:

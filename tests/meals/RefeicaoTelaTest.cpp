@@ -7,6 +7,7 @@
 #include "data/TDataSet.h"
 #include "data/TDmConexao.h"
 #include "data/TField.h"
+#include "meals/RegistroRefeicoes.h"
 #include "meals/TDesperdicioRefeicoes.h"
 #include "meals/TDmRefeicaoDesperdicio.h"
 #include "meals/TFrmRefeicaoPreparar.h"
@@ -19,6 +20,7 @@
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
 #include "ui/ControlesDados.h"
+#include "ui/RegistroJanelas.h"
 #include "ui/TCalcEdit.h"
 #include "ui/TFraDBEditLookup.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
@@ -143,7 +145,10 @@ protected:
                 return EscolherNaPesquisa(d, QStringLiteral("NomeProduto"), Nome, Busca, &listados);
             ++dialogosRefeicao;
             destino->show();
+            destino->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(destino));
             QApplication::processEvents();
+            focoNoProduto = destino->focusWidget() == destino->FraDBEditLookupProduto->ControleFoco();
             larguraDialogo = destino->width();
             quantidadeVisivel = destino->RxDBCalcEditQuantidade->isVisible();
             destino->FraDBEditLookupProduto->Pesquisar(QString());
@@ -170,6 +175,7 @@ protected:
     int dialogosRefeicao = 0;
     int larguraDialogo = 0;
     bool quantidadeVisivel = false;
+    bool focoNoProduto = false;
 };
 
 TEST_P(RefeicaoTelaTest, PreparacaoESobraLidasNoEstoqueDeCadaCantina)
@@ -189,14 +195,17 @@ TEST_P(RefeicaoTelaTest, PreparacaoESobraLidasNoEstoqueDeCadaCantina)
     ASSERT_EQ(Itens(*j), 2) << erros.join(u'|').toStdString();
     QStringList chamadas;
     RegistroProcedimentos::DefinirInterceptacao([&](const QString& nome) { chamadas << nome; });
-    ResponderRefeicao(QStringLiteral("Prato"), QStringLiteral("Prato feito"), "10");
+    // The meal search lists every product it offers: only final meals in use (not Suco, a
+    // final non-meal, nor Sopa, a meal out of use).
+    ResponderRefeicao(QStringLiteral("%"), QStringLiteral("Prato feito"), "10");
     dialogos.ResponderPergunta(true).ResponderBotao(0);
     Tecla(j.get(), Qt::Key_F9);
     RegistroProcedimentos::DefinirInterceptacao({});
     ASSERT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
     EXPECT_EQ(dialogosRefeicao, 1);
     EXPECT_TRUE(quantidadeVisivel);
-    EXPECT_EQ(listados, QStringList { QStringLiteral("Prato feito") }) << "only meals in use";
+    EXPECT_TRUE(focoNoProduto);
+    EXPECT_EQ(listados, QStringList { QStringLiteral("Prato feito") });
     EXPECT_EQ(chamadas, QStringList(3, QStringLiteral("SpProdutoEstoqueMovimentar")));
     EXPECT_EQ(dialogos.Chamadas()[0].Texto, QStringLiteral("Confirma realmente a operação?"));
     EXPECT_EQ(dialogos.Chamadas()[0].Titulo, QStringLiteral("Produto refeição"));
@@ -480,3 +489,14 @@ INSTANTIATE_TEST_SUITE_P(Motores, RefeicaoTelaTest, ::testing::Values(Motor::SQL
     [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
 
 } // namespace
+
+TEST(RegistroRefeicoesTest, MenuAbreAsJanelasDeRefeicao)
+{
+    RegistroJanelas::Limpar();
+    RegistrarRefeicoes();
+    EXPECT_EQ(RegistroJanelas::Janela(QStringLiteral("actMovimentacaoRefeicaoPreparar")).Classe,
+        &TFrmRefeicaoPreparar::staticMetaObject);
+    EXPECT_EQ(RegistroJanelas::Janela(QStringLiteral("actMovimentacaoRefeicaoTransformar")).Classe,
+        &TFrmRefeicaoTransformarSobra::staticMetaObject);
+    RegistroJanelas::Limpar();
+}
