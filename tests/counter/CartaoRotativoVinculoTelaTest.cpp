@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -266,6 +267,19 @@ TEST_P(CartaoRotativoVinculoTelaTest, RecusasAntesDeEnviar)
     TDmCartaoRotativoVinculo vinculo(nullptr, &conexao);
     EXPECT_THROW(vinculo.Vincular(8, 0, false), EKelvora);
     EXPECT_TRUE(Vinculado(8).isNull());
+}
+
+TEST_P(CartaoRotativoVinculoTelaTest, SemDireitoNaoLeNada)
+{
+    acesso.Operador.Permissoes.clear();
+    TFrmCartaoRotativoVinculo outra(nullptr, &conexao);
+    outra.PersistirPosicao = false;
+    outra.show();
+    QApplication::processEvents();
+    ASSERT_NE(outra.LabelSemPermissao, nullptr);
+    EXPECT_TRUE(outra.LabelSemPermissao->isVisible());
+    EXPECT_EQ(outra.PaginaAtual(), nullptr);
+    EXPECT_TRUE(dialogos.Chamadas().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CartaoRotativoVinculoTelaTest,

@@ -485,6 +485,17 @@ TEST_P(RefeicaoTelaTest, DesperdicioPorDiaEProduto)
     EXPECT_FALSE(lista->Active());
 }
 
+TEST_P(RefeicaoTelaTest, SemDireitoNaoLeNada)
+{
+    acesso.Operador.Permissoes.clear();
+    auto j = AbrirJanela<TFrmRefeicaoPreparar>();
+    ASSERT_NE(j->LabelSemPermissao, nullptr);
+    EXPECT_TRUE(j->LabelSemPermissao->isVisible());
+    EXPECT_FALSE(j->FraListaProduto->DmLancamentoConsumoItem->dts->Active()) << "the list is not prepared";
+    Tecla(j.get(), Qt::Key_F9);
+    EXPECT_TRUE(dialogos.Chamadas().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, RefeicaoTelaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
     [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
 
