@@ -18,9 +18,10 @@ declare -A permitidas=(
   [cash]="cash counter registers access ui data sql util"
   [counterforms]="counterforms stock cash counter registers access ui data sql util"
   [stock]="stock registers access ui data sql util"
+  [meals]="meals counter registers access ui data sql util"
   [reports]="reports cash counter registers access ui data sql util"
   [settings]="settings cash counter registers access ui data sql util"
-  [app]="app reports settings counterforms stock cash counter registers access ui admin server platform data sql util"
+  [app]="app reports settings meals counterforms stock cash counter registers access ui admin server platform data sql util"
 )
 
 # The SQL dialect (src/data/sql, included as "data/sql/...") is a layer of its own, below data;

@@ -13,6 +13,7 @@
 #include "counter/forms/RegistroBalcao.h"
 #include "data/TDmConexao.h"
 #include "data/TField.h"
+#include "meals/RegistroRefeicoes.h"
 #include "registers/RegistroCadastros.h"
 #include "reports/RegistroRelatorios.h"
 #include "server/ProcedimentosServidor.h"
@@ -69,6 +70,7 @@ int TInicializacao::Executar()
         RegistrarCaixa();
         RegistrarEstoque();
         RegistrarBalcao();
+        RegistrarRefeicoes();
         RegistrarRelatorios();
         m_dmConfig.Criar();
 

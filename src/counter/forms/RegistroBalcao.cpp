@@ -1,5 +1,6 @@
 #include "counter/forms/RegistroBalcao.h"
 
+#include "counter/TFrmCartaoRotativoVinculo.h"
 #include "counter/TFrmEntregaProduto.h"
 #include "counter/forms/TFrmCreditoAdicionar.h"
 #include "counter/forms/TFrmCreditoDevolver.h"
@@ -14,4 +15,6 @@ void RegistrarBalcao()
     RegistroJanelas::Registrar<TFrmCreditoAdicionar>(QStringLiteral("actMovimentacaoAdicionarCredito"));
     RegistroJanelas::Registrar<TFrmCreditoDevolver>(QStringLiteral("actMovimentacaoDevolverCredito"));
     RegistroJanelas::Registrar<TFrmDevolucaoProduto>(QStringLiteral("actMovimentacaoDevolucaoProduto"));
+    RegistroJanelas::Registrar<TFrmCartaoRotativoVinculo>(
+        QStringLiteral("actMovimentacaoVinculoCartaoRotativo"));
 }

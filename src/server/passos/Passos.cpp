@@ -17,6 +17,7 @@ const QList<Passo>& Passos()
         { 8, QStringLiteral("Movimentações de estoque"), &InstrucoesPasso8 },
         { 9, QStringLiteral("Relatórios entregues com o sistema"), &InstrucoesPasso9 },
         { 10, QStringLiteral("Relatórios de clientes, consumo e estoque"), &InstrucoesPasso10 },
+        { 11, QStringLiteral("Registro de refeições"), &InstrucoesPasso11 },
     };
     return passos;
 }

@@ -27,6 +27,9 @@ QStringList InstrucoesPasso7(TMotor motor);
 QStringList InstrucoesPasso8(TMotor motor);
 QStringList InstrucoesPasso9(TMotor motor);
 QStringList InstrucoesPasso10(TMotor motor);
+/// The record of meals prepared and of meals turned into leftovers, per canteen and meal
+/// product, that the waste view of the meal windows reads.
+QStringList InstrucoesPasso11(TMotor motor);
 
 /// The tables and views of step 1 (ModeloPasso1 checks and completes them).
 QList<Tabela> TabelasPasso1();

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the meal windows under their menu actions.
+void RegistrarRefeicoes();

@@ -1,0 +1,63 @@
+#include "meals/TDmRefeicao.h"
+
+#include "counter/TDmLancamentoConsumoItem.h"
+#include "data/PercorrerLinhas.h"
+#include "data/TADOCommand.h"
+#include "data/TDmConexao.h"
+#include "data/TField.h"
+#include "data/TTransacao.h"
+
+const QString TDmRefeicao::TipoPreparacao = QStringLiteral("PRE");
+const QString TDmRefeicao::TipoSobra = QStringLiteral("SOB");
+
+TDmRefeicao::TDmRefeicao(QObject* parent, T_DmModeloConexao* conexao) : QObject(parent), m_conexao(conexao)
+{
+    setObjectName(QStringLiteral("DmRefeicao"));
+    DmLancamentoConsumoItem = new TDmLancamentoConsumoItem(this, conexao);
+    cmdRegistrarMovimentacao = new TADOCommand(this, conexao);
+    // The price is read where the row is written, so it is the one in force at that moment.
+    cmdRegistrarMovimentacao->SetCommandText(QStringLiteral(
+        "INSERT INTO TbRefeicaoMovimentacao ( IdCantina, IdProduto, TipoMovimentacao, Quantidade, "
+        "ValorPrecoVenda, IdUsuario )\r\nSELECT\t:IdCantina, p.IdProduto, :TipoMovimentacao, :Quantidade, "
+        "ISNULL(p.ValorPrecoVenda, 0), :IdUsuario\r\nFROM\tTbProduto p\r\nWHERE\tp.IdProduto = :IdProduto"));
+}
+
+void TDmRefeicao::Preparar(const TRefeicao& Refeicao)
+{
+    Gravar(Refeicao, 1, TipoPreparacao);
+}
+
+void TDmRefeicao::TransformarSobra(const TRefeicao& Refeicao)
+{
+    Gravar(Refeicao, -1, TipoSobra);
+}
+
+void TDmRefeicao::Gravar(const TRefeicao& Refeicao, int Sinal, const QString& Tipo)
+{
+    const Money& QuantidadeRefeicao = Refeicao.QuantidadeRefeicao;
+    T_DmModeloConexao& conexao = *ConexaoOuPadrao(m_conexao);
+    TTransacao transacao(conexao);
+    // One change per line, also when a product is listed twice: the stock follows the list.
+    PercorrerLinhas(*Refeicao.Itens, [&](const TDataSet& item) {
+        const Money quantidade = item.FieldByName(QStringLiteral("Quantidade"))->AsMoney();
+        DmLancamentoConsumoItem->MovimentarEstoque(Refeicao.IdCantina,
+            item.FieldByName(QStringLiteral("IdProduto"))->AsInteger(), Sinal > 0 ? quantidade : -quantidade);
+    });
+    DmLancamentoConsumoItem->MovimentarEstoque(
+        Refeicao.IdCantina, Refeicao.IdProdutoRefeicao, Sinal > 0 ? -QuantidadeRefeicao : QuantidadeRefeicao);
+
+    TParameters& p = cmdRegistrarMovimentacao->Parameters();
+    const auto definir = [&p](const char* nome, TFieldType tipo, const QVariant& valor) {
+        TParameter* parametro = p.ParamByName(QString::fromLatin1(nome));
+        parametro->SetDataType(tipo);
+        parametro->SetValue(valor);
+    };
+    definir("IdCantina", TFieldType::ftInteger, Refeicao.IdCantina);
+    definir("IdProduto", TFieldType::ftInteger, Refeicao.IdProdutoRefeicao);
+    definir("TipoMovimentacao", TFieldType::ftString, Tipo);
+    definir("Quantidade", TFieldType::ftBCD, QuantidadeRefeicao.ParaVariant());
+    definir("IdUsuario", TFieldType::ftInteger,
+        Refeicao.IdUsuario > 0 ? QVariant(Refeicao.IdUsuario) : QVariant());
+    conexao.ExecutarComando(*cmdRegistrarMovimentacao);
+    transacao.Confirmar();
+}
