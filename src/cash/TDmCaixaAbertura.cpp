@@ -1,22 +1,10 @@
 #include "cash/TDmCaixaAbertura.h"
 
+#include "data/CamposDecimais.h"
 #include "data/TADOStoredProc.h"
 #include "data/TDataSource.h"
 #include "data/T_DmModeloConexao.h"
 #include "util/Money.h"
-
-namespace {
-
-TField* CampoDinheiro(TDataSet& ds, const char* nome, int precisao, const char* rotulo)
-{
-    TField* campo = ds.AddField(QString::fromLatin1(nome), TFieldType::ftBCD, precisao);
-    campo->SetDecimais(2);
-    campo->SetDisplayFormat(QStringLiteral(",0.00"));
-    campo->SetDisplayLabel(QString::fromUtf8(rotulo));
-    return campo;
-}
-
-} // namespace
 
 TDmCaixaAbertura::TDmCaixaAbertura(QObject* parent, T_DmModeloConexao* conexao)
     : T_DmModeloDataset(parent, conexao)
@@ -47,9 +35,9 @@ TDmCaixaAbertura::TDmCaixaAbertura(QObject* parent, T_DmModeloConexao* conexao)
     s.AddField(QStringLiteral("CdTipoRecebimento"), TFieldType::ftString, 3);
     s.AddField(QStringLiteral("NomeTipoRecebimento"), TFieldType::ftString, 20)
         ->SetDisplayLabel(QStringLiteral("Tipo de recebimento"));
-    CampoDinheiro(s, "SaldoInicial", 12, "Saldo inicial");
-    CampoDinheiro(s, "TotalMovimentado", 32, "Saldo da movimentação");
-    CampoDinheiro(s, "SaldoAtual", 32, "Saldo atual");
+    CampoDinheiro(s, QStringLiteral("SaldoInicial"), QStringLiteral("Saldo inicial"), 12);
+    CampoDinheiro(s, QStringLiteral("TotalMovimentado"), QStringLiteral("Saldo da movimentação"), 32);
+    CampoDinheiro(s, QStringLiteral("SaldoAtual"), QStringLiteral("Saldo atual"), 32);
 
     SpCaixaEfetuarAbertura = new TADOStoredProc(this, conexao);
     SpCaixaEfetuarAbertura->SetProcedureName(QStringLiteral("SpCaixaEfetuarAbertura"));

@@ -1,20 +1,9 @@
 #include "counter/TDmConta.h"
 
+#include "data/CamposDecimais.h"
 #include "data/TADOStoredProc.h"
 #include "data/T_DmModeloConexao.h"
 #include "util/Funcoes.h"
-
-namespace {
-
-TField* CampoDinheiro(TDataSet& ds, const QString& nome)
-{
-    TField* campo = ds.AddField(nome, TFieldType::ftBCD, 12);
-    campo->SetDecimais(2);
-    campo->SetDisplayFormat(QStringLiteral(",0.00"));
-    return campo;
-}
-
-} // namespace
 
 TDmConta::TDmConta(QObject* parent, T_DmModeloConexao* conexao) : T_DmModeloDatasetPesquisa(parent, conexao)
 {

@@ -1,5 +1,6 @@
 #include "counter/TDmLancamentoConsumo.h"
 
+#include "data/CamposDecimais.h"
 #include "data/TADOStoredProc.h"
 #include "data/T_DmModeloConexao.h"
 #include "util/Excecoes.h"
@@ -8,15 +9,6 @@
 #include "util/TaluIni.h"
 
 namespace {
-
-TField* CampoDinheiro(TDataSet& ds, const QString& nome, const QString& rotulo)
-{
-    TField* campo = ds.AddField(nome, TFieldType::ftBCD, 12);
-    campo->SetDecimais(2);
-    campo->SetDisplayFormat(QStringLiteral(",0.00"));
-    campo->SetDisplayLabel(rotulo);
-    return campo;
-}
 
 TDmLancamentoConsumo::TImpressoraComprovante& ImpressoraMatricial()
 {

@@ -1,29 +1,8 @@
 #include "meals/TDmRefeicaoDesperdicio.h"
 
+#include "data/CamposDecimais.h"
 #include "data/PercorrerLinhas.h"
 #include "data/TField.h"
-
-namespace {
-
-TField* Quantidade(TDataSet& ds, const char* nome, const char* rotulo)
-{
-    TField* campo = ds.AddField(QString::fromLatin1(nome), TFieldType::ftBCD, 18);
-    campo->SetDecimais(4);
-    campo->SetDisplayFormat(QStringLiteral(",0.000"));
-    campo->SetDisplayLabel(QString::fromUtf8(rotulo));
-    return campo;
-}
-
-TField* Valor(TDataSet& ds, const char* nome, const char* rotulo)
-{
-    TField* campo = ds.AddField(QString::fromLatin1(nome), TFieldType::ftBCD, 18);
-    campo->SetDecimais(4);
-    campo->SetDisplayFormat(QStringLiteral(",0.00"));
-    campo->SetDisplayLabel(QString::fromUtf8(rotulo));
-    return campo;
-}
-
-} // namespace
 
 TDmRefeicaoDesperdicio::TDmRefeicaoDesperdicio(QObject* parent, T_DmModeloConexao* conexao)
     : T_DmModeloDataset(parent, conexao)
@@ -48,10 +27,12 @@ TDmRefeicaoDesperdicio::TDmRefeicaoDesperdicio(QObject* parent, T_DmModeloConexa
     dts->AddField(QStringLiteral("IdProduto"), TFieldType::ftInteger)->SetVisible(false);
     dts->AddField(QStringLiteral("NomeProduto"), TFieldType::ftString, 50)
         ->SetDisplayLabel(QStringLiteral("Produto refeição"));
-    Quantidade(*dts, "QtdePreparada", "Preparadas");
-    Quantidade(*dts, "QtdeSobra", "Sobras");
-    Valor(*dts, "ValorPreparado", "Valor preparado");
-    Valor(*dts, "ValorSobra", "Valor das sobras");
+    CampoQuantidade(*dts, QStringLiteral("QtdePreparada"), QStringLiteral("Preparadas"));
+    CampoQuantidade(*dts, QStringLiteral("QtdeSobra"), QStringLiteral("Sobras"));
+    CampoDecimal(*dts, QStringLiteral("ValorPreparado"), 18, 4, QStringLiteral(",0.00"),
+        QStringLiteral("Valor preparado"));
+    CampoDecimal(*dts, QStringLiteral("ValorSobra"), 18, 4, QStringLiteral(",0.00"),
+        QStringLiteral("Valor das sobras"));
     TField* percentual
         = dts->AddField(QStringLiteral("_PercentualSobra"), TFieldType::ftBCD, 18, TFieldKind::fkCalculated);
     percentual->SetDecimais(4);

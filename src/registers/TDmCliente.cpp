@@ -1,5 +1,6 @@
 #include "registers/TDmCliente.h"
 
+#include "data/CamposDecimais.h"
 #include "data/TADOStoredProc.h"
 #include "data/TDmConexao.h"
 #include "util/Funcoes.h"
@@ -13,16 +14,6 @@ const QString Campos = QStringLiteral(
     "vc.PercentualDescontoAutomatico, vc.Observacoes, vc.CampoAgrupamento1, vc.CampoAgrupamento2, "
     "vc.CampoAgrupamento3, vc.CampoAgrupamento4, vc.CampoAgrupamento5, vc.NomeClienteTipo, "
     "vc.ClienteTipo_StPermiteSaldoNegativo, vc.ClienteTipo_ValorMaximoConsumoDiario, ");
-
-TField* Dinheiro(TDataSet& ds, const char* nome, const char* rotulo, int decimais = 2)
-{
-    TField* campo = ds.AddField(QString::fromLatin1(nome), TFieldType::ftBCD, 12);
-    campo->SetDecimais(decimais);
-    campo->SetDisplayFormat(QStringLiteral(",0.00"));
-    if (rotulo)
-        campo->SetDisplayLabel(QString::fromUtf8(rotulo));
-    return campo;
-}
 
 void DefinirCampos(TDataSet& ds)
 {
@@ -69,10 +60,12 @@ void DefinirCampos(TDataSet& ds)
     for (const auto& t : endereco)
         ds.AddField(QString::fromLatin1(t.nome), TFieldType::ftString, t.tamanho)
             ->SetDisplayLabel(QString::fromUtf8(t.rotulo));
-    Dinheiro(ds, "ValorMaximoConsumoDiario", "Vlr máx. consumo diário (individual)");
+    CampoDinheiro(ds, QStringLiteral("ValorMaximoConsumoDiario"),
+        QStringLiteral("Vlr máx. consumo diário (individual)"));
     ds.AddField(QStringLiteral("NumeroCartaoPermanente"), TFieldType::ftInteger)
         ->SetDisplayLabel(QStringLiteral("Número do cartão permanente"));
-    Dinheiro(ds, "PercentualDescontoAutomatico", "Percentual de desconto automático");
+    CampoDinheiro(ds, QStringLiteral("PercentualDescontoAutomatico"),
+        QStringLiteral("Percentual de desconto automático"));
     ds.AddField(QStringLiteral("Observacoes"), TFieldType::ftMemo)
         ->SetDisplayLabel(QStringLiteral("Observações"));
     for (int i = 1; i <= 5; ++i)
@@ -81,11 +74,11 @@ void DefinirCampos(TDataSet& ds)
         ->SetDisplayLabel(QStringLiteral("Tipo de cliente"));
     ds.AddField(QStringLiteral("ClienteTipo_StPermiteSaldoNegativo"), TFieldType::ftBoolean)
         ->SetReadOnly(true);
-    Dinheiro(ds, "ClienteTipo_ValorMaximoConsumoDiario", nullptr)->SetReadOnly(true);
+    CampoDinheiro(ds, QStringLiteral("ClienteTipo_ValorMaximoConsumoDiario"))->SetReadOnly(true);
     TField* cartao = ds.AddField(QStringLiteral("NumeroCartaoRotativo"), TFieldType::ftInteger);
     cartao->SetDisplayLabel(QStringLiteral("Numero do cartão rotativo"));
     cartao->SetReadOnly(true);
-    TField* saldo = Dinheiro(ds, "SaldoAtual", "Saldo atual");
+    TField* saldo = CampoDinheiro(ds, QStringLiteral("SaldoAtual"), QStringLiteral("Saldo atual"));
     saldo->SetReadOnly(true);
     ds.AddField(QStringLiteral("_Senha"), TFieldType::ftString, 20, TFieldKind::fkCalculated)
         ->SetDisplayLabel(QStringLiteral("Senha"));

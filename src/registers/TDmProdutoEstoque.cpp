@@ -1,17 +1,5 @@
 #include "registers/TDmProdutoEstoque.h"
-
-namespace {
-
-TField* Quantidade(TDataSet& ds, const char* nome, const char* rotulo)
-{
-    TField* campo = ds.AddField(QString::fromLatin1(nome), TFieldType::ftBCD, 18);
-    campo->SetDecimais(4);
-    campo->SetDisplayFormat(QStringLiteral(",0.000"));
-    campo->SetDisplayLabel(QString::fromUtf8(rotulo));
-    return campo;
-}
-
-} // namespace
+#include "data/CamposDecimais.h"
 
 TDmProdutoEstoque::TDmProdutoEstoque(QObject* parent, T_DmModeloConexao* conexao)
     : T_DmModeloDataset(parent, conexao)
@@ -33,9 +21,10 @@ TDmProdutoEstoque::TDmProdutoEstoque(QObject* parent, T_DmModeloConexao* conexao
     };
     texto("NomeCantina", "Cantina");
     texto("DescricaoUnidade", "Unidade de medida");
-    Quantidade(*dts, "QtdeEstoqueMinimo", "Estoque mínimo");
+    CampoQuantidade(*dts, QStringLiteral("QtdeEstoqueMinimo"), QStringLiteral("Estoque mínimo"));
     // Stock documents and sales move the quantity; nothing typed here may.
-    Quantidade(*dts, "QtdeEstoque", "Quantidade no estoque")->SetReadOnly(true);
+    CampoQuantidade(*dts, QStringLiteral("QtdeEstoque"), QStringLiteral("Quantidade no estoque"))
+        ->SetReadOnly(true);
     texto("NomeProduto", "Nome do produto");
     cmdUpdate->SetCommandText(
         QStringLiteral("UPDATE TbProdutoEstoque SET QtdeEstoqueMinimo = :QtdeEstoqueMinimo "
