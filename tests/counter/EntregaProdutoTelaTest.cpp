@@ -16,6 +16,7 @@
 #include "support/BancoTeste.h"
 #include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
+#include "support/Digitacao.h"
 #include "support/EscolaTeste.h"
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
@@ -109,13 +110,7 @@ protected:
         return janela;
     }
 
-    static void Digitar(QLineEdit* edit, const QString& texto)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, texto);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    static void Digitar(QLineEdit* edit, const QString& texto) { DigitarEConfirmar(edit, texto); }
 
     /// Operator, account and products typed in, the window left at the products step.
     void Preparar(TFrmEntregaProduto& j, const QString& cartao, const QList<TItem>& itens)

@@ -16,6 +16,7 @@
 #include "support/BancoTeste.h"
 #include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
+#include "support/Digitacao.h"
 #include "support/EscolaTeste.h"
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
@@ -114,13 +115,7 @@ protected:
         return janela;
     }
 
-    static void Digitar(QLineEdit* edit, const QString& texto)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, texto);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    static void Digitar(QLineEdit* edit, const QString& texto) { DigitarEConfirmar(edit, texto); }
 
     void Listar(TFrmRefeicaoModelo& j, const QList<TItem>& itens)
     {
