@@ -33,6 +33,7 @@ constexpr int LarguraAdministrador = 682;
 constexpr int LarguraBusca = 641;
 constexpr int LarguraUsuario = 460;
 constexpr int AlturaArvoreUsuario = 260;
+constexpr int LarguraBotao = 84;
 
 const QString FiltroPadrao = QStringLiteral("Arquivos Fast Report 3|*.fr3");
 
@@ -141,13 +142,11 @@ TFrmRelatorioGeral::TFrmRelatorioGeral(QWidget* parent, T_DmModeloConexao* conex
         for (QAction* acao : { barra->actDataSetInsert, barra->actDataSetDelete, barra->actDataSetEdit })
             acao->setVisible(true);
         barra->actOperacoes->setVisible(true);
-        resize(LarguraAdministrador, 520);
+        // The search, the tree and the data line share one width.
         for (QWidget* w :
             { static_cast<QWidget*>(EdtBuscaRelatorio), static_cast<QWidget*>(FraKelvoTreeViewRelatorio),
                 static_cast<QWidget*>(EdtDadosRelatorioSelecionado) })
-            w->setFixedWidth(LarguraBusca);
-    } else {
-        resize(LarguraUsuario, 400);
+            w->setMinimumWidth(LarguraBusca);
     }
 
     using B = TBotaoToolbar;
@@ -161,9 +160,13 @@ TFrmRelatorioGeral::TFrmRelatorioGeral(QWidget* parent, T_DmModeloConexao* conex
     // No dataset behind the toolbar: its commands are this window's and always available.
     for (QAction* acao : barra->aclCadastro())
         acao->setEnabled(true);
+    // Buttons 84 pixels wide, wider where the caption needs it; the window is as wide as its
+    // toolbar, so that no button is pushed into the toolbar's overflow menu.
     for (QAction* acao : barra->aclCadastro())
         if (QWidget* botao = barra->ToolBarCadastro->widgetForAction(acao))
-            botao->setFixedWidth(84);
+            botao->setMinimumWidth(LarguraBotao);
+    resize(qMax(m_administrador ? LarguraAdministrador : LarguraUsuario, sizeHint().width()),
+        m_administrador ? 520 : 400);
     setTabOrder(EdtBuscaRelatorio, FraKelvoTreeViewRelatorio->TreeView);
 }
 

@@ -87,6 +87,7 @@ TFrmRelatorioGeralSalvar::TFrmRelatorioGeralSalvar(QWidget* parent, T_DmModeloCo
     EdtListaUnidadeNaoVisivel = CriarEdit(campos, "EdtListaUnidadeNaoVisivel", 1000);
 
     auto* modelo = new QWidget(campos);
+    CmbModelo->setMinimumWidth(160);
     auto* linhaModelo = new QHBoxLayout(modelo);
     linhaModelo->setContentsMargins(0, 0, 0, 0);
     linhaModelo->addWidget(CmbModelo);
@@ -96,7 +97,14 @@ TFrmRelatorioGeralSalvar::TFrmRelatorioGeralSalvar(QWidget* parent, T_DmModeloCo
     formulario->addRow(QStringLiteral("Título"), EdtNomeRelatorio);
     formulario->addRow(QStringLiteral("Código"), EdtCodigo);
     formulario->addRow(QStringLiteral("Versão"), EdtVersao);
-    formulario->addRow(QStringLiteral("Módulo"), CmbModulo);
+    auto* modulo = new QWidget(campos);
+    auto* linhaModulo = new QHBoxLayout(modulo);
+    linhaModulo->setContentsMargins(0, 0, 0, 0);
+    linhaModulo->addWidget(CmbModulo);
+    linhaModulo->addStretch(1);
+    CmbModulo->setMinimumWidth(160);
+
+    formulario->addRow(QStringLiteral("Módulo"), modulo);
     formulario->addRow(QStringLiteral("Modelo"), modelo);
     formulario->addRow(
         QStringLiteral("Categoria (exemplo: #Contratos, Recibos e Declarações#)"), CmbListaCategoria);

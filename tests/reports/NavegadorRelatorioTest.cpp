@@ -355,8 +355,18 @@ TEST_P(NavegadorRelatorioTest, SemDireitoDeDesenhoNaoHaAcoesDeDesenho)
             QStringLiteral("F8-Atualizar"), QStringLiteral("F11-Importar"), QStringLiteral("F12-Exportar"),
             QStringLiteral("F9-Guias"), QStringLiteral("Operações") }));
     EXPECT_TRUE(janela->EdtDadosRelatorioSelecionado->isVisible());
-    EXPECT_EQ(janela->width(), 682);
-    EXPECT_EQ(janela->EdtBuscaRelatorio->width(), 641);
+    // Wide enough for every button; search, tree and data line share one width.
+    EXPECT_GE(janela->width(), 682);
+    EXPECT_GE(janela->EdtBuscaRelatorio->width(), 641);
+    EXPECT_EQ(janela->FraKelvoTreeViewRelatorio->width(), janela->EdtBuscaRelatorio->width());
+    EXPECT_EQ(janela->EdtDadosRelatorioSelecionado->width(), janela->EdtBuscaRelatorio->width());
+    QToolBar* barra = janela->ToolBarRelatorio->ToolBarCadastro;
+    for (QAction* a : barra->actions())
+        if (a->isVisible()) {
+            EXPECT_GE(barra->widgetForAction(a)->width(), 84) << a->text().toStdString();
+            EXPECT_TRUE(barra->rect().contains(barra->widgetForAction(a)->geometry()))
+                << a->text().toStdString();
+        }
 }
 
 TEST_P(NavegadorRelatorioTest, NovoRelatorioPeloDesigner)
