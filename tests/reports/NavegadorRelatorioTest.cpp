@@ -1,6 +1,9 @@
 #include "access/TDmControleAcesso2.h"
+#include "cash/RelatorioCaixa.h"
+#include "counter/TDmLancamentoConsumo.h"
 #include "data/TDmConexao.h"
 #include "reports/AberturaDesigner.h"
+#include "reports/RegistroRelatorios.h"
 #include "reports/TDmRelatorioGeral.h"
 #include "reports/TFrmRelatorioGeral.h"
 #include "reports/TFrmRelatorioGeralSalvar.h"
@@ -11,6 +14,7 @@
 #include "support/EscolaTeste.h"
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
+#include "ui/RegistroJanelas.h"
 #include "ui/TFraKelvoTreeView2.h"
 #include "ui/T_FrmModeloCadastroRelacionamento.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
@@ -548,6 +552,74 @@ TEST_P(NavegadorRelatorioTest, ImportarEExportarArquivos)
         EXPECT_EQ(Conteudo(codigo), Ler(exportado)) << caso.Nome;
         EXPECT_EQ(Backups().size(), backupsAntes) << caso.Nome;
     }
+}
+
+TEST_P(NavegadorRelatorioTest, AlterarDadosGuardaOModeloEMudaAArvore)
+{
+    Abrir();
+    const QString codigo = codigos.value(QStringLiteral("Saldos das contas"));
+    const QByteArray conteudo = Conteudo(codigo);
+    Selecionar(QStringLiteral("Financeiro"), QStringLiteral("Saldos das contas (Personalizado)"));
+    preencherDados = [](TFrmRelatorioGeralSalvar& d) {
+        d.actCancelarExecute();
+    };
+    QTest::keyClick(Arvore(), Qt::Key_F7);
+    EXPECT_TRUE(Backups().isEmpty()); // cancelled: nothing written
+    preencherDados = [](TFrmRelatorioGeralSalvar& d) {
+        EXPECT_FALSE(d.EdtCodigo->isEnabled()); // a report keeps its code
+        EXPECT_EQ(d.CmbModelo->currentText(), TFrmRelatorioGeralSalvar::ModeloNao);
+        d.EdtNomeRelatorio->setText(QStringLiteral("Saldos por conta"));
+        d.CmbListaCategoria->setEditText(QStringLiteral("#Contas#"));
+        d.EdtListaUnidadeVisivel->setText(QStringLiteral("CAN"));
+        d.actGravarExecute();
+    };
+    QTest::keyClick(Arvore(), Qt::Key_F7);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dialogosDados, 2);
+    EXPECT_TRUE(Nos(QStringLiteral("Financeiro")).isEmpty());
+    Selecionar(QStringLiteral("Contas"), QStringLiteral("Saldos por conta (Personalizado)"));
+    EXPECT_EQ(janela->RelatorioSelecionado().CdRelatorio, codigo);
+    EXPECT_EQ(janela->RelatorioSelecionado().ListaUnidadeVisivel, QStringLiteral("CAN"));
+    EXPECT_EQ(Conteudo(codigo), conteudo); // the template is not touched
+    ASSERT_EQ(Backups().size(), 1);
+    EXPECT_TRUE(Backups().first().startsWith(QStringLiteral("Saldos das contas - ")));
+}
+
+TEST_P(NavegadorRelatorioTest, PerguntarDadosSoNaPrimeiraGravacao)
+{
+    // Opened asking for the data: the first plain save opens the dialog, the next ones do not.
+    const QString codigo = codigos.value(QStringLiteral("Saldos das contas"));
+    QList<bool> salvos;
+    usuarioDesigner = [&](const TGanchosDesigner& g) {
+        preencherDados = [](TFrmRelatorioGeralSalvar& d) {
+            d.EdtVersao->setText(QStringLiteral("2.0"));
+            d.actGravarExecute();
+        };
+        salvos << g.Salvar(Modelo(QStringLiteral("um")), false);
+        salvos << g.Salvar(Modelo(QStringLiteral("dois")), false);
+    };
+    TDmRelatorioGeral relatorios(nullptr, &conexao);
+    relatorios.EditarRelatorio(codigo, true);
+    EXPECT_EQ(salvos, (QList<bool> { true, true }));
+    EXPECT_EQ(dialogosDados, 1);
+    EXPECT_EQ(Conteudo(codigo), Modelo(QStringLiteral("dois")));
+    EXPECT_EQ(relatorios.ObterDescritor(codigo, false)->Versao, QStringLiteral("2.0"));
+    EXPECT_EQ(Backups().size(), 2);
+}
+
+TEST_P(NavegadorRelatorioTest, MenuPrincipalAbreONavegador)
+{
+    RegistrarRelatorios();
+    const RegistroJanelas::TJanelaRegistrada registrada
+        = RegistroJanelas::Janela(QStringLiteral("actUtilitariosRelatorio"));
+    RelatorioCaixa::Registrar({});
+    TDmLancamentoConsumo::RegistrarImpressoraRelatorio({});
+    ASSERT_TRUE(registrada);
+    EXPECT_EQ(registrada.Classe, &TFrmRelatorioGeral::staticMetaObject);
+    std::unique_ptr<QWidget> aberta(registrada.Fabrica(nullptr));
+    auto* navegador = qobject_cast<TFrmRelatorioGeral*>(aberta.get());
+    ASSERT_NE(navegador, nullptr);
+    EXPECT_EQ(navegador->windowTitle(), QStringLiteral("Relatórios"));
 }
 
 TEST_P(NavegadorRelatorioTest, ApagarRemoveTodasAsFolhas)
