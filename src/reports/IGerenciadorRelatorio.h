@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TLista;
 class TRelatorioGeral;
+
+/// The catalogue's save step: stores the descriptor's template (a new row when Novo).
+using TPassoGravacao = std::function<void(TRelatorioGeral& Descritor, bool Novo)>;
 
 /// What the catalogue asks of the report engine binding for one operation.
 class IGerenciadorRelatorio
@@ -18,6 +22,14 @@ public:
     /// Loads the descriptor's template; Script receives the report's script unless
     /// SomenteCarregar is set (then it is emptied).
     virtual void ObterScript(const TRelatorioGeral& Descritor, bool SomenteCarregar, QString& Script) = 0;
+    /// Opens the designer modally on the descriptor's template; every save of the designer
+    /// goes through PassoGravacao. PerguntarDados: the first save asks for the report's data.
+    virtual void EditarRelatorio(
+        TRelatorioGeral& Descritor, bool PerguntarDados, TPassoGravacao PassoGravacao)
+        = 0;
+    /// Opens the designer modally on a new report; its first save asks for the report's data
+    /// when PerguntarDados and stores a new row.
+    virtual void NovoRelatorio(bool PerguntarDados, TPassoGravacao PassoGravacao) = 0;
     /// Replaces the [expressions] of a text by their values.
     virtual void ResolverExpressoes(const QString& Texto, QString& Resultado) = 0;
 };

@@ -6,7 +6,9 @@
 #include "reports/FuncoesScriptKelvora.h"
 #include "reports/MenuRelatorios.h"
 #include "reports/TDmRelatorioGeral.h"
+#include "reports/TFrmRelatorioGeral.h"
 #include "reports/engine/RegistroScript.h"
+#include "ui/RegistroJanelas.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 
 namespace {
@@ -47,4 +49,5 @@ void RegistrarRelatorios()
     T_FrmModeloCadastroToolbar::DefinirExecutorRelatorios(&MenuRelatorios::Abrir);
     RegistrarVariaveis();
     FuncoesScriptKelvora::Registrar();
+    RegistroJanelas::Registrar<TFrmRelatorioGeral>(QStringLiteral("actUtilitariosRelatorio"));
 }

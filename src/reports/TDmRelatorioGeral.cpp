@@ -2,11 +2,14 @@
 
 #include "access/TDmControleAcesso2.h"
 #include "reports/TGerenciadorRelatorio.h"
+#include "reports/engine/ErroRelatorio.h"
+#include "reports/engine/TLeitorModelo.h"
 #include "util/Excecoes.h"
 #include "util/Formatacao.h"
 #include "util/Funcoes.h"
 #include "util/Pastas.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -237,14 +240,78 @@ std::unique_ptr<IGerenciadorRelatorio> TDmRelatorioGeral::ObterGerenciador(const
     return nullptr;
 }
 
-void TDmRelatorioGeral::Executar(const QString& CdRelatorio, const TLista* Parametros)
+std::unique_ptr<IGerenciadorRelatorio> TDmRelatorioGeral::GerenciadorObrigatorio(
+    const TRelatorioGeral& Descritor)
 {
-    std::unique_ptr<TRelatorioGeral> descritor = ObterDescritor(CdRelatorio, false);
-    std::unique_ptr<IGerenciadorRelatorio> gerenciador = ObterGerenciador(descritor->Formato);
+    std::unique_ptr<IGerenciadorRelatorio> gerenciador = ObterGerenciador(Descritor.Formato);
     if (!gerenciador)
         throw EKelvora(
             QStringLiteral("O relatório \"%1\" está no formato \"%2\", que este programa não executa.")
-                .arg(descritor->NomeRelatorio, descritor->Formato));
+                .arg(Descritor.NomeRelatorio, Descritor.Formato));
+    return gerenciador;
+}
+
+bool TDmRelatorioGeral::UsuarioAdministrador()
+{
+    return DmControleAcesso2 && DmControleAcesso2->Operador.Login.toUpper() == QStringLiteral("ZELADOR");
+}
+
+void TDmRelatorioGeral::VerificarDesigner() const
+{
+    // The browser shows the design actions to the administrator only; the catalogue refuses
+    // anybody else too, whoever calls it.
+    if (!UsuarioAdministrador())
+        throw EKelvora(QStringLiteral("Somente o administrador de relatórios pode editar relatórios."));
+}
+
+void TDmRelatorioGeral::NovoRelatorio(const QString& Formato)
+{
+    VerificarDesigner();
+    TRelatorioGeral formato;
+    formato.Formato = Formato;
+    formato.NomeRelatorio = QStringLiteral("<Sem nome>");
+    std::unique_ptr<IGerenciadorRelatorio> gerenciador = GerenciadorObrigatorio(formato);
+    gerenciador->NovoRelatorio(
+        true, [this](TRelatorioGeral& Descritor, bool Novo) { GravarRelatorio(Descritor, Novo); });
+}
+
+void TDmRelatorioGeral::EditarRelatorio(const QString& CdRelatorio, bool PerguntarDados)
+{
+    VerificarDesigner();
+    std::unique_ptr<TRelatorioGeral> descritor = ObterDescritor(CdRelatorio, true);
+    std::unique_ptr<IGerenciadorRelatorio> gerenciador = GerenciadorObrigatorio(*descritor);
+    gerenciador->EditarRelatorio(*descritor, PerguntarDados,
+        [this](TRelatorioGeral& Descritor, bool Novo) { GravarRelatorio(Descritor, Novo); });
+}
+
+QString TDmRelatorioGeral::BuscarTextoNoCodigo(const QString& Texto)
+{
+    TDataSet& lista = *dtsPesquisaCategorizado;
+    if (!lista.Active() || lista.IsEmpty())
+        throw EKelvora(QStringLiteral("Nenhum relatório disponível para efetuar a busca."));
+    const QString procurado = Texto.toUpper();
+    QStringList nomes;
+    for (lista.First(); !lista.Eof(); lista.Next()) {
+        try {
+            std::unique_ptr<TRelatorioGeral> descritor
+                = ObterDescritor(lista.FieldByName(QStringLiteral("CdRelatorio"))->AsString(), true);
+            std::unique_ptr<IGerenciadorRelatorio> gerenciador = GerenciadorObrigatorio(*descritor);
+            QString script;
+            gerenciador->ObterScript(*descritor, false, script);
+            if (script.toUpper().contains(procurado) && !nomes.contains(descritor->NomeRelatorio))
+                nomes << descritor->NomeRelatorio;
+        } catch (const EKelvora&) {
+            // One unreadable report does not stop the search of the others.
+        }
+        QCoreApplication::processEvents();
+    }
+    return nomes.join(QLatin1Char('\n')).trimmed();
+}
+
+void TDmRelatorioGeral::Executar(const QString& CdRelatorio, const TLista* Parametros)
+{
+    std::unique_ptr<TRelatorioGeral> descritor = ObterDescritor(CdRelatorio, false);
+    std::unique_ptr<IGerenciadorRelatorio> gerenciador = GerenciadorObrigatorio(*descritor);
     // The cached copy serves while the stored template keeps its size and its save time (the
     // time is kept as the cache file's modification time): a same-size edit is not missed.
     const QString cache = ArquivoCache(CdRelatorio);
@@ -365,6 +432,17 @@ void TDmRelatorioGeral::ImportarArquivo(const QString& CdRelatorio, const QStrin
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EKelvora(QStringLiteral("Erro na leitura do arquivo \"%1\".").arg(NomeArquivo));
     const QByteArray conteudo = arquivo.readAll();
+    // Only a template this program reads goes over a stored report; a foreign file or one of
+    // a newer format would leave a report that no longer runs.
+    if (Texto(*dts, "Formato").trimmed().toUpper() == QStringLiteral("FR3")) {
+        try {
+            TLeitorModelo::Ler(conteudo, QFileInfo(NomeArquivo).completeBaseName());
+        } catch (const ERelatorio& e) {
+            throw EKelvora(QStringLiteral("O arquivo \"%1\" não foi importado: não é um modelo de relatório "
+                                          "que este programa consiga ler.\n%2")
+                               .arg(NomeArquivo, e.Mensagem()));
+        }
+    }
     GravarCopiaLinhaAtual();
     dts->Edit();
     dts->FieldByName(QStringLiteral("Conteudo"))->SetValue(conteudo);

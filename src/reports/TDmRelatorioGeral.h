@@ -45,6 +45,18 @@ public:
         Executar(CdRelatorio, &Parametros);
     }
 
+    /// The report administrator: the only user who designs reports and changes the catalogue
+    /// (login "ZELADOR", any letter case).
+    static bool UsuarioAdministrador();
+    /// Opens the designer on a new report of the format; its first save asks for the
+    /// report's data and stores a new row.
+    void NovoRelatorio(const QString& Formato);
+    /// Opens the designer on a stored report; every save updates its row (after a backup).
+    void EditarRelatorio(const QString& CdRelatorio, bool PerguntarDados);
+    /// Names (one per line) of the reports of the categorised list, as filtered now, whose
+    /// script holds the text, ignoring case.
+    QString BuscarTextoNoCodigo(const QString& Texto);
+
     /// Saves the designer's work: a new row, or the row of the descriptor's code.
     void GravarRelatorio(TRelatorioGeral& Descritor, bool Novo);
     void AlterarDados(const QString& CdRelatorio, const TRelatorioGeral& Descritor);
@@ -63,6 +75,8 @@ public:
     void FiltrarPesquisa(const QString& Texto) override;
 
 private:
+    std::unique_ptr<IGerenciadorRelatorio> GerenciadorObrigatorio(const TRelatorioGeral& Descritor);
+    void VerificarDesigner() const;
     void VerificarModelo(const QString& Mensagem);
     /// Moves the edit dataset to the row of the code; raises with Mensagem when there is none.
     void LocalizarParaEdicao(const QString& CdRelatorio, const QString& Mensagem);
