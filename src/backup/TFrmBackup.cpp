@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -57,7 +58,7 @@ TFrmBackup::TFrmBackup(QWidget* parent, T_DmModeloConexao* conexao, const TEntra
     CriarConfiguracao(entrada);
     CriarAgendamentos();
     FormCreate();
-    resize(760, 460);
+    resize(800, 460);
 }
 
 void TFrmBackup::CriarConfiguracao(const TEntradaConexao& entrada)
@@ -129,8 +130,18 @@ void TFrmBackup::CriarAgendamentos()
     DBGridBackupAgendamento = CriarGradeDados(fonte, TabSheetAgendamentos);
     DBGridBackupAgendamento->setObjectName(QStringLiteral("DBGridBackupAgendamento"));
     DBGridBackupAgendamento->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (int i = 0; i < colunas.size(); ++i)
-        DBGridBackupAgendamento->setColumnWidth(i, 60);
+    // Every column 60 pixels, also after each reload (the grid sizes columns by their fields
+    // then, queued too: this runs after it).
+    const auto larguras = [grade = DBGridBackupAgendamento, n = int(colunas.size())] {
+        for (int i = 0; i < n; ++i)
+            grade->setColumnWidth(i, 60);
+    };
+    connect(DBGridBackupAgendamento->model(), &QAbstractItemModel::modelReset, DBGridBackupAgendamento,
+        [grade = DBGridBackupAgendamento, larguras] {
+            larguras();
+            QMetaObject::invokeMethod(grade, larguras, Qt::QueuedConnection);
+        });
+    larguras();
 
     auto* campos = new QWidget(TabSheetAgendamentos);
     QList<TDefinicaoCampo> definicoes { Campo("Hora", "Hora", 6) };
@@ -149,11 +160,18 @@ void TFrmBackup::CriarAgendamentos()
     auto* corpo = new QWidget(TabSheetAgendamentos);
     auto* linha = new QHBoxLayout(corpo);
     linha->setContentsMargins(0, 0, 0, 0);
-    linha->addWidget(DBGridBackupAgendamento, 3);
+    // Wide enough for every day column, with room for the scroll bar.
+    QTableView* grade = DBGridBackupAgendamento;
+    grade->horizontalHeader()->setStretchLastSection(false);
+    grade->setFixedWidth(60 * int(colunas.size()) + 2 * grade->frameWidth()
+        + grade->verticalScrollBar()->sizeHint().width()
+        + (grade->verticalHeader()->isVisible() ? grade->verticalHeader()->sizeHint().width() : 0));
+    grade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    linha->addWidget(grade, 0);
     auto* direita = new QVBoxLayout;
     direita->addWidget(campos);
     direita->addStretch();
-    linha->addLayout(direita, 2);
+    linha->addLayout(direita, 1);
     TabSheetAgendamentos->layout()->addWidget(corpo);
     LabelObservacao = new QLabel(
         QStringLiteral("Obs: Todos os backups realizados são do tipo completo."), TabSheetAgendamentos);
