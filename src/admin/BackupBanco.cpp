@@ -1,6 +1,7 @@
 #include "admin/BackupBanco.h"
 
 #include "data/T_DmModeloConexao.h"
+#include "data/sql/DicionarioEsquema.h"
 #include "util/Excecoes.h"
 
 #include <QDir>
@@ -175,9 +176,14 @@ TConfiguracaoBackup BackupBanco::LerConfiguracao(T_DmModeloConexao& conexao)
 {
     TConfiguracaoBackup configuracao;
     {
-        QSqlQuery& q = conexao.Executar(
-            QStringLiteral("SELECT pg.KelvoBackup_PastaDestinoBackup, pg.KelvoBackup_QtdeArquivosMantidos "
-                           "FROM TbParametroGlobal pg"),
+        // A database not yet upgraded to the count keeps the default.
+        const bool temQuantidade = conexao.Dicionario().Coluna(
+            QStringLiteral("TbParametroGlobal"), QStringLiteral("KelvoBackup_QtdeArquivosMantidos"));
+        QSqlQuery& q = conexao.Executar(temQuantidade
+                ? QStringLiteral(
+                    "SELECT pg.KelvoBackup_PastaDestinoBackup, pg.KelvoBackup_QtdeArquivosMantidos "
+                    "FROM TbParametroGlobal pg")
+                : QStringLiteral("SELECT pg.KelvoBackup_PastaDestinoBackup, NULL FROM TbParametroGlobal pg"),
             nullptr);
         if (q.next()) {
             configuracao.Pasta = q.value(0).toString().trimmed();
@@ -370,6 +376,8 @@ void BackupBanco::RestaurarSQLite(const QString& backup, const QString& banco)
     CopiarPaginas(origem.get(), destino.get(), backup);
     ExecutarOuFalhar(destino.get(), "PRAGMA journal_mode = WAL", banco);
     VerificarIntegridade(destino.get(), banco);
+    // The password hashes came back with the rows.
+    SomenteDono(banco);
 }
 
 int BackupBanco::SessoesPostgres(const TBancoPostgres& banco)

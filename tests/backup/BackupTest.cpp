@@ -260,9 +260,12 @@ TEST(BackupSQLiteTest, RestauraEmArquivoNovoERecusaBancoEmUso)
     QSqlDatabase::removeDatabase(nome);
     EXPECT_EQ(ContarLinhasSQLite(novo), 201 * LinhasPorLote) << "the refused restore changed the database";
 
-    // Closed everywhere: the restore goes through and brings back the backup's rows.
+    // Closed everywhere: the restore goes through and brings back the backup's rows, and
+    // the file is private again even if someone had opened its permissions.
     EXPECT_FALSE(BackupBanco::SQLiteEmUso(novo));
+    QFile::setPermissions(novo, QFile::permissions(novo) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     BackupBanco::RestaurarSQLite(copia, novo);
+    EXPECT_EQ(QFile::permissions(novo) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
     EXPECT_EQ(ContarLinhasSQLite(novo), 200 * LinhasPorLote);
 
     // Neither a file that is no backup nor a database of another program is touched.
