@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -151,7 +152,10 @@ void TFrmBackup::CriarAgendamentos()
     TConstrutorFormulario construtor(fonte);
     construtor.Construir(definicoes, campos);
     EditHora = construtor.Controle<TDBEdit>(QStringLiteral("Hora"));
-    EditHora->setMaxLength(4);
+    // Four characters typed ("0730"), as a validator: a length limit would also cut the
+    // stored hours shown with five ("22:00").
+    EditHora->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9:]{0,4}")), EditHora));
     for (qsizetype i = 0; i < TDmBackupAgendamento::CamposDias().size(); ++i) {
         ComboBoxesDia[i] = construtor.Controle<TDBComboBox>(TDmBackupAgendamento::CamposDias().at(i));
         ComboBoxesDia[i]->DefinirItens({ QStringLiteral("Sim"), QStringLiteral("Não") });

@@ -141,7 +141,6 @@ TEST_P(BackupTelaTest, AgendamentoExigeHoraEDiasEGravaTipoCompleto)
     TDataSet* dts = j->DmBackupAgendamento->dts;
     ASSERT_TRUE(dts->Active());
     T_FrmModeloCadastroToolbar* t = j->ToolbarBackupAgendamento;
-    EXPECT_EQ(j->EditHora->maxLength(), 4);
 
     t->actDataSetInsert->trigger();
     EXPECT_EQ(j->ComboBoxesDia[0]->currentIndex(), -1) << "a new row shows empty day lists";
@@ -154,7 +153,8 @@ TEST_P(BackupTelaTest, AgendamentoExigeHoraEDiasEGravaTipoCompleto)
             << rotulo;
     EXPECT_TRUE(dts->EmEdicao());
 
-    Digitar(j->EditHora, QStringLiteral("2200"));
+    Digitar(j->EditHora, QStringLiteral("22001"));
+    EXPECT_EQ(j->EditHora->text(), QStringLiteral("2200")) << "four characters at most";
     for (qsizetype i = 0; i < j->ComboBoxesDia.size(); ++i)
         Escolher(j->ComboBoxesDia[i], i < 5 ? QStringLiteral("Sim") : QStringLiteral("Não"));
     t->actDataSetPost->trigger();
@@ -174,6 +174,11 @@ TEST_P(BackupTelaTest, AgendamentoExigeHoraEDiasEGravaTipoCompleto)
     EXPECT_EQ(dts->FieldByName(QStringLiteral("Clc_Tipo"))->AsString(), QStringLiteral("Completo"));
     dts->First();
     EXPECT_EQ(dts->FieldByName(QStringLiteral("Hora"))->AsInteger(), 450);
+    // A stored hour of five characters is shown whole, though typing takes four.
+    dts->Last();
+    QApplication::processEvents();
+    EXPECT_EQ(j->EditHora->text(), QStringLiteral("22:00"));
+    dts->First();
     EXPECT_EQ(dts->FieldByName(QStringLiteral("StDiaSAB"))->DisplayText(), QStringLiteral("Sim"));
     EXPECT_EQ(j->DBGridBackupAgendamento->model()->columnCount(), 8);
     QApplication::processEvents();
