@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -292,6 +293,18 @@ TEST(BackupSQLiteTest, ComandoSegueAgendaEMantemAQuantidadeGravada)
     QTemporaryDir pasta;
     const QString banco = CriarBancoSQLite(pasta.filePath(QStringLiteral("cantina.db")));
     const QString destino = pasta.filePath(QStringLiteral("backups"));
+    {
+        // As the timer runs it: without a folder the command fails with exit code 1.
+        QString textoSaida;
+        QString textoErros;
+        QTextStream saida(&textoSaida);
+        QTextStream erros(&textoErros);
+        EXPECT_EQ(AdminBanco::Executar({ QStringLiteral("kelvora-admin"), QStringLiteral("backup"),
+                                           QStringLiteral("--sqlite"), banco, QStringLiteral("--agora") },
+                      saida, erros),
+            AdminBanco::Falha);
+        EXPECT_TRUE(textoErros.contains(QStringLiteral("não foi informada"))) << textoErros.toStdString();
+    }
     {
         T_DmModeloConexao conexao;
         conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), banco, QStringLiteral("Testes"));
