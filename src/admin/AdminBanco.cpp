@@ -1,5 +1,6 @@
 #include "admin/AdminBanco.h"
 
+#include "admin/BackupBanco.h"
 #include "data/T_DmModeloConexao.h"
 #include "data/sql/DicionarioEsquema.h"
 #include "data/sql/EErroBancoDados.h"
@@ -8,6 +9,7 @@
 #include "util/Excecoes.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
@@ -93,6 +95,8 @@ QString AdminBanco::TextoAjuda()
         "  kelvora-admin init --postgres \"host=H port=P dbname=D user=U\" [--demo]\n"
         "  kelvora-admin upgrade (--sqlite ARQUIVO | --postgres \"...\") [--demo]\n"
         "  (init e upgrade aceitam também --clientes N)\n"
+        "  kelvora-admin backup (--sqlite ARQUIVO | --postgres \"...\") [--agora]\n"
+        "  kelvora-admin restore (--sqlite ARQUIVO | --postgres \"...\") --arquivo BACKUP\n"
         "\n"
         "Cria ou atualiza o banco de dados do Kelvora Cantina e, se pedido, inclui nele a\n"
         "escola de demonstração.\n"
@@ -103,6 +107,15 @@ QString AdminBanco::TextoAjuda()
         "            passos do esquema que faltam (repetir não causa dano).\n"
         "  upgrade   Aplica os passos do esquema que faltam num banco de dados existente.\n"
         "            Recusa um banco vazio (use init).\n"
+        "  backup    Faz o backup do banco de dados na pasta gravada na janela Backup, quando\n"
+        "            um horário dos agendamentos já passou desde o último backup (feito para\n"
+        "            rodar a cada poucos minutos, por um timer do systemd ou pelo cron). O\n"
+        "            SQLite é copiado com o banco em uso (cópia consistente); o PostgreSQL,\n"
+        "            com pg_dump. Os arquivos se chamam BANCO-AAAA-MM-DD-HHMMSS.db (ou .dump),\n"
+        "            e os mais antigos além da quantidade gravada são apagados.\n"
+        "  restore   Restaura um arquivo de backup no banco de dados indicado (SQLite: o\n"
+        "            arquivo é criado se não existir; PostgreSQL: um banco vazio ou deste\n"
+        "            sistema, numa única transação). Recusa um banco de dados em uso.\n"
         "\n"
         "Opções:\n"
         "  --sqlite ARQUIVO     Banco de dados SQLite no arquivo indicado.\n"
@@ -118,6 +131,8 @@ QString AdminBanco::TextoAjuda()
         "  --clientes N         Inclui N clientes gerados, cada um com sua conta e saldo (uma\n"
         "                       escola grande, para medir o desempenho; por exemplo 50000).\n"
         "                       Cada execução inclui mais N clientes.\n"
+        "  --agora              (backup) Faz o backup já, sem consultar os agendamentos.\n"
+        "  --arquivo BACKUP     (restore) O arquivo de backup a restaurar.\n"
         "  -h, --help           Mostra esta ajuda.\n"
         "\n"
         "Um banco de dados de outra geração do sistema, ou criado por outro programa, é\n"
@@ -175,8 +190,10 @@ TPedidoAdmin AdminBanco::InterpretarArgumentos(const QStringList& argumentos, co
     const QCommandLineOption postgres(QStringLiteral("postgres"), QString(), QStringLiteral("CONEXAO"));
     const QCommandLineOption demo(QStringLiteral("demo"));
     const QCommandLineOption clientes(QStringLiteral("clientes"), QString(), QStringLiteral("N"));
+    const QCommandLineOption agora(QStringLiteral("agora"));
+    const QCommandLineOption arquivoBackup(QStringLiteral("arquivo"), QString(), QStringLiteral("BACKUP"));
     const QCommandLineOption ajuda(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOptions({ sqlite, postgres, demo, clientes, ajuda });
+    parser.addOptions({ sqlite, postgres, demo, clientes, agora, arquivoBackup, ajuda });
     if (!parser.parse(argumentos)) {
         // The parser's own texts are in English.
         pedido.Erro = parser.unknownOptionNames().isEmpty()
@@ -192,16 +209,20 @@ TPedidoAdmin AdminBanco::InterpretarArgumentos(const QStringList& argumentos, co
 
     const QStringList posicionais = parser.positionalArguments();
     if (posicionais.isEmpty()) {
-        pedido.Erro = QStringLiteral("Informe o comando: init ou upgrade.");
+        pedido.Erro = QStringLiteral("Informe o comando: init, upgrade, backup ou restore.");
         return pedido;
     }
     if (posicionais.first() == QLatin1String("init")) {
         pedido.Comando = TPedidoAdmin::TComando::Init;
     } else if (posicionais.first() == QLatin1String("upgrade")) {
         pedido.Comando = TPedidoAdmin::TComando::Upgrade;
+    } else if (posicionais.first() == QLatin1String("backup")) {
+        pedido.Comando = TPedidoAdmin::TComando::Backup;
+    } else if (posicionais.first() == QLatin1String("restore")) {
+        pedido.Comando = TPedidoAdmin::TComando::Restore;
     } else {
-        pedido.Erro
-            = QStringLiteral("Comando desconhecido: %1 (use init ou upgrade).").arg(posicionais.first());
+        pedido.Erro = QStringLiteral("Comando desconhecido: %1 (use init, upgrade, backup ou restore).")
+                          .arg(posicionais.first());
         return pedido;
     }
     if (posicionais.size() > 1) {
@@ -209,6 +230,31 @@ TPedidoAdmin AdminBanco::InterpretarArgumentos(const QStringList& argumentos, co
         return pedido;
     }
 
+    const bool copia = pedido.Comando == TPedidoAdmin::TComando::Backup
+        || pedido.Comando == TPedidoAdmin::TComando::Restore;
+    if (copia && (parser.isSet(demo) || parser.isSet(clientes))) {
+        pedido.Erro = QStringLiteral("--demo e --clientes valem só para init e upgrade.");
+        return pedido;
+    }
+    if (parser.isSet(agora) && pedido.Comando != TPedidoAdmin::TComando::Backup) {
+        pedido.Erro = QStringLiteral("--agora vale só para backup.");
+        return pedido;
+    }
+    if (parser.isSet(arquivoBackup) != (pedido.Comando == TPedidoAdmin::TComando::Restore)) {
+        pedido.Erro = parser.isSet(arquivoBackup)
+            ? QStringLiteral("--arquivo vale só para restore.")
+            : QStringLiteral("Informe o backup a restaurar: --arquivo BACKUP.");
+        return pedido;
+    }
+    pedido.Agora = parser.isSet(agora);
+    if (parser.isSet(arquivoBackup)) {
+        const QString arquivo = parser.value(arquivoBackup).trimmed();
+        if (arquivo.isEmpty()) {
+            pedido.Erro = QStringLiteral("Informe o arquivo de backup.");
+            return pedido;
+        }
+        pedido.ArquivoBackup = QFileInfo(arquivo).absoluteFilePath();
+    }
     pedido.Demo = parser.isSet(demo);
     if (parser.isSet(clientes)) {
         bool ok = false;
@@ -271,6 +317,58 @@ QString AdminBanco::PrepararEsquema(T_DmModeloConexao& conexao, TPedidoAdmin::TC
     return QStringLiteral("Esquema atualizado do passo %1 para o passo %2.").arg(antes).arg(depois);
 }
 
+TBancoPostgres AdminBanco::BancoPostgres(const TPedidoAdmin& pedido)
+{
+    const qsizetype virgula = pedido.Servidor.lastIndexOf(QLatin1Char(','));
+    return { pedido.Servidor.left(virgula), pedido.Servidor.mid(virgula + 1), pedido.BancoDados,
+        pedido.Usuario, pedido.Senha };
+}
+
+QString AdminBanco::FazerBackup(
+    T_DmModeloConexao& conexao, const TPedidoAdmin& pedido, const QDateTime& agora)
+{
+    const TConfiguracaoBackup configuracao = BackupBanco::LerConfiguracao(conexao);
+    const QString nomeBanco = pedido.Motor == TMotor::SQLite
+        ? QFileInfo(pedido.ArquivoSQLite).completeBaseName()
+        : pedido.BancoDados;
+    const QString prefixo = BackupBanco::Prefixo(nomeBanco);
+    BackupBanco::PrepararPasta(configuracao.Pasta);
+    const QFileInfoList existentes = BackupBanco::Arquivos(configuracao.Pasta, prefixo, pedido.Motor);
+    const QDateTime ultimo = existentes.isEmpty()
+        ? QDateTime()
+        : BackupBanco::MomentoArquivo(existentes.last(), prefixo, pedido.Motor);
+    if (!pedido.Agora && !AgendaBackup::Devido(configuracao.Agendamentos, agora, ultimo)) {
+        if (configuracao.Agendamentos.isEmpty())
+            return QStringLiteral("Nenhum backup agendado; nada foi feito (use --agora para um backup já).");
+        return QStringLiteral("Nenhum backup previsto agora; nada foi feito.");
+    }
+    const QString destino
+        = QDir(configuracao.Pasta).filePath(BackupBanco::NomeArquivo(prefixo, pedido.Motor, agora));
+    // The copy reads the database through its own connection.
+    conexao.Desconectar();
+    if (pedido.Motor == TMotor::SQLite)
+        BackupBanco::CopiarSQLite(pedido.ArquivoSQLite, destino);
+    else
+        BackupBanco::CopiarPostgres(BancoPostgres(pedido), destino);
+    QString texto = QStringLiteral("Backup gravado em %1.").arg(destino);
+    const QStringList removidos
+        = BackupBanco::AplicarRetencao(configuracao.Pasta, prefixo, pedido.Motor, configuracao.Manter);
+    for (const QString& removido : removidos)
+        texto += QStringLiteral("\nBackup antigo apagado: %1.").arg(removido);
+    return texto;
+}
+
+QString AdminBanco::Restaurar(const TPedidoAdmin& pedido)
+{
+    if (pedido.Motor == TMotor::SQLite) {
+        BackupBanco::RestaurarSQLite(pedido.ArquivoBackup, pedido.ArquivoSQLite);
+        return QStringLiteral("Backup %1 restaurado em %2.").arg(pedido.ArquivoBackup, pedido.ArquivoSQLite);
+    }
+    BackupBanco::RestaurarPostgres(pedido.ArquivoBackup, BancoPostgres(pedido));
+    return QStringLiteral("Backup %1 restaurado no banco de dados %2.")
+        .arg(pedido.ArquivoBackup, pedido.BancoDados);
+}
+
 int AdminBanco::Executar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
 {
     const TPedidoAdmin pedido = InterpretarArgumentos(argumentos, qEnvironmentVariable("PGPASSWORD"));
@@ -285,8 +383,18 @@ int AdminBanco::Executar(const QStringList& argumentos, QTextStream& saida, QTex
         return UsoIncorreto;
     }
     try {
+        if (pedido.Comando == TPedidoAdmin::TComando::Restore) {
+            saida << Restaurar(pedido) << '\n';
+            saida.flush();
+            return Sucesso;
+        }
         T_DmModeloConexao conexao;
         Conectar(conexao, pedido);
+        if (pedido.Comando == TPedidoAdmin::TComando::Backup) {
+            saida << FazerBackup(conexao, pedido, QDateTime::currentDateTime()) << '\n';
+            saida.flush();
+            return Sucesso;
+        }
         saida << PrepararEsquema(conexao, pedido.Comando) << '\n';
         if (pedido.Demo) {
             const int inseridas = DadosDemo::Semear(conexao);

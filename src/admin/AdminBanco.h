@@ -2,16 +2,19 @@
 
 #include "data/sql/TMotor.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 class QTextStream;
 class T_DmModeloConexao;
 
+struct TBancoPostgres;
+
 /// What the command line of kelvora-admin asks for.
 struct TPedidoAdmin
 {
-    enum class TComando { Init, Upgrade };
+    enum class TComando { Init, Upgrade, Backup, Restore };
 
     TComando Comando = TComando::Init;
     TMotor Motor = TMotor::SQLite;
@@ -24,6 +27,10 @@ struct TPedidoAdmin
     bool Demo = false;
     /// Generated clients to add (a large school for benchmarks); 0 for none.
     int Clientes = 0;
+    /// backup: make one now, whatever the schedule says.
+    bool Agora = false;
+    /// restore: the backup file to restore (absolute path).
+    QString ArquivoBackup;
     bool Ajuda = false;
     /// Why the command line is unusable (empty when it is fine).
     QString Erro;
@@ -64,4 +71,15 @@ public:
     /// was done, for the user. Upgrade refuses an empty database; both refuse a database of
     /// another generation or of another program, changing nothing (EKelvora).
     static QString PrepararEsquema(T_DmModeloConexao& conexao, TPedidoAdmin::TComando comando);
+
+    /// backup: when the stored schedule says one is due at `agora` (or the request says
+    /// --agora), copies the database into the stored folder and removes the oldest files
+    /// beyond the stored count; returns what was done, for the user.
+    static QString FazerBackup(
+        T_DmModeloConexao& conexao, const TPedidoAdmin& pedido, const QDateTime& agora);
+    /// restore: puts the backup file in place of the database the request names; refuses a
+    /// database in use (EKelvora, nothing changed).
+    static QString Restaurar(const TPedidoAdmin& pedido);
+    /// The PostgreSQL database of a request, as the client tools reach it.
+    static TBancoPostgres BancoPostgres(const TPedidoAdmin& pedido);
 };

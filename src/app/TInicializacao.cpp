@@ -9,6 +9,7 @@
 #include "app/TFrmMenuPrincipal.h"
 #include "app/TFrmSplash.h"
 #include "app/TTratamentoErroModuloAtual.h"
+#include "backup/RegistroBackup.h"
 #include "cash/RegistroCaixa.h"
 #include "counter/forms/RegistroBalcao.h"
 #include "data/TDmConexao.h"
@@ -71,6 +72,7 @@ int TInicializacao::Executar()
         RegistrarEstoque();
         RegistrarBalcao();
         RegistrarRefeicoes();
+        RegistrarBackup([] { return DmConfig ? DmConfig->EntradaAtual() : TEntradaConexao {}; });
         RegistrarRelatorios();
         m_dmConfig.Criar();
 
