@@ -7,7 +7,7 @@
 
 /// The last schema step this program knows. The server layer's list of steps ends there (a
 /// test keeps the two equal); a database upgraded past it by a newer program is refused.
-constexpr int PassoEsquemaCliente = 11;
+constexpr int PassoEsquemaCliente = 12;
 
 /// What a database holds, as far as opening it goes.
 enum class TSituacaoBanco {

@@ -1,5 +1,4 @@
 #include "access/TDmControleAcesso2.h"
-#include "backup/BackupTeste.h"
 #include "backup/RegistroBackup.h"
 #include "backup/TDmBackupAgendamento.h"
 #include "backup/TDmParametroGlobalBackup.h"
@@ -38,7 +37,6 @@ protected:
         banco = std::make_unique<BancoTeste>(GetParam());
         KELVORA_EXIGIR_BANCO(*banco);
         ConectarComEsquemaReal(conexao, *banco);
-        GarantirColunaRetencao(conexao);
         DmConexao = &conexao;
         DmControleAcesso2 = &acesso;
         acesso.Operador.IdUsuario = 1;

@@ -1,7 +1,6 @@
 #include "admin/AdminBanco.h"
 #include "admin/AgendaBackup.h"
 #include "admin/BackupBanco.h"
-#include "backup/BackupTeste.h"
 #include "data/T_DmModeloConexao.h"
 #include "server/EsquemaBanco.h"
 #include "support/BancoTeste.h"
@@ -166,7 +165,6 @@ QString CriarBancoSQLite(const QString& arquivo)
         conexao.SetPermitirCriarArquivo(true);
         conexao.Conectar(QStringLiteral("(local)"), QString(), QString(), arquivo, QStringLiteral("Testes"));
         AdminBanco::PrepararEsquema(conexao, TPedidoAdmin::TComando::Init);
-        GarantirColunaRetencao(conexao);
     }
     const QString nome = QUuid::createUuid().toString();
     {
@@ -397,7 +395,6 @@ TEST(BackupPostgresTest, CopiaConsistenteRestauraIgualERecusaBancoEmUso)
         conexao.SetPermitirCriarArquivo(true);
         ConectarNoBancoProprio(conexao, origem);
         AdminBanco::PrepararEsquema(conexao, TPedidoAdmin::TComando::Init);
-        GarantirColunaRetencao(conexao);
     }
     QSqlDatabase db = origem.db();
     for (const char* sql : CriarLotes)

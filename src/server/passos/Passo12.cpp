@@ -1,4 +1,4 @@
-#include "server/passos/Passo12.h"
+#include "server/passos/Passos.h"
 
 namespace EsquemaInterno {
 

@@ -18,6 +18,7 @@ const QList<Passo>& Passos()
         { 9, QStringLiteral("Relatórios entregues com o sistema"), &InstrucoesPasso9 },
         { 10, QStringLiteral("Relatórios de clientes, consumo e estoque"), &InstrucoesPasso10 },
         { 11, QStringLiteral("Registro de refeições"), &InstrucoesPasso11 },
+        { 12, QStringLiteral("Quantidade de backups mantidos"), &InstrucoesPasso12 },
     };
     return passos;
 }

@@ -30,6 +30,9 @@ QStringList InstrucoesPasso10(TMotor motor);
 /// The record of meals prepared and of meals turned into leftovers, per canteen and meal
 /// product, that the waste view of the meal windows reads.
 QStringList InstrucoesPasso11(TMotor motor);
+/// How many backup files the backup command keeps in the destination folder
+/// (TbParametroGlobal.KelvoBackup_QtdeArquivosMantidos, 7 unless changed).
+QStringList InstrucoesPasso12(TMotor motor);
 
 /// The tables and views of step 1 (ModeloPasso1 checks and completes them).
 QList<Tabela> TabelasPasso1();
