@@ -13,6 +13,7 @@
 #include "counter/forms/RegistroBalcao.h"
 #include "data/TDmConexao.h"
 #include "data/TField.h"
+#include "importing/RegistroImportacao.h"
 #include "meals/RegistroRefeicoes.h"
 #include "registers/RegistroCadastros.h"
 #include "reports/RegistroRelatorios.h"
@@ -71,6 +72,7 @@ int TInicializacao::Executar()
         RegistrarEstoque();
         RegistrarBalcao();
         RegistrarRefeicoes();
+        RegistrarImportacao();
         RegistrarRelatorios();
         m_dmConfig.Criar();
 
