@@ -111,6 +111,8 @@ QString TArquivoImportacaoAcademica::Problema(const QString& Linha, const TClien
             .arg(TamanhoMinimoLinha);
     if (Cliente.Login.trimmed().isEmpty())
         return QStringLiteral("login não informado.");
+    if (Cliente.Nome.isEmpty())
+        return QStringLiteral("nome não informado.");
     if (!LerData(Cliente.DataNascimento).isValid())
         return QStringLiteral("data de nascimento inválida (\"%1\").").arg(Cliente.DataNascimento);
     const QString cartao = CampoAparado(Linha, 116, 8);

@@ -7,6 +7,7 @@
 #include "util/Excecoes.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -143,16 +144,24 @@ void TImportacaoAcademica::AtualizarExistentes(
     if (lista.IsEmpty())
         return;
     Log(QStringLiteral("Atualizando dados dos clientes existentes..."));
+    // The register is read once and each client found by its login in memory: a query per
+    // line would cost more than the writes themselves.
+    m_cliente.dts->Close();
+    m_cliente.DefinirFiltro(QString());
+    m_cliente.dts->Open();
+    QHash<QString, int> linhas;
+    const int campoLogin = m_cliente.dts->FieldByName(QStringLiteral("Login"))->Index();
+    for (int linha = 0; linha < m_cliente.dts->RecordCount(); ++linha)
+        linhas.insert(m_cliente.dts->ValorNaLinha(linha, campoLogin).toString(), linha);
     TControlesDesligados desligados(lista);
     for (lista.First(); !lista.Eof(); lista.Next()) {
         if (Marcado(lista)) {
-            m_cliente.dts->Close();
-            m_cliente.FiltrarPorLogin(Texto(lista, "Login"));
-            m_cliente.dts->Open();
-            if (!m_cliente.dts->IsEmpty()) {
+            const int linha = linhas.value(Texto(lista, "Login"), -1);
+            if (linha >= 0) {
+                m_cliente.dts->SetRecNo(linha + 1);
                 m_cliente.dts->Edit();
                 CopiarDados(lista, QStringLiteral("CEP"), false);
-                m_cliente.dts->Post();
+                SalvarCliente();
                 Log(Texto(lista, "Login") + QLatin1Char('-') + Texto(lista, "Nome"));
             }
         }
@@ -160,6 +169,15 @@ void TImportacaoAcademica::AtualizarExistentes(
     }
     Log(Concluido);
     Log(QString());
+}
+
+void TImportacaoAcademica::SalvarCliente()
+{
+    // The client module's own check and save procedure, for the row being edited; the row is
+    // not posted, which would read the saved client back from the server each time.
+    m_cliente.VerificarCamposObrigatorios();
+    m_cliente.ExecutarProcedimentoLinha(*m_cliente.spAtualizar);
+    m_cliente.dts->Cancel();
 }
 
 void TImportacaoAcademica::InserirNovos(const QVariant& IdClienteTipo, const TProgresso& Progresso,
@@ -181,7 +199,7 @@ void TImportacaoAcademica::InserirNovos(const QVariant& IdClienteTipo, const TPr
             m_cliente.dts->FieldByName(QStringLiteral("Login"))->SetAsString(login);
             m_cliente.dts->FieldByName(QStringLiteral("IdClienteTipo"))->SetValue(IdClienteTipo);
             CopiarDados(lista, QStringLiteral("Cep"), true);
-            m_cliente.dts->Post();
+            SalvarCliente();
             inseridos.insert(login);
             Log(login + QLatin1Char('-') + Texto(lista, "Nome"));
         }

@@ -52,6 +52,8 @@ private:
         const TProgresso& Progresso, const TLog& Log, const TMarcado& Marcado, int& Passo);
     void InserirNovos(const QVariant& IdClienteTipo, const TProgresso& Progresso, const TLog& Log,
         const TMarcado& Marcado, int& Passo);
+    /// Saves the client module's current row (edited or appended) and leaves it unposted.
+    void SalvarCliente();
     /// The row's personal and grouping data into the client module's current record.
     void CopiarDados(TDataSet& Lista, const QString& CampoCep, bool Novo);
 

@@ -51,6 +51,8 @@ TEST(ArquivoImportacaoAcademicaTest, LinhasComProblemaSaoListadasComSeuNumero)
             "login 100001 repetido (já na linha 1)." },
         { "sem login", [&] { return com(11, [](TCliente& c) { c.Login = "000"; }); },
             "login não informado." },
+        { "sem nome", [&] { return com(14, [](TCliente& c) { c.Nome = QStringLiteral("   "); }); },
+            "nome não informado." },
         { "nome longo demais", [&] { return com(12, [](TCliente& c) { c.Nome = QString(51, 'x'); }); },
             "Nome com mais de 50 caracteres." },
         { "e-mail longo demais", [&] { return com(13, [](TCliente& c) { c.Email = QString(41, 'e'); }); },
