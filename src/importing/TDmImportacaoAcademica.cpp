@@ -18,7 +18,9 @@ void DefinirCamposCliente(TDataSet& ds, const QString& NomeCep)
         { "Logradouro", 50 }, { "Complemento", 30 }, { "Bairro", 40 }, { "Cidade", 40 }, { "UF", 2 } };
     for (const TCampo& c : campos)
         ds.AddField(QString::fromLatin1(c.Nome), TFieldType::ftString, c.Tamanho);
-    ds.FieldByName(QStringLiteral("Nome"))->SetDisplayLabel(QStringLiteral("Nome do usuário"));
+    TField* nome = ds.FieldByName(QStringLiteral("Nome"));
+    nome->SetDisplayLabel(QStringLiteral("Nome do usuário"));
+    nome->SetDisplayWidth(36); // the grids show the login and the name side by side
     ds.AddField(NomeCep, TFieldType::ftString, 9);
     for (int i = 1; i <= 5; ++i)
         ds.AddField(QStringLiteral("CampoAgrupamento%1").arg(i), TFieldType::ftString, 100);
@@ -33,11 +35,13 @@ TDmImportacaoAcademica::TDmImportacaoAcademica(
     setObjectName(QStringLiteral("DmImportacaoAcademica"));
     MemDadosImportacao = new TDataSet(this);
     MemDadosImportacao->setObjectName(QStringLiteral("MemDadosImportacao"));
-    MemDadosImportacao->AddField(QStringLiteral("Campo"), TFieldType::ftString, 50);
+    MemDadosImportacao->AddField(QStringLiteral("Campo"), TFieldType::ftString, 50)->SetDisplayWidth(24);
     MemDadosImportacao->AddField(QStringLiteral("Tamanho"), TFieldType::ftInteger)
         ->SetDisplayLabel(QStringLiteral("Nº de posições"));
-    MemDadosImportacao->AddField(QStringLiteral("Observacoes"), TFieldType::ftString, 150)
-        ->SetDisplayLabel(QStringLiteral("Observações"));
+    TField* observacoes
+        = MemDadosImportacao->AddField(QStringLiteral("Observacoes"), TFieldType::ftString, 150);
+    observacoes->SetDisplayLabel(QStringLiteral("Observações"));
+    observacoes->SetDisplayWidth(20);
 
     MemClientesExistentes = new TDataSet(this);
     MemClientesExistentes->setObjectName(QStringLiteral("MemClientesExistentes"));

@@ -193,12 +193,12 @@ QWidget* TFrmAssistenteImportacaoAcademica::CriarPagina1(QWidget* pagina)
     connect(fechar, &QPushButton::clicked, PanelInformacoes, &QWidget::hide);
     info->addLayout(LinhaBotoes({ fechar }));
     PanelInformacoes->hide();
-    layout->addWidget(PanelInformacoes, 1);
-    layout->addStretch(0);
+    layout->addWidget(PanelInformacoes, 10);
 
     ProgressBarAnalise = new T_FrmModeloProgressBar(pagina);
     ProgressBarAnalise->setObjectName(QStringLiteral("ProgressBarAnalise"));
     ProgressBarAnalise->hide();
+    layout->addStretch(1);
     layout->addWidget(ProgressBarAnalise);
 
     BtnInformacoes = new QPushButton(QStringLiteral("Informações"), pagina);
@@ -208,7 +208,6 @@ QWidget* TFrmAssistenteImportacaoAcademica::CriarPagina1(QWidget* pagina)
     BtnProximoEtapa1->setObjectName(QStringLiteral("BtnProximoEtapa1"));
     BtnProximoEtapa1->setEnabled(false);
     connect(BtnProximoEtapa1, &QPushButton::clicked, this, Protegido(this, [this] { Analisar(); }));
-    layout->addStretch(1);
     layout->addLayout(LinhaBotoes({ BtnInformacoes, BotaoCancelar(pagina, 1), BtnProximoEtapa1 }));
     return pagina;
 }

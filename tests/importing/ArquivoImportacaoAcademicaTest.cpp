@@ -1,5 +1,7 @@
 #include "importing/ArquivoImportacaoAcademica.h"
+#include "data/TDataSet.h"
 #include "importing/GeradorArquivoAcademico.h"
+#include "importing/TDmImportacaoAcademica.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -152,6 +154,20 @@ TEST(ArquivoImportacaoAcademicaTest, DecodificacaoWindows1252EBomUtf8)
     EXPECT_EQ(TArquivoImportacaoAcademica::Linhas("a\r\nb\nc\r\n"),
         (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
     EXPECT_TRUE(TArquivoImportacaoAcademica::Linhas(QByteArray()).isEmpty());
+}
+
+TEST(ArquivoImportacaoAcademicaTest, LeiauteTerminaComOsTitulosDeAgrupamentoConfigurados)
+{
+    TDmImportacaoAcademica modulo(nullptr, nullptr,
+        { QString(), QStringLiteral("Curso"), QString(), QStringLiteral("Turma"), QString() });
+    TDataSet& leiaute = *modulo.MemDadosImportacao;
+    QStringList campos;
+    for (int linha = 0; linha < leiaute.RecordCount(); ++linha)
+        campos << leiaute.ValorNaLinha(linha, 0).toString() + QLatin1Char(' ')
+                + leiaute.ValorNaLinha(linha, 1).toString();
+    EXPECT_EQ(campos.mid(13),
+        (QStringList { QStringLiteral("CEP 9"), QStringLiteral("Curso 100"), QStringLiteral("Turma 100") }));
+    EXPECT_EQ(campos.first(), QStringLiteral("Login 15"));
 }
 
 } // namespace

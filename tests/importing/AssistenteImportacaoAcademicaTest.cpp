@@ -75,12 +75,11 @@ protected:
         conexao.ExecutarSQL(QStringLiteral("INSERT INTO TbClienteTipo ( IdClienteTipo, NomeClienteTipo, "
                                            "StPermiteSaldoNegativo, ValorMaximoConsumoDiario ) "
                                            "VALUES ( 2, 'Professor', 1, 0 )"));
-        CriarClientesExistentes();
     }
     void TearDown() override { DefinirTratadorErros(nullptr); }
 
-    /// Clients 1..Existentes with old data, type 2, and one client the file does not hold.
-    void CriarClientesExistentes()
+    /// Clients 1..Quantos with old data, type 2, and one client the file does not hold.
+    void CriarClientesExistentes(int Quantos = Existentes)
     {
         TTransacao transacao(conexao);
         TADOCommand cliente(nullptr, &conexao);
@@ -103,7 +102,7 @@ protected:
             p.ParamByName(QStringLiteral("Login"))->SetValue(login);
             conexao.ExecutarComando(dados);
         };
-        for (int n = 1; n <= Existentes; ++n)
+        for (int n = 1; n <= Quantos; ++n)
             inserir(n, G::Cliente(n).Login);
         inserir(Linhas + 1, QStringLiteral("999999"));
         transacao.Confirmar();
@@ -202,6 +201,7 @@ protected:
 
 TEST_P(AssistenteImportacaoAcademicaTest, ArquivoDeDezMilLinhasImportadoComoEstaNoArquivo)
 {
+    CriarClientesExistentes();
     const bool utf8 = GetParam() == Motor::SQLite; // each engine gets one of the encodings
     const QString arquivo = GerarArquivo(utf8);
     const QMap<QString, QStringList> antes = Registro();
@@ -280,6 +280,7 @@ TEST_P(AssistenteImportacaoAcademicaTest, ArquivoDeDezMilLinhasImportadoComoEsta
 
 TEST_P(AssistenteImportacaoAcademicaTest, CancelarNoMeioDaImportacaoDeixaOBancoComoEstava)
 {
+    CriarClientesExistentes();
     const QString arquivo = GerarArquivo(GetParam() != Motor::SQLite);
     const QMap<QString, QStringList> antes = Registro();
     TDialogosRoteiro roteiro;
@@ -312,6 +313,59 @@ TEST_P(AssistenteImportacaoAcademicaTest, CancelarNoMeioDaImportacaoDeixaOBancoC
     EXPECT_TRUE(janela->ActCancelar->isEnabled());
     EXPECT_FALSE(conexao.EmTransacao());
     EXPECT_EQ(Registro(), antes);
+}
+
+TEST_P(AssistenteImportacaoAcademicaTest, NadaMarcadoNadaGravadoMasOAgrupamentoEApagadoQuandoPedido)
+{
+    CriarClientesExistentes(2);
+    QStringList linhas;
+    for (int n : { 1, 2, 3 })
+        linhas << G::Linha(G::Cliente(n));
+    QFile arquivo(pasta.filePath(QStringLiteral("tres.txt")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(G::Arquivo(linhas, true));
+    arquivo.close();
+    const QMap<QString, QStringList> antes = Registro();
+
+    TDialogosRoteiro roteiro;
+    TGuardaDialogos guarda(roteiro);
+    auto janela = std::make_unique<TFrmAssistenteImportacaoAcademica>(nullptr, &conexao);
+    janela->show();
+    roteiro.ResponderArquivo(arquivo.fileName());
+    janela->BtnSelecionarArquivo->click();
+    janela->BtnProximoEtapa1->click();
+    ASSERT_EQ(janela->EtapaAtual(), 2);
+    EXPECT_EQ(janela->LbContagemExistentes->text(),
+        QStringLiteral("2 clientes contidos no arquivo já estão cadastrados no sistema."));
+    EXPECT_EQ(janela->LbContagemInexistentes->text(),
+        QStringLiteral("1 cliente contido no arquivo está inexistente no sistema."));
+    emit janela->LbDesmarcarExistentes->linkActivated(QStringLiteral("#"));
+    emit janela->LbDesmarcarInexistentes->linkActivated(QStringLiteral("#"));
+    janela->IrParaEtapa(3);
+
+    // New rows, even unmarked, need a client type.
+    janela->findChild<QPushButton*>(QStringLiteral("BtnImportar"))->click();
+    EXPECT_EQ(erros,
+        QStringList {
+            QStringLiteral("Existem clientes a serem inseridos, mas o tipo de cliente não foi informado.") });
+    EXPECT_EQ(janela->EtapaAtual(), 3);
+    erros.clear();
+
+    janela->CbTipoCliente->setCurrentIndex(0);
+    janela->RbApagar->setChecked(true);
+    janela->findChild<QPushButton*>(QStringLiteral("BtnImportar"))->click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    QMap<QString, QStringList> esperado = antes;
+    for (QStringList& cliente : esperado)
+        cliente[14] = QString();
+    EXPECT_EQ(Registro(), esperado);
+    EXPECT_EQ(janela->MemoLog->toPlainText().split(QLatin1Char('\n')),
+        (QStringList {
+            QStringLiteral("Apagando informações de curso, série e turma dos clientes existentes..."),
+            QStringLiteral("Concluído."), QString(),
+            QStringLiteral("Atualizando dados dos clientes existentes..."), QStringLiteral("Concluído."),
+            QString(), QStringLiteral("Inserindo novos clientes..."), QStringLiteral("Concluído."), QString(),
+            QStringLiteral("Processamento finalizado.") }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, AssistenteImportacaoAcademicaTest,
