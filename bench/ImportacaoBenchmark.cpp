@@ -27,6 +27,7 @@ struct TTempos
     double Leitura = 0;
     double Analise = 0;
     double Importacao = 0;
+    double Atualizacoes = 0; // of the import: the existing clients' part
 };
 
 // Reads the file's bytes, analyses and imports every line, as the wizard does.
@@ -55,9 +56,13 @@ TTempos Importar(T_DmModeloConexao& conexao, const QByteArray& arquivo)
     relogio.restart();
     progresso.Iniciar();
     progresso.DefinirMaximo(processo.PassosImportacao(false));
+    // The log's heading of the inserts ends the updates.
+    const auto log = [&](const QString& linha) {
+        if (linha == QLatin1String("Inserindo novos clientes..."))
+            t.Atualizacoes = relogio.nsecsElapsed() / 1e9;
+    };
     processo.Importar(
-        { 1, false }, avancar, [](const QString&) {}, [](TDataSet&) { return true; },
-        [](TDataSet&) { return true; });
+        { 1, false }, avancar, log, [](TDataSet&) { return true; }, [](TDataSet&) { return true; });
     progresso.Finalizar();
     t.Importacao = relogio.nsecsElapsed() / 1e9;
     return t;
@@ -104,10 +109,10 @@ int main(int argc, char** argv)
         QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
 
     const TTempos t = Importar(conexao, Arquivo(1, linhas));
-    std::printf("%s: %d linhas (%d existentes, %d novas): leitura %.2f s, análise %.2f s, importação %.2f s, "
-                "total %.2f s\n",
-        motor, linhas, linhas / 2, linhas - linhas / 2, t.Leitura, t.Analise, t.Importacao,
-        t.Leitura + t.Analise + t.Importacao);
+    std::printf("%s: %d linhas (%d existentes, %d novas): leitura %.2f s, análise %.2f s, importação %.2f s "
+                "(atualizações %.2f s, inserções %.2f s), total %.2f s\n",
+        motor, linhas, linhas / 2, linhas - linhas / 2, t.Leitura, t.Analise, t.Importacao, t.Atualizacoes,
+        t.Importacao - t.Atualizacoes, t.Leitura + t.Analise + t.Importacao);
     if (postgres)
         QSqlQuery(db).exec(QStringLiteral("DROP SCHEMA bench_importacao CASCADE"));
     return 0;

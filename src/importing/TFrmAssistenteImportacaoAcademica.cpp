@@ -335,6 +335,9 @@ void TFrmAssistenteImportacaoAcademica::DefinirOcupado(bool Ocupado)
 
 void TFrmAssistenteImportacaoAcademica::Analisar()
 {
+    // The passes handle events between steps: no second one may start inside them.
+    if (m_ocupado)
+        return;
     if (EdtArquivo->text().isEmpty()) {
         Dialogos().MensagemBotoes(QStringLiteral("Informação"),
             QStringLiteral("Selecione o arquivo clicando no botão ao lado da caixa de texto acima."),
@@ -382,6 +385,8 @@ void TFrmAssistenteImportacaoAcademica::Analisar()
 
 void TFrmAssistenteImportacaoAcademica::Importar()
 {
+    if (m_ocupado)
+        return;
     TImportacaoAcademica::TParametros parametros;
     parametros.IdClienteTipo = CbTipoCliente->currentIndex() >= 0 ? CbTipoCliente->currentData() : QVariant();
     parametros.LimparAgrupamento = RbApagar->isChecked();
