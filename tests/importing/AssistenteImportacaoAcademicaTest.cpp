@@ -4,12 +4,14 @@
 #include "data/TTransacao.h"
 #include "data/T_DmModeloConexao.h"
 #include "importing/GeradorArquivoAcademico.h"
+#include "importing/RegistroImportacao.h"
 #include "importing/TDmImportacaoAcademica.h"
 #include "importing/TFrmAssistenteImportacaoAcademica.h"
 #include "support/BancoTeste.h"
 #include "support/ConexaoTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "support/EsquemaTeste.h"
+#include "ui/RegistroJanelas.h"
 #include "ui/TKelvoDbGrid.h"
 #include "ui/T_FrmModeloProgressBar.h"
 #include "ui/TratamentoErros.h"
@@ -368,8 +370,34 @@ TEST_P(AssistenteImportacaoAcademicaTest, NadaMarcadoNadaGravadoMasOAgrupamentoE
             QStringLiteral("Processamento finalizado.") }));
 }
 
+TEST_P(AssistenteImportacaoAcademicaTest, ArquivoVazioFicaNaPrimeiraEtapa)
+{
+    QFile arquivo(pasta.filePath(QStringLiteral("vazio.txt")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    TDialogosRoteiro roteiro;
+    TGuardaDialogos guarda(roteiro);
+    TFrmAssistenteImportacaoAcademica janela(nullptr, &conexao);
+    roteiro.ResponderArquivo(arquivo.fileName());
+    janela.BtnSelecionarArquivo->click();
+    janela.BtnProximoEtapa1->click();
+    EXPECT_EQ(erros, QStringList { QStringLiteral("O arquivo selecionado está vazio.") });
+    EXPECT_EQ(janela.EtapaAtual(), 1);
+    EXPECT_FALSE(janela.Ocupado());
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, AssistenteImportacaoAcademicaTest,
     ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
     [](const ::testing::TestParamInfo<Motor>& info) { return NomeMotor(info.param); });
+
+TEST(RegistroImportacaoTest, OMenuAbreOAssistente)
+{
+    RegistrarImportacao();
+    const RegistroJanelas::TJanelaRegistrada janela
+        = RegistroJanelas::Janela(QStringLiteral("actUtilitariosImportacaoDadosCliente"));
+    ASSERT_TRUE(janela);
+    EXPECT_EQ(janela.Classe, &TFrmAssistenteImportacaoAcademica::staticMetaObject);
+    RegistroJanelas::Limpar();
+}
 
 } // namespace
