@@ -22,7 +22,8 @@ declare -A permitidas=(
   [reports]="reports cash counter registers access ui data sql util"
   [settings]="settings cash counter registers access ui data sql util"
   [backup]="backup settings cash counter registers access ui data sql util"
-  [app]="app reports backup settings meals counterforms stock cash counter registers access ui admin server platform data sql util"
+  [importing]="importing registers access ui data sql util"
+  [app]="app importing reports backup settings meals counterforms stock cash counter registers access ui admin server platform data sql util"
 )
 
 # The SQL dialect (src/data/sql, included as "data/sql/...") is a layer of its own, below data;

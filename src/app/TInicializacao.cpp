@@ -14,6 +14,7 @@
 #include "counter/forms/RegistroBalcao.h"
 #include "data/TDmConexao.h"
 #include "data/TField.h"
+#include "importing/RegistroImportacao.h"
 #include "meals/RegistroRefeicoes.h"
 #include "registers/RegistroCadastros.h"
 #include "reports/RegistroRelatorios.h"
@@ -73,6 +74,7 @@ int TInicializacao::Executar()
         RegistrarBalcao();
         RegistrarRefeicoes();
         RegistrarBackup([] { return DmConfig ? DmConfig->EntradaAtual() : TEntradaConexao {}; });
+        RegistrarImportacao();
         RegistrarRelatorios();
         m_dmConfig.Criar();
 
