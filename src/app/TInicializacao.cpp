@@ -16,6 +16,7 @@
 #include "meals/RegistroRefeicoes.h"
 #include "registers/RegistroCadastros.h"
 #include "reports/RegistroRelatorios.h"
+#include "reports/designer/AbridorDesigner.h"
 #include "server/ProcedimentosServidor.h"
 #include "settings/RegistroParametros.h"
 #include "stock/RegistroEstoque.h"
@@ -72,6 +73,7 @@ int TInicializacao::Executar()
         RegistrarBalcao();
         RegistrarRefeicoes();
         RegistrarRelatorios();
+        RegistrarDesigner();
         m_dmConfig.Criar();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.

@@ -1,0 +1,153 @@
+#include "reports/designer/TCenaDesigner.h"
+
+#include "reports/designer/ItensCena.h"
+
+#include <QGraphicsSceneMouseEvent>
+
+#include <algorithm>
+
+using namespace EscalaDesigner;
+
+namespace {
+constexpr double EspacoEntreBandas = 10; // px
+}
+
+TCenaDesigner::TCenaDesigner(TDocumentoDesigner* documento, QObject* parent)
+    : QGraphicsScene(parent), m_documento(documento)
+{
+    setBackgroundBrush(QColor(0xa0, 0xa8, 0xb0));
+    connect(documento, &TDocumentoDesigner::ModeloAlterado, this, &TCenaDesigner::Reconstruir);
+    Reconstruir();
+}
+
+void TCenaDesigner::DefinirGrade(double mm)
+{
+    m_grade = mm;
+    Reconstruir();
+}
+
+void TCenaDesigner::Reconstruir()
+{
+    // Selection survives by position in the template; an undone insertion simply drops it.
+    const QList<TRefObjeto> selecionados = Selecionados();
+    const int banda = BandaSelecionada();
+    const bool bloqueado = signalsBlocked();
+    blockSignals(true);
+    clear();
+    m_bandas.clear();
+    m_objetos.clear();
+    const TModeloRelatorio& modelo = m_documento->Modelo();
+    double y = AlturaTitulo;
+    for (int b = 0; b < modelo.Bandas.size(); ++b) {
+        const TBandaModelo& dados = modelo.Bandas[b];
+        auto* item = new TItemBanda(b, dados, modelo.LarguraUtil(), m_grade);
+        item->setPos(0, y);
+        addItem(item);
+        m_bandas.append(item);
+        for (int o = 0; o < dados.Objetos.size(); ++o) {
+            auto* objeto = new TItemObjeto({ b, o }, dados.Objetos[o], m_grade);
+            objeto->setParentItem(item);
+            m_objetos.append(objeto);
+        }
+        y += Px(dados.Altura) + AlturaTitulo + EspacoEntreBandas;
+    }
+    setSceneRect(QRectF(-20, -20, Px(modelo.LarguraUtil()) + 40, std::max(y, Px(50)) + 40));
+    Selecionar(selecionados);
+    if (selecionados.isEmpty())
+        SelecionarBanda(banda);
+    blockSignals(bloqueado);
+    emit selectionChanged();
+}
+
+QList<TRefObjeto> TCenaDesigner::Selecionados() const
+{
+    QList<TRefObjeto> refs;
+    for (TItemObjeto* item : m_objetos)
+        if (item->isSelected())
+            refs.append(item->Ref());
+    return refs;
+}
+
+int TCenaDesigner::BandaSelecionada() const
+{
+    if (!Selecionados().isEmpty())
+        return -1;
+    for (TItemBanda* item : m_bandas)
+        if (item->isSelected())
+            return item->Indice();
+    return -1;
+}
+
+void TCenaDesigner::Selecionar(const QList<TRefObjeto>& refs)
+{
+    clearSelection();
+    for (const TRefObjeto& ref : refs)
+        if (TItemObjeto* item = ItemObjeto(ref))
+            item->setSelected(true);
+}
+
+void TCenaDesigner::SelecionarBanda(int banda)
+{
+    clearSelection();
+    if (TItemBanda* item = ItemBanda(banda))
+        item->setSelected(true);
+}
+
+TItemObjeto* TCenaDesigner::ItemObjeto(TRefObjeto ref) const
+{
+    for (TItemObjeto* item : m_objetos)
+        if (item->Ref() == ref)
+            return item;
+    return nullptr;
+}
+
+TItemBanda* TCenaDesigner::ItemBanda(int banda) const
+{
+    return banda >= 0 && banda < m_bandas.size() ? m_bandas[banda] : nullptr;
+}
+
+QPointF TCenaDesigner::OrigemBanda(int banda) const
+{
+    TItemBanda* item = ItemBanda(banda);
+    return item ? item->pos() : QPointF();
+}
+
+int TCenaDesigner::BandaEm(const QPointF& ponto) const
+{
+    for (TItemBanda* item : m_bandas)
+        if (item->sceneBoundingRect().contains(ponto))
+            return item->Indice();
+    return -1;
+}
+
+void TCenaDesigner::mouseReleaseEvent(QGraphicsSceneMouseEvent* evento)
+{
+    QGraphicsScene::mouseReleaseEvent(evento);
+    ConfirmarArrastes();
+}
+
+void TCenaDesigner::ConfirmarArrastes()
+{
+    for (TItemBanda* item : m_bandas) {
+        if (item->AlturaPendente() < 0)
+            continue;
+        TBandaModelo banda = m_documento->Modelo().Bandas[item->Indice()];
+        banda.Altura = item->AlturaPendente();
+        m_documento->AlterarBanda(item->Indice(), banda); // rebuilds the scene
+        return;
+    }
+    QList<TRefObjeto> refs;
+    QList<QRectF> retangulos;
+    bool redimensionou = false;
+    for (TItemObjeto* item : m_objetos) {
+        const QRectF r = item->RetanguloMm();
+        if (r == item->RetanguloOriginal())
+            continue;
+        redimensionou = redimensionou || r.size() != item->RetanguloOriginal().size();
+        refs.append(item->Ref());
+        retangulos.append(r);
+    }
+    if (!refs.isEmpty())
+        m_documento->DefinirGeometria(
+            refs, retangulos, redimensionou ? QStringLiteral("Redimensionar") : QStringLiteral("Mover"));
+}

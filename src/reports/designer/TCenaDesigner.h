@@ -1,0 +1,49 @@
+#pragma once
+
+#include "reports/designer/DocumentoDesigner.h"
+
+#include <QGraphicsScene>
+
+class TItemBanda;
+class TItemObjeto;
+
+/// The page on the canvas: the bands one below the other with their objects. It is rebuilt
+/// from the template whenever the template changes; what the mouse moved or resized becomes
+/// one undo step when the button is released.
+class TCenaDesigner : public QGraphicsScene
+{
+    Q_OBJECT
+
+public:
+    explicit TCenaDesigner(TDocumentoDesigner* documento, QObject* parent = nullptr);
+
+    /// Grid step in millimetres (0: no snapping).
+    double Grade() const { return m_grade; }
+    void DefinirGrade(double mm);
+
+    /// The selected objects in template order.
+    QList<TRefObjeto> Selecionados() const;
+    /// The selected band, or -1 (also -1 when objects are selected).
+    int BandaSelecionada() const;
+    void Selecionar(const QList<TRefObjeto>& refs);
+    void SelecionarBanda(int banda);
+    /// The band at a scene point (its caption or area), or -1.
+    int BandaEm(const QPointF& ponto) const;
+    TItemObjeto* ItemObjeto(TRefObjeto ref) const;
+    TItemBanda* ItemBanda(int banda) const;
+    /// Top-left corner of a band's area in scene coordinates.
+    QPointF OrigemBanda(int banda) const;
+
+    void Reconstruir();
+
+protected:
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* evento) override;
+
+private:
+    void ConfirmarArrastes();
+
+    TDocumentoDesigner* m_documento;
+    double m_grade = 1.0;
+    QList<TItemBanda*> m_bandas;
+    QList<TItemObjeto*> m_objetos;
+};

@@ -1,0 +1,73 @@
+#include "reports/designer/TEditorPropriedades.h"
+
+#include "reports/designer/TCenaDesigner.h"
+#include "reports/designer/TFormBanda.h"
+#include "reports/designer/TFormObjeto.h"
+#include "reports/designer/TFormPagina.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+
+TEditorPropriedades::TEditorPropriedades(TDocumentoDesigner* documento, TCenaDesigner* cena, QWidget* parent)
+    : QScrollArea(parent), m_documento(documento), m_cena(cena)
+{
+    setWidgetResizable(true);
+    m_pilha = new QStackedWidget(this);
+    m_formObjeto = new TFormObjeto(m_pilha);
+    m_formBanda = new TFormBanda(m_pilha);
+    m_formPagina = new TFormPagina(m_pilha);
+    m_varios = new QLabel(m_pilha);
+    m_varios->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_varios->setWordWrap(true);
+    m_pilha->addWidget(m_formObjeto);
+    m_pilha->addWidget(m_formBanda);
+    m_pilha->addWidget(m_formPagina);
+    m_pilha->addWidget(m_varios);
+    setWidget(m_pilha);
+    setMinimumWidth(320);
+
+    connect(m_formObjeto, &TFormObjeto::Alterado, this,
+        [this](const TObjetoModelo& novo) { m_documento->AlterarObjeto(m_objeto, novo); });
+    connect(m_formBanda, &TFormBanda::Alterado, this, [this](const TBandaModelo& nova) {
+        if (m_banda >= 0)
+            m_documento->AlterarBanda(m_banda, nova);
+    });
+    connect(m_formPagina, &TFormPagina::Alterado, this, [this] {
+        m_documento->AlterarModelo(
+            m_formPagina->Aplicar(m_documento->Modelo()), QStringLiteral("Alterar página"));
+    });
+    connect(cena, &TCenaDesigner::selectionChanged, this, &TEditorPropriedades::Atualizar);
+    Atualizar();
+}
+
+QWidget* TEditorPropriedades::FormAtual() const
+{
+    return m_pilha->currentWidget();
+}
+
+void TEditorPropriedades::Atualizar()
+{
+    const TModeloRelatorio& modelo = m_documento->Modelo();
+    const QList<TRefObjeto> objetos = m_cena->Selecionados();
+    m_banda = m_cena->BandaSelecionada();
+    if (objetos.size() == 1) {
+        m_objeto = objetos.first();
+        QStringList detalhes { QString() };
+        for (const TBandaModelo& b : modelo.Bandas)
+            if (b.Tipo == TTipoBanda::DadosDetalhe)
+                detalhes << b.Nome;
+        m_formObjeto->Carregar(m_documento->Objeto(m_objeto), detalhes);
+        m_pilha->setCurrentWidget(m_formObjeto);
+    } else if (objetos.size() > 1) {
+        m_varios->setText(QStringLiteral("%1 objetos selecionados.\nUse os botões de alinhamento e "
+                                         "\"Mesmo tamanho\" da barra de ferramentas.")
+                              .arg(objetos.size()));
+        m_pilha->setCurrentWidget(m_varios);
+    } else if (m_banda >= 0) {
+        m_formBanda->Carregar(modelo.Bandas[m_banda], modelo);
+        m_pilha->setCurrentWidget(m_formBanda);
+    } else {
+        m_formPagina->Carregar(modelo);
+        m_pilha->setCurrentWidget(m_formPagina);
+    }
+}

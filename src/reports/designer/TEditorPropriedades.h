@@ -1,0 +1,40 @@
+#pragma once
+
+#include "reports/designer/DocumentoDesigner.h"
+
+#include <QScrollArea>
+
+class QLabel;
+class QStackedWidget;
+class TCenaDesigner;
+class TFormBanda;
+class TFormObjeto;
+class TFormPagina;
+
+/// The property editor beside the canvas: the form for what is selected (one object, a
+/// band, or the page when nothing is). Each committed field is one undo step.
+class TEditorPropriedades : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    TEditorPropriedades(TDocumentoDesigner* documento, TCenaDesigner* cena, QWidget* parent = nullptr);
+
+    TFormObjeto* FormObjeto() const { return m_formObjeto; }
+    TFormBanda* FormBanda() const { return m_formBanda; }
+    TFormPagina* FormPagina() const { return m_formPagina; }
+    QWidget* FormAtual() const;
+
+    void Atualizar();
+
+private:
+    TDocumentoDesigner* m_documento;
+    TCenaDesigner* m_cena;
+    QStackedWidget* m_pilha;
+    TFormObjeto* m_formObjeto;
+    TFormBanda* m_formBanda;
+    TFormPagina* m_formPagina;
+    QLabel* m_varios;
+    TRefObjeto m_objeto;
+    int m_banda = -1;
+};
