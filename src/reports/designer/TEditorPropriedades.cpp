@@ -6,25 +6,29 @@
 #include "reports/designer/TFormPagina.h"
 
 #include <QLabel>
-#include <QStackedWidget>
+#include <QVBoxLayout>
 
 TEditorPropriedades::TEditorPropriedades(TDocumentoDesigner* documento, TCenaDesigner* cena, QWidget* parent)
     : QScrollArea(parent), m_documento(documento), m_cena(cena)
 {
     setWidgetResizable(true);
-    m_pilha = new QStackedWidget(this);
+    // Only the form shown takes room (a stacked widget is as tall as its tallest page).
+    m_pilha = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_pilha);
     m_formObjeto = new TFormObjeto(m_pilha);
     m_formBanda = new TFormBanda(m_pilha);
     m_formPagina = new TFormPagina(m_pilha);
     m_varios = new QLabel(m_pilha);
-    m_varios->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_varios->setWordWrap(true);
-    m_pilha->addWidget(m_formObjeto);
-    m_pilha->addWidget(m_formBanda);
-    m_pilha->addWidget(m_formPagina);
-    m_pilha->addWidget(m_varios);
+    for (QWidget* form : { static_cast<QWidget*>(m_formObjeto), static_cast<QWidget*>(m_formBanda),
+             static_cast<QWidget*>(m_formPagina), static_cast<QWidget*>(m_varios) }) {
+        layout->addWidget(form);
+        form->hide();
+    }
+    layout->addStretch();
     setWidget(m_pilha);
-    setMinimumWidth(320);
+    setMinimumWidth(430);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     connect(m_formObjeto, &TFormObjeto::Alterado, this,
         [this](const TObjetoModelo& novo) { m_documento->AlterarObjeto(m_objeto, novo); });
@@ -42,7 +46,15 @@ TEditorPropriedades::TEditorPropriedades(TDocumentoDesigner* documento, TCenaDes
 
 QWidget* TEditorPropriedades::FormAtual() const
 {
-    return m_pilha->currentWidget();
+    return m_atual;
+}
+
+void TEditorPropriedades::Mostrar(QWidget* form)
+{
+    if (m_atual && m_atual != form)
+        m_atual->hide();
+    m_atual = form;
+    form->show();
 }
 
 void TEditorPropriedades::Atualizar()
@@ -57,17 +69,17 @@ void TEditorPropriedades::Atualizar()
             if (b.Tipo == TTipoBanda::DadosDetalhe)
                 detalhes << b.Nome;
         m_formObjeto->Carregar(m_documento->Objeto(m_objeto), detalhes);
-        m_pilha->setCurrentWidget(m_formObjeto);
+        Mostrar(m_formObjeto);
     } else if (objetos.size() > 1) {
         m_varios->setText(QStringLiteral("%1 objetos selecionados.\nUse os botões de alinhamento e "
                                          "\"Mesmo tamanho\" da barra de ferramentas.")
                               .arg(objetos.size()));
-        m_pilha->setCurrentWidget(m_varios);
+        Mostrar(m_varios);
     } else if (m_banda >= 0) {
         m_formBanda->Carregar(modelo.Bandas[m_banda], modelo);
-        m_pilha->setCurrentWidget(m_formBanda);
+        Mostrar(m_formBanda);
     } else {
         m_formPagina->Carregar(modelo);
-        m_pilha->setCurrentWidget(m_formPagina);
+        Mostrar(m_formPagina);
     }
 }

@@ -5,7 +5,6 @@
 #include <QScrollArea>
 
 class QLabel;
-class QStackedWidget;
 class TCenaDesigner;
 class TFormBanda;
 class TFormObjeto;
@@ -28,9 +27,12 @@ public:
     void Atualizar();
 
 private:
+    void Mostrar(QWidget* form);
+
     TDocumentoDesigner* m_documento;
     TCenaDesigner* m_cena;
-    QStackedWidget* m_pilha;
+    QWidget* m_pilha;
+    QWidget* m_atual = nullptr;
     TFormObjeto* m_formObjeto;
     TFormBanda* m_formBanda;
     TFormPagina* m_formPagina;

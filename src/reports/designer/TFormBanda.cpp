@@ -55,6 +55,8 @@ TFormBanda::TFormBanda(QWidget* parent) : QWidget(parent)
     m_novaPagina = new QCheckBox(QStringLiteral("Iniciar nova página"), this);
     m_antes = new TCampoTextoLongo(this);
     m_aoImprimir = new TCampoTextoLongo(this);
+    m_antes->setMaximumHeight(90);
+    m_aoImprimir->setMaximumHeight(90);
 
     m_layout->addRow(QStringLiteral("Tipo"), m_tipo);
     m_layout->addRow(QStringLiteral("Nome"), m_nome);

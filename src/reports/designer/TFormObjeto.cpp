@@ -72,6 +72,9 @@ TFormObjeto::TFormObjeto(QWidget* parent) : QWidget(parent)
     m_formato->addItems({ QString(), QStringLiteral(",0.00"), QStringLiteral("0.00"), QStringLiteral(",0"),
         QStringLiteral("dd/mm/yyyy"), QStringLiteral("dd/mm/yyyy hh:nn") });
     m_fonte = new QFontComboBox(this);
+    // The box would otherwise be as wide as the longest family name.
+    m_fonte->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fonte->setMinimumContentsLength(12);
     m_tamanho = new QDoubleSpinBox(this);
     m_tamanho->setRange(4, 96);
     m_tamanho->setDecimals(1);
@@ -100,7 +103,7 @@ TFormObjeto::TFormObjeto(QWidget* parent) : QWidget(parent)
     auto* cor = new QHBoxLayout;
     cor->addWidget(m_cor);
     cor->addWidget(m_escolherCor);
-    m_crescer = new QCheckBox(QStringLiteral("Crescer para mostrar todo o texto"), this);
+    m_crescer = new QCheckBox(QStringLiteral("Crescer com o texto"), this);
     m_borda = new QCheckBox(QStringLiteral("Moldura"), this);
     m_espessura = CriarCampoMm(this);
     m_espessura->setRange(0, 10);
@@ -117,6 +120,8 @@ TFormObjeto::TFormObjeto(QWidget* parent) : QWidget(parent)
     m_bandaSub = new QComboBox(this);
     m_antes = new TCampoTextoLongo(this);
     m_aoImprimir = new TCampoTextoLongo(this);
+    for (TCampoTextoLongo* campo : { m_texto, m_antes, m_aoImprimir })
+        campo->setMaximumHeight(90);
 
     m_layout->addRow(QStringLiteral("Tipo"), m_tipo);
     m_layout->addRow(QStringLiteral("Nome"), m_nome);

@@ -99,7 +99,7 @@ TFrmDesigner::TFrmDesigner(
       m_nomeRelatorio(nomeRelatorio), m_ganchos(std::move(ganchos))
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1200, 800);
+    resize(1320, 860);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -114,8 +114,8 @@ TFrmDesigner::TFrmDesigner(
     m_propriedades = new TEditorPropriedades(m_documento.get(), m_cena, divisor);
     divisor->addWidget(m_visao);
     divisor->addWidget(m_propriedades);
-    divisor->setStretchFactor(0, 3);
-    divisor->setStretchFactor(1, 1);
+    divisor->setStretchFactor(0, 1);
+    divisor->setStretchFactor(1, 0);
     m_conjuntos = new TEditorConjuntosDados(m_documento.get(), m_abas);
     m_script = new TEditorScript(m_documento.get(), m_abas);
     m_dialogos = new TEditorDialogos(m_documento.get(), m_abas);
@@ -203,11 +203,24 @@ void TFrmDesigner::CriarAcoes()
     barra->addWidget(botaoObjeto);
     barra->addSeparator();
 
-    acao(QStringLiteral("Alinhar à esquerda"), {}, [this] { Alinhar(TAlinhamentoObjetos::Esquerda); });
-    acao(QStringLiteral("Alinhar à direita"), {}, [this] { Alinhar(TAlinhamentoObjetos::Direita); });
-    acao(QStringLiteral("Alinhar ao topo"), {}, [this] { Alinhar(TAlinhamentoObjetos::Topo); });
-    acao(QStringLiteral("Alinhar à base"), {}, [this] { Alinhar(TAlinhamentoObjetos::Base); });
-    acao(QStringLiteral("Mesmo tamanho"), {}, [this] { Alinhar(TAlinhamentoObjetos::MesmoTamanho); });
+    // Alignment in one menu: the toolbar keeps room for "Visualizar".
+    auto* menuAlinhar = new QMenu(this);
+    const auto alinhar = [this, menuAlinhar](const QString& nome, TAlinhamentoObjetos como) {
+        QAction* a = menuAlinhar->addAction(nome);
+        connect(a, &QAction::triggered, this, Protegido(this, [this, como] { Alinhar(como); }));
+        m_acoes.insert(nome, a);
+    };
+    alinhar(QStringLiteral("Alinhar à esquerda"), TAlinhamentoObjetos::Esquerda);
+    alinhar(QStringLiteral("Alinhar à direita"), TAlinhamentoObjetos::Direita);
+    alinhar(QStringLiteral("Alinhar ao topo"), TAlinhamentoObjetos::Topo);
+    alinhar(QStringLiteral("Alinhar à base"), TAlinhamentoObjetos::Base);
+    menuAlinhar->addSeparator();
+    alinhar(QStringLiteral("Mesmo tamanho"), TAlinhamentoObjetos::MesmoTamanho);
+    auto* botaoAlinhar = new QToolButton(barra);
+    botaoAlinhar->setText(QStringLiteral("Alinhar"));
+    botaoAlinhar->setMenu(menuAlinhar);
+    botaoAlinhar->setPopupMode(QToolButton::InstantPopup);
+    barra->addWidget(botaoAlinhar);
     barra->addSeparator();
     barra->addWidget(new QLabel(QStringLiteral(" Grade: "), barra));
     auto* grade = new QComboBox(barra);
@@ -218,6 +231,16 @@ void TFrmDesigner::CriarAcoes()
     connect(grade, &QComboBox::activated, this,
         [this, grade] { m_cena->DefinirGrade(grade->currentData().toDouble()); });
     barra->addWidget(grade);
+    barra->addWidget(new QLabel(QStringLiteral(" Zoom: "), barra));
+    auto* zoom = new QComboBox(barra);
+    for (int porcento : { 75, 100, 125, 150, 200 })
+        zoom->addItem(QStringLiteral("%1%").arg(porcento), porcento / 100.0);
+    connect(zoom, &QComboBox::currentIndexChanged, this, [this, zoom] {
+        const double fator = zoom->currentData().toDouble();
+        m_visao->setTransform(QTransform::fromScale(fator, fator));
+    });
+    zoom->setCurrentIndex(2);
+    barra->addWidget(zoom);
     barra->addSeparator();
     acao(QStringLiteral("Visualizar"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Visualizar(); });
     for (QAction* a : m_acoes)
