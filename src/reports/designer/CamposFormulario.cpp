@@ -31,3 +31,25 @@ QDoubleSpinBox* CriarCampoMm(QWidget* parent)
     campo->setKeyboardTracking(false);
     return campo;
 }
+
+namespace {
+QString LinhaOculto(const QString& alvo)
+{
+    return alvo + QStringLiteral(".Visivel = false;");
+}
+} // namespace
+
+bool VisivelNoScript(const QString& script, const QString& alvo)
+{
+    return script.section(QLatin1Char('\n'), 0, 0).trimmed() != LinhaOculto(alvo);
+}
+
+QString DefinirVisivelNoScript(const QString& script, const QString& alvo, bool visivel)
+{
+    if (visivel == VisivelNoScript(script, alvo))
+        return script;
+    if (!visivel)
+        return script.isEmpty() ? LinhaOculto(alvo) : LinhaOculto(alvo) + QLatin1Char('\n') + script;
+    const qsizetype fim = script.indexOf(QLatin1Char('\n'));
+    return fim < 0 ? QString() : script.mid(fim + 1);
+}

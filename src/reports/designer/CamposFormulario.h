@@ -25,3 +25,9 @@ private:
 
 /// Millimetres with two decimals, 0 to 2000.
 QDoubleSpinBox* CriarCampoMm(QWidget* parent);
+
+/// "Visível" of an object or band: the template keeps it as the first line of the
+/// before-print script ("Objeto.Visivel = false;" or "Banda.Visivel = false;"), which is
+/// how the engine hides it; the line stays visible to whoever reads the script.
+bool VisivelNoScript(const QString& script, const QString& alvo);
+QString DefinirVisivelNoScript(const QString& script, const QString& alvo, bool visivel);

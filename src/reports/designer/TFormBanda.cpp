@@ -53,6 +53,7 @@ TFormBanda::TFormBanda(QWidget* parent) : QWidget(parent)
     m_manterJunto = new QCheckBox(QStringLiteral("Manter junto (não dividir entre páginas)"), this);
     m_manterComDados = new QCheckBox(QStringLiteral("Manter com os dados"), this);
     m_novaPagina = new QCheckBox(QStringLiteral("Iniciar nova página"), this);
+    m_visivel = new QCheckBox(QStringLiteral("Visível"), this);
     m_antes = new TCampoTextoLongo(this);
     m_aoImprimir = new TCampoTextoLongo(this);
     m_antes->setMaximumHeight(90);
@@ -70,6 +71,7 @@ TFormBanda::TFormBanda(QWidget* parent) : QWidget(parent)
     m_layout->addRow(QString(), m_manterJunto);
     m_layout->addRow(QString(), m_manterComDados);
     m_layout->addRow(QString(), m_novaPagina);
+    m_layout->addRow(QString(), m_visivel);
     m_layout->addRow(QStringLiteral("Antes de imprimir"), m_antes);
     m_layout->addRow(QStringLiteral("Ao imprimir"), m_aoImprimir);
 
@@ -81,7 +83,7 @@ TFormBanda::TFormBanda(QWidget* parent) : QWidget(parent)
     connect(m_altura, &QDoubleSpinBox::valueChanged, this, emitir);
     for (QComboBox* campo : { m_conjunto, m_mestre, m_dados, m_cabecalho, m_filha })
         connect(campo, &QComboBox::currentTextChanged, this, emitir);
-    for (QCheckBox* campo : { m_manterJunto, m_manterComDados, m_novaPagina })
+    for (QCheckBox* campo : { m_manterJunto, m_manterComDados, m_novaPagina, m_visivel })
         connect(campo, &QCheckBox::toggled, this, emitir);
     for (TCampoTextoLongo* campo : { m_antes, m_aoImprimir })
         connect(campo, &TCampoTextoLongo::Confirmado, this, emitir);
@@ -109,6 +111,7 @@ void TFormBanda::Carregar(const TBandaModelo& banda, const TModeloRelatorio& mod
     m_manterJunto->setChecked(banda.ManterJunto);
     m_manterComDados->setChecked(banda.ManterComDados);
     m_novaPagina->setChecked(banda.NovaPagina);
+    m_visivel->setChecked(VisivelNoScript(banda.AntesImprimir, QStringLiteral("Banda")));
     m_antes->DefinirTexto(banda.AntesImprimir);
     m_aoImprimir->DefinirTexto(banda.AoImprimir);
 
@@ -139,6 +142,10 @@ TBandaModelo TFormBanda::Banda() const
     b.ManterComDados = m_manterComDados->isChecked();
     b.NovaPagina = m_novaPagina->isChecked();
     b.AntesImprimir = m_antes->toPlainText();
+    // Only a click on "Visível" rewrites the script's first line, not what was typed there.
+    if (m_visivel->isChecked() != VisivelNoScript(m_banda.AntesImprimir, QStringLiteral("Banda")))
+        b.AntesImprimir
+            = DefinirVisivelNoScript(b.AntesImprimir, QStringLiteral("Banda"), m_visivel->isChecked());
     b.AoImprimir = m_aoImprimir->toPlainText();
     return b;
 }

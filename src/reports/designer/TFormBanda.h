@@ -28,6 +28,8 @@ public:
     QLineEdit* CampoCondicao() const { return m_condicao; }
     QDoubleSpinBox* CampoAltura() const { return m_altura; }
 
+    QCheckBox* CampoVisivel() const { return m_visivel; }
+
 signals:
     void Alterado(const TBandaModelo& banda);
 
@@ -43,5 +45,6 @@ private:
     QComboBox *m_conjunto, *m_mestre, *m_dados, *m_cabecalho, *m_filha;
     QLineEdit* m_condicao;
     QCheckBox *m_manterJunto, *m_manterComDados, *m_novaPagina;
+    QCheckBox* m_visivel;
     TCampoTextoLongo *m_antes, *m_aoImprimir;
 };

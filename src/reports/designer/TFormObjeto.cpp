@@ -118,6 +118,7 @@ TFormObjeto::TFormObjeto(QWidget* parent) : QWidget(parent)
     m_tipoCodigo->addItem(QStringLiteral("Code 128"), int(TTipoCodigoBarras::Code128));
     m_tipoCodigo->addItem(QStringLiteral("EAN-13"), int(TTipoCodigoBarras::Ean13));
     m_bandaSub = new QComboBox(this);
+    m_visivel = new QCheckBox(QStringLiteral("Visível"), this);
     m_antes = new TCampoTextoLongo(this);
     m_aoImprimir = new TCampoTextoLongo(this);
     for (TCampoTextoLongo* campo : { m_texto, m_antes, m_aoImprimir })
@@ -143,6 +144,7 @@ TFormObjeto::TFormObjeto(QWidget* parent) : QWidget(parent)
     m_layout->addRow(QStringLiteral("Arquivo ou logotipo"), m_origem);
     m_layout->addRow(QStringLiteral("Código"), m_tipoCodigo);
     m_layout->addRow(QStringLiteral("Banda de detalhe"), m_bandaSub);
+    m_layout->addRow(QString(), m_visivel);
     m_layout->addRow(QStringLiteral("Antes de imprimir"), m_antes);
     m_layout->addRow(QStringLiteral("Ao imprimir"), m_aoImprimir);
 
@@ -165,7 +167,7 @@ TFormObjeto::TFormObjeto(QWidget* parent) : QWidget(parent)
         m_familia = fonte.family();
         Emitir();
     });
-    for (QCheckBox* campo : { m_negrito, m_italico, m_sublinhado, m_crescer, m_borda })
+    for (QCheckBox* campo : { m_negrito, m_italico, m_sublinhado, m_crescer, m_borda, m_visivel })
         connect(campo, &QCheckBox::toggled, this, emitir);
     connect(m_escolherCor, &QPushButton::clicked, this, [this] {
         const QColor cor = QColorDialog::getColor(QColor(m_cor->text()), this);
@@ -212,6 +214,7 @@ void TFormObjeto::Carregar(const TObjetoModelo& objeto, const QStringList& banda
     m_bandaSub->clear();
     m_bandaSub->addItems(bandasDetalhe);
     m_bandaSub->setCurrentText(objeto.BandaSubRelatorio);
+    m_visivel->setChecked(VisivelNoScript(objeto.AntesImprimir, QStringLiteral("Objeto")));
     m_antes->DefinirTexto(objeto.AntesImprimir);
     m_aoImprimir->DefinirTexto(objeto.AoImprimir);
 
@@ -265,6 +268,10 @@ TObjetoModelo TFormObjeto::Objeto() const
     if (o.Tipo == TTipoObjeto::SubRelatorio)
         o.BandaSubRelatorio = m_bandaSub->currentText();
     o.AntesImprimir = m_antes->toPlainText();
+    // Only a click on "Visível" rewrites the script's first line, not what was typed there.
+    if (m_visivel->isChecked() != VisivelNoScript(m_objeto.AntesImprimir, QStringLiteral("Objeto")))
+        o.AntesImprimir
+            = DefinirVisivelNoScript(o.AntesImprimir, QStringLiteral("Objeto"), m_visivel->isChecked());
     o.AoImprimir = m_aoImprimir->toPlainText();
     return o;
 }

@@ -34,6 +34,8 @@ public:
     QLineEdit* CampoCor() const { return m_cor; }
     QCheckBox* CampoBorda() const { return m_borda; }
 
+    QCheckBox* CampoVisivel() const { return m_visivel; }
+
 signals:
     void Alterado(const TObjetoModelo& objeto);
 
@@ -63,5 +65,6 @@ private:
     QLineEdit* m_origem;
     QComboBox* m_tipoCodigo;
     QComboBox* m_bandaSub;
+    QCheckBox* m_visivel;
     TCampoTextoLongo *m_antes, *m_aoImprimir;
 };

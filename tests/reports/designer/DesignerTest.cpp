@@ -554,3 +554,41 @@ TEST_F(DesignerTest, DialogosComControlesSaoEditadosESalvos)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DesignerTest, VisivelDesmarcadoOcultaOObjetoNaExecucaoEPreservaOScript)
+{
+    TFrmDesigner designer({}, QStringLiteral("Novo"), catalogo.Ganchos());
+    TDocumentoDesigner& doc = designer.Documento();
+    designer.Cena()->SelecionarBanda(0);
+    const TRefObjeto a = designer.InserirObjeto(TTipoObjeto::Texto);
+    designer.Cena()->SelecionarBanda(0);
+    const TRefObjeto b = designer.InserirObjeto(TTipoObjeto::Texto);
+    TObjetoModelo oa = doc.Objeto(a);
+    oa.Texto = QStringLiteral("Sempre");
+    doc.AlterarObjeto(a, oa);
+    TObjetoModelo ob = doc.Objeto(b);
+    ob.Texto = QStringLiteral("Oculto");
+    ob.Y = 6;
+    ob.AntesImprimir = QStringLiteral("var x = 1;");
+    doc.AlterarObjeto(b, ob);
+
+    designer.Cena()->Selecionar({ b });
+    TFormObjeto* form = designer.Propriedades()->FormObjeto();
+    ASSERT_TRUE(form->CampoVisivel()->isChecked());
+    form->CampoVisivel()->setChecked(false);
+    EXPECT_EQ(doc.Objeto(b).AntesImprimir, QStringLiteral("Objeto.Visivel = false;\nvar x = 1;"));
+
+    const TRelatorioPreparado preparado = TRelatorio(doc.Modelo()).Executar(nullptr, TLista());
+    EXPECT_EQ(Textos(preparado, doc.Objeto(a).Nome), QStringList { QStringLiteral("Sempre") });
+    EXPECT_TRUE(Textos(preparado, doc.Objeto(b).Nome).isEmpty());
+
+    designer.Cena()->Selecionar({ b });
+    form->CampoVisivel()->setChecked(true);
+    EXPECT_EQ(doc.Objeto(b).AntesImprimir, QStringLiteral("var x = 1;"));
+    EXPECT_EQ(Textos(TRelatorio(doc.Modelo()).Executar(nullptr, TLista()), doc.Objeto(b).Nome),
+        QStringList { QStringLiteral("Oculto") });
+}
+
+} // namespace
