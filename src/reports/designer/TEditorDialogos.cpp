@@ -1,6 +1,7 @@
 #include "reports/designer/TEditorDialogos.h"
 
 #include "reports/designer/TFormControle.h"
+#include "reports/designer/TPreviaDialogo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,10 +71,27 @@ TEditorDialogos::TEditorDialogos(TDocumentoDesigner* documento, QWidget* parent)
     m_formControle = new TFormControle(this);
     m_propriedades->addWidget(m_formDialogo);
     m_propriedades->addWidget(m_formControle);
+    // Hidden pages take no room, so rows do not stretch to the tallest page.
+    connect(m_propriedades, &QStackedWidget::currentChanged, this, [this](int atual) {
+        for (int i = 0; i < m_propriedades->count(); ++i)
+            m_propriedades->widget(i)->setSizePolicy(i == atual
+                    ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum)
+                    : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    });
+    auto* conteudo = new QWidget(this);
+    auto* pilha = new QVBoxLayout(conteudo);
+    pilha->addWidget(m_propriedades);
+    pilha->addStretch();
     auto* rolagem = new QScrollArea(this);
     rolagem->setWidgetResizable(true);
-    rolagem->setWidget(m_propriedades);
+    rolagem->setWidget(conteudo);
     layout->addWidget(rolagem, 1);
+    m_previa = new TPreviaDialogo(this);
+    auto* rolagemPrevia = new QScrollArea(this);
+    rolagemPrevia->setWidget(m_previa);
+    rolagemPrevia->setWidgetResizable(true);
+    rolagemPrevia->setBackgroundRole(QPalette::Dark);
+    layout->addWidget(rolagemPrevia, 2);
 
     connect(novoDialogo, &QPushButton::clicked, this, [this] { Selecionar(AdicionarDialogo()); });
     connect(remover, &QPushButton::clicked, this, [this] {
@@ -157,7 +175,11 @@ void TEditorDialogos::MostrarSelecionado()
     const TModeloRelatorio& modelo = m_documento->Modelo();
     if (dialogo < 0 || dialogo >= modelo.Dialogos.size()) {
         m_propriedades->setCurrentIndex(0);
-    } else if (controle < 0) {
+        m_previa->Limpar();
+        return;
+    }
+    m_previa->Mostrar(modelo.Dialogos[dialogo], controle);
+    if (controle < 0) {
         m_formDialogo->Carregar(modelo.Dialogos[dialogo]);
         m_propriedades->setCurrentWidget(m_formDialogo);
     } else {

@@ -7,6 +7,7 @@
 class QTreeWidget;
 class TFormControle;
 class TFormDialogo;
+class TPreviaDialogo;
 class QStackedWidget;
 
 /// The report's dialog pages: the list of pages with their controls, adding and removing
@@ -29,6 +30,7 @@ public:
     QTreeWidget* Arvore() const { return m_arvore; }
     TFormDialogo* FormDialogo() const { return m_formDialogo; }
     TFormControle* FormControle() const { return m_formControle; }
+    TPreviaDialogo* Previa() const { return m_previa; }
 
 private:
     void Atualizar();
@@ -42,4 +44,5 @@ private:
     QStackedWidget* m_propriedades;
     TFormDialogo* m_formDialogo;
     TFormControle* m_formControle;
+    TPreviaDialogo* m_previa;
 };

@@ -11,6 +11,7 @@
 #include "reports/designer/TFormControle.h"
 #include "reports/designer/TFormObjeto.h"
 #include "reports/designer/TFrmDesigner.h"
+#include "reports/designer/TPreviaDialogo.h"
 #include "reports/engine/FormatoExibicao.h"
 #include "reports/engine/RegistroScript.h"
 #include "reports/engine/TLeitorModelo.h"
@@ -538,6 +539,10 @@ TEST_F(DesignerTest, DialogosComControlesSaoEditadosESalvos)
     const int data = editor->AdicionarControle(dialogo, TTipoControleDialogo::Data);
     const int botao = editor->AdicionarControle(dialogo, TTipoControleDialogo::Botao);
     editor->Selecionar(dialogo, data);
+    // The page is drawn as the run shows it, at its size.
+    const TDialogoModelo& pagina = designer.Documento().Modelo().Dialogos[dialogo];
+    EXPECT_EQ(editor->Previa()->pixmap().size() / editor->Previa()->pixmap().devicePixelRatio(),
+        QSize(pagina.Largura, pagina.Altura));
     TFormControle* form = editor->FormControle();
     form->CampoParametro()->setText(QStringLiteral("DataInicial"));
     emit form->CampoParametro()->editingFinished();
