@@ -14,6 +14,7 @@
 #include "reports/designer/TPreviaDialogo.h"
 #include "reports/engine/FormatoExibicao.h"
 #include "reports/engine/RegistroScript.h"
+#include "reports/engine/TFrmVisualizacaoRelatorio.h"
 #include "reports/engine/TLeitorModelo.h"
 #include "reports/engine/TRelatorio.h"
 #include "support/BancoTeste.h"
@@ -212,6 +213,23 @@ TEST_P(DesignerBancoTest, RelatorioCriadoDoZeroSalvaLeDeVoltaIgualERoda)
         logoImpresso = logoImpresso
             || (p.Objeto == QStringLiteral("LOGOTIPO_ESQUERDA") && p.Tipo == TTipoPrimitiva::Imagem);
     EXPECT_TRUE(logoImpresso);
+
+    // The preview runs the template as it stands in the designer, saved or not.
+    TObjetoModelo mudado = doc.Objeto(total);
+    mudado.Texto = QStringLiteral("Soma: [SUM(Vendas.\"valor\")]");
+    doc.AlterarObjeto(total, mudado);
+    QList<TRelatorioPreparado> previas;
+    DefinirExecutorModal([&](QDialog& janela) {
+        if (auto* previa = qobject_cast<TFrmVisualizacaoRelatorio*>(&janela))
+            previas << previa->Relatorio();
+        return 0;
+    });
+    designer.Acao(QStringLiteral("Visualizar"))->trigger();
+    DefinirExecutorModal(nullptr);
+    ASSERT_EQ(previas.size(), 1);
+    EXPECT_EQ(Textos(previas[0], QStringLiteral("Total")),
+        QStringList { QStringLiteral("Soma: ") + FormatoExibicao::Numero(60, 2, true) });
+    EXPECT_EQ(Textos(previas[0], QStringLiteral("Nome")), QStringList({ "Ana", "Bia", "Caio" }));
 }
 
 TEST_P(DesignerBancoTest, TestarMostraColunasELinhasOuOErroDoBanco)
