@@ -189,9 +189,29 @@ void TDocumentoDesigner::ExcluirBanda(int banda)
 
 void TDocumentoDesigner::AlterarBanda(int banda, const TBandaModelo& nova)
 {
+    const QString antigo = m_modelo.Bandas[banda].Nome;
     if (m_modelo.Bandas[banda] == nova)
         return;
-    Executar(new TComandoAlterarBanda(this, banda, nova));
+    if (nova.Nome == antigo || antigo.isEmpty()) {
+        Executar(new TComandoAlterarBanda(this, banda, nova));
+        return;
+    }
+    // A renamed band keeps the bands and sub-reports that name it.
+    TModeloRelatorio modelo = m_modelo;
+    modelo.Bandas[banda] = nova;
+    const auto trocar = [&](QString& nome) {
+        if (nome == antigo)
+            nome = nova.Nome;
+    };
+    for (TBandaModelo& b : modelo.Bandas) {
+        trocar(b.BandaMestre);
+        trocar(b.BandaDados);
+        trocar(b.BandaCabecalho);
+        trocar(b.BandaFilha);
+        for (TObjetoModelo& o : b.Objetos)
+            trocar(o.BandaSubRelatorio);
+    }
+    Executar(new TComandoAlterarModelo(this, modelo, QStringLiteral("Alterar %1").arg(nova.Nome)));
 }
 
 TRefObjeto TDocumentoDesigner::AdicionarObjeto(int banda, TTipoObjeto tipo, const QRectF& mm)

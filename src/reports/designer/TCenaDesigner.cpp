@@ -3,6 +3,7 @@
 #include "reports/designer/ItensCena.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -150,4 +151,43 @@ void TCenaDesigner::ConfirmarArrastes()
     if (!refs.isEmpty())
         m_documento->DefinirGeometria(
             refs, retangulos, redimensionou ? QStringLiteral("Redimensionar") : QStringLiteral("Mover"));
+}
+
+void TCenaDesigner::keyPressEvent(QKeyEvent* evento)
+{
+    const QList<TRefObjeto> refs = Selecionados();
+    QPointF passo;
+    switch (evento->key()) {
+    case Qt::Key_Left:
+        passo = { -1, 0 };
+        break;
+    case Qt::Key_Right:
+        passo = { 1, 0 };
+        break;
+    case Qt::Key_Up:
+        passo = { 0, -1 };
+        break;
+    case Qt::Key_Down:
+        passo = { 0, 1 };
+        break;
+    default:
+        return QGraphicsScene::keyPressEvent(evento);
+    }
+    if (refs.isEmpty())
+        return QGraphicsScene::keyPressEvent(evento);
+    passo *= m_grade > 0 ? m_grade : 1.0;
+    const bool redimensionar = evento->modifiers() & Qt::ShiftModifier;
+    QList<QRectF> retangulos;
+    for (const TRefObjeto& ref : refs) {
+        const TObjetoModelo& o = m_documento->Objeto(ref);
+        QRectF r(o.X, o.Y, o.Largura, o.Altura);
+        if (redimensionar)
+            r.setSize(QSizeF(std::max(0.0, r.width() + passo.x()), std::max(0.0, r.height() + passo.y())));
+        else
+            r.moveTopLeft(QPointF(std::max(0.0, r.x() + passo.x()), std::max(0.0, r.y() + passo.y())));
+        retangulos.append(r);
+    }
+    m_documento->DefinirGeometria(
+        refs, retangulos, redimensionar ? QStringLiteral("Redimensionar") : QStringLiteral("Mover"));
+    evento->accept();
 }

@@ -38,6 +38,9 @@ public:
 
 protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* evento) override;
+    /// Arrow keys move the selected objects one grid step (1 mm without a grid); with Shift
+    /// they resize them.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void ConfirmarArrastes();

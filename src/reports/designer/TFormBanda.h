@@ -25,6 +25,7 @@ public:
     TBandaModelo Banda() const;
 
     QComboBox* CampoConjuntoDados() const { return m_conjunto; }
+    QLineEdit* CampoNome() const { return m_nome; }
     QLineEdit* CampoCondicao() const { return m_condicao; }
     QDoubleSpinBox* CampoAltura() const { return m_altura; }
 

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -612,6 +613,58 @@ TEST_F(DesignerTest, VisivelDesmarcadoOcultaOObjetoNaExecucaoEPreservaOScript)
     EXPECT_EQ(doc.Objeto(b).AntesImprimir, QStringLiteral("var x = 1;"));
     EXPECT_EQ(Textos(TRelatorio(doc.Modelo()).Executar(nullptr, TLista()), doc.Objeto(b).Nome),
         QStringList { QStringLiteral("Oculto") });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignerTest, SetasMovemERedimensionamEBandaRenomeadaLevaAsReferencias)
+{
+    TFrmDesigner designer({}, QStringLiteral("Novo"), catalogo.Ganchos());
+    TDocumentoDesigner& doc = designer.Documento();
+    designer.Cena()->SelecionarBanda(0);
+    const TRefObjeto ref = designer.InserirObjeto(TTipoObjeto::Texto);
+    struct TCaso
+    {
+        Qt::Key Tecla;
+        Qt::KeyboardModifiers Modificadores;
+        QRectF Esperado;
+    };
+    const TCaso casos[] = {
+        { Qt::Key_Right, Qt::NoModifier, QRectF(1, 0, 40, 5) },
+        { Qt::Key_Down, Qt::NoModifier, QRectF(1, 1, 40, 5) },
+        { Qt::Key_Left, Qt::NoModifier, QRectF(0, 1, 40, 5) },
+        { Qt::Key_Left, Qt::NoModifier, QRectF(0, 1, 40, 5) }, // not past the band's edge
+        { Qt::Key_Down, Qt::ShiftModifier, QRectF(0, 1, 40, 6) },
+        { Qt::Key_Left, Qt::ShiftModifier, QRectF(0, 1, 39, 6) },
+    };
+    for (const TCaso& caso : casos) {
+        QKeyEvent tecla(QEvent::KeyPress, caso.Tecla, caso.Modificadores);
+        QCoreApplication::sendEvent(designer.Cena(), &tecla);
+        const TObjetoModelo& o = doc.Objeto(ref);
+        EXPECT_EQ(QRectF(o.X, o.Y, o.Largura, o.Altura), caso.Esperado) << caso.Tecla;
+    }
+
+    // A group footer follows its header's new name; undo gives the old one back to both.
+    designer.InserirBanda(TTipoBanda::CabecalhoGrupo);
+    TModeloRelatorio modelo = doc.Modelo();
+    const int cabecalho = modelo.Bandas.indexOf(*modelo.Banda(QStringLiteral("CabecalhoGrupo1")));
+    const int rodape = designer.InserirBanda(TTipoBanda::RodapeGrupo);
+    TBandaModelo r = doc.Modelo().Bandas[rodape];
+    r.BandaCabecalho = QStringLiteral("CabecalhoGrupo1");
+    doc.AlterarBanda(rodape, r);
+    const TModeloRelatorio antes = doc.Modelo();
+    designer.Cena()->SelecionarBanda(cabecalho);
+    TFormBanda* form = designer.Propriedades()->FormBanda();
+    QLineEdit* nome = form->CampoNome();
+    ASSERT_EQ(nome->text(), QStringLiteral("CabecalhoGrupo1"));
+    nome->setText(QStringLiteral("GrupoTurma"));
+    emit nome->editingFinished();
+    EXPECT_EQ(doc.Modelo().Bandas[cabecalho].Nome, QStringLiteral("GrupoTurma"));
+    EXPECT_EQ(doc.Modelo().Bandas[rodape].BandaCabecalho, QStringLiteral("GrupoTurma"));
+    doc.Pilha().undo();
+    EXPECT_EQ(doc.Modelo(), antes);
 }
 
 } // namespace
