@@ -1,6 +1,8 @@
 #include "reports/designer/TFormObjeto.h"
 
 #include "reports/designer/CamposFormulario.h"
+#include "reports/designer/TFrmTextoRico.h"
+#include "ui/ExecucaoModal.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -67,6 +69,7 @@ TFormObjeto::TFormObjeto(QWidget* parent) : QWidget(parent)
     m_texto = new TCampoTextoLongo(this);
     m_texto->setToolTip(QStringLiteral("Texto fixo com [expressões] entre colchetes, por exemplo "
                                        "Total: [SUM(Dados.\"Valor\")]"));
+    m_editarRico = new QPushButton(QStringLiteral("Editar texto formatado..."), this);
     m_formato = new QComboBox(this);
     m_formato->setEditable(true);
     m_formato->addItems({ QString(), QStringLiteral(",0.00"), QStringLiteral("0.00"), QStringLiteral(",0"),
@@ -131,6 +134,7 @@ TFormObjeto::TFormObjeto(QWidget* parent) : QWidget(parent)
     m_layout->addRow(QStringLiteral("Largura"), m_largura);
     m_layout->addRow(QStringLiteral("Altura"), m_altura);
     m_layout->addRow(m_rotuloTexto, m_texto);
+    m_layout->addRow(QString(), m_editarRico);
     m_layout->addRow(QStringLiteral("Formato"), m_formato);
     m_layout->addRow(QStringLiteral("Fonte"), m_fonte);
     m_layout->addRow(QStringLiteral("Tamanho"), m_tamanho);
@@ -169,6 +173,7 @@ TFormObjeto::TFormObjeto(QWidget* parent) : QWidget(parent)
     });
     for (QCheckBox* campo : { m_negrito, m_italico, m_sublinhado, m_crescer, m_borda, m_visivel })
         connect(campo, &QCheckBox::toggled, this, emitir);
+    connect(m_editarRico, &QPushButton::clicked, this, [this] { EditarTextoRico(); });
     connect(m_escolherCor, &QPushButton::clicked, this, [this] {
         const QColor cor = QColorDialog::getColor(QColor(m_cor->text()), this);
         if (cor.isValid()) {
@@ -222,6 +227,11 @@ void TFormObjeto::Carregar(const TObjetoModelo& objeto, const QStringList& banda
     const bool comTexto = texto || expressao;
     m_layout->setRowVisible(m_texto, comTexto);
     m_layout->setRowVisible(m_formato, t == TTipoObjeto::Texto);
+    m_layout->setRowVisible(m_editarRico, t == TTipoObjeto::TextoRico);
+    m_editarRico->setEnabled(TFrmTextoRico::Editavel(objeto.Texto));
+    m_editarRico->setToolTip(m_editarRico->isEnabled()
+            ? QString()
+            : QStringLiteral("O texto é uma expressão cujo valor é o texto formatado: edite a expressão."));
     for (QWidget* campo : { static_cast<QWidget*>(m_fonte), static_cast<QWidget*>(m_tamanho) })
         m_layout->setRowVisible(campo, texto || t == TTipoObjeto::CodigoBarras);
     m_layout->setRowVisible(m_crescer, texto);
@@ -285,4 +295,13 @@ void TFormObjeto::Emitir()
         return;
     m_objeto = novo;
     emit Alterado(novo);
+}
+
+void TFormObjeto::EditarTextoRico()
+{
+    TFrmTextoRico janela(m_texto->toPlainText().toUtf8(), this);
+    if (ExecutarModal(janela) != QDialog::Accepted)
+        return;
+    m_texto->setPlainText(QString::fromUtf8(janela.Rtf()));
+    Emitir();
 }

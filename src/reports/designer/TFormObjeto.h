@@ -26,6 +26,8 @@ public:
     /// `bandas`: the detail bands a sub-report may name.
     void Carregar(const TObjetoModelo& objeto, const QStringList& bandasDetalhe);
     TObjetoModelo Objeto() const;
+    /// Opens the formatted text editor on a rich text's RTF (what its button does).
+    void EditarTextoRico();
 
     QLineEdit* CampoNome() const { return m_nome; }
     TCampoTextoLongo* CampoTexto() const { return m_texto; }
@@ -51,6 +53,7 @@ private:
     QDoubleSpinBox *m_x, *m_y, *m_largura, *m_altura;
     QLabel* m_rotuloTexto;
     TCampoTextoLongo* m_texto;
+    QPushButton* m_editarRico;
     QComboBox* m_formato;
     QFontComboBox* m_fonte;
     QDoubleSpinBox* m_tamanho;

@@ -11,6 +11,7 @@
 #include "reports/designer/TFormControle.h"
 #include "reports/designer/TFormObjeto.h"
 #include "reports/designer/TFrmDesigner.h"
+#include "reports/designer/TFrmTextoRico.h"
 #include "reports/designer/TPreviaDialogo.h"
 #include "reports/engine/FormatoExibicao.h"
 #include "reports/engine/RegistroScript.h"
@@ -20,6 +21,7 @@
 #include "support/BancoTeste.h"
 #include "support/ConexaoTeste.h"
 #include "support/DialogosRoteiro.h"
+#include "ui/DocumentoRtf.h"
 #include "ui/ExecucaoModal.h"
 #include "util/Excecoes.h"
 
@@ -34,6 +36,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -665,6 +669,42 @@ TEST_F(DesignerTest, SetasMovemERedimensionamEBandaRenomeadaLevaAsReferencias)
     EXPECT_EQ(doc.Modelo().Bandas[rodape].BandaCabecalho, QStringLiteral("GrupoTurma"));
     doc.Pilha().undo();
     EXPECT_EQ(doc.Modelo(), antes);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignerTest, TextoFormatadoEditadoComoTextoVoltaComoRtf)
+{
+    TFrmDesigner designer({}, QStringLiteral("Novo"), catalogo.Ganchos());
+    TDocumentoDesigner& doc = designer.Documento();
+    designer.Cena()->SelecionarBanda(0);
+    const TRefObjeto ref = designer.InserirObjeto(TTipoObjeto::TextoRico);
+    TFormObjeto* form = designer.Propriedades()->FormObjeto();
+    DefinirExecutorModal([](QDialog& janela) {
+        auto& editor = dynamic_cast<TFrmTextoRico&>(janela);
+        editor.Editor()->setPlainText(QStringLiteral("Escola Modelo"));
+        QTextCursor cursor(editor.Editor()->document());
+        cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        QTextCharFormat negrito;
+        negrito.setFontWeight(QFont::Bold);
+        cursor.mergeCharFormat(negrito);
+        return int(QDialog::Accepted);
+    });
+    form->EditarTextoRico();
+    DefinirExecutorModal(nullptr);
+    const QString rtf = doc.Objeto(ref).Texto;
+    ASSERT_TRUE(DocumentoRtf::EhRtf(rtf.toUtf8())) << rtf.toStdString();
+    const std::unique_ptr<QTextDocument> lido = DocumentoRtf::LerRtf(rtf.toUtf8());
+    EXPECT_EQ(lido->toPlainText(), QStringLiteral("Escola Modelo"));
+    EXPECT_EQ(lido->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    doc.Pilha().undo();
+    EXPECT_EQ(doc.Objeto(ref).Texto, QString());
+
+    // A lone expression gives the RTF at run time: it is not wrapped in formatting.
+    EXPECT_FALSE(TFrmTextoRico::Editavel(QStringLiteral("[Escola()]")));
+    EXPECT_TRUE(TFrmTextoRico::Editavel(QStringLiteral("Aluno: [Cli.\"Nome\"]")));
 }
 
 } // namespace
