@@ -191,3 +191,17 @@ void TCenaDesigner::keyPressEvent(QKeyEvent* evento)
         refs, retangulos, redimensionar ? QStringLiteral("Redimensionar") : QStringLiteral("Mover"));
     evento->accept();
 }
+
+void TCenaDesigner::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* evento)
+{
+    for (QGraphicsItem* item : items(evento->scenePos())) {
+        if (auto* objeto = dynamic_cast<TItemObjeto*>(item)) {
+            const TRefObjeto ref = objeto->Ref();
+            Selecionar({ ref });
+            emit EdicaoPedida(ref);
+            evento->accept();
+            return;
+        }
+    }
+    QGraphicsScene::mouseDoubleClickEvent(evento);
+}

@@ -36,7 +36,12 @@ public:
 
     void Reconstruir();
 
+signals:
+    /// An object was double-clicked: the window opens its text for editing.
+    void EdicaoPedida(TRefObjeto ref);
+
 protected:
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* evento) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* evento) override;
     /// Arrow keys move the selected objects one grid step (1 mm without a grid); with Shift
     /// they resize them.

@@ -2,12 +2,15 @@
 
 #include "access/TDmControleAcesso2.h"
 #include "data/TDmConexao.h"
+#include "reports/designer/CamposFormulario.h"
 #include "reports/designer/ItensCena.h"
 #include "reports/designer/TCenaDesigner.h"
 #include "reports/designer/TEditorConjuntosDados.h"
 #include "reports/designer/TEditorDialogos.h"
 #include "reports/designer/TEditorPropriedades.h"
 #include "reports/designer/TEditorScript.h"
+#include "reports/designer/TFormObjeto.h"
+#include "reports/designer/TFrmTextoRico.h"
 #include "reports/engine/ErroRelatorio.h"
 #include "reports/engine/TEscritorModelo.h"
 #include "reports/engine/TLeitorModelo.h"
@@ -23,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -134,6 +138,7 @@ TFrmDesigner::TFrmDesigner(
             m_acoes.value(QString::fromLatin1(nome))->setEnabled(objetos || m_cena->BandaSelecionada() >= 0);
         m_acoes.value(QStringLiteral("Copiar"))->setEnabled(objetos);
     });
+    connect(m_cena, &TCenaDesigner::EdicaoPedida, this, Protegido(this, [this] { EditarTexto(); }));
     AtualizarTitulo();
 }
 
@@ -263,6 +268,21 @@ void TFrmDesigner::ConfirmarEdicoes()
     if (QWidget* foco = QApplication::focusWidget(); foco && isAncestorOf(foco))
         foco->clearFocus();
     m_script->Aplicar();
+}
+
+void TFrmDesigner::EditarTexto()
+{
+    const QList<TRefObjeto> refs = m_cena->Selecionados();
+    if (refs.size() != 1)
+        return;
+    const TObjetoModelo& objeto = m_documento->Objeto(refs.first());
+    if (objeto.Tipo == TTipoObjeto::TextoRico && TFrmTextoRico::Editavel(objeto.Texto)) {
+        m_propriedades->FormObjeto()->EditarTextoRico();
+        return;
+    }
+    QPlainTextEdit* campo = m_propriedades->FormObjeto()->CampoTexto();
+    campo->setFocus();
+    campo->selectAll();
 }
 
 int TFrmDesigner::BandaAlvo() const

@@ -50,6 +50,9 @@ public:
     /// A new object in the selected band (or the band of the selected object).
     TRefObjeto InserirObjeto(TTipoObjeto tipo);
     int InserirBanda(TTipoBanda tipo);
+    /// Opens the selected object's text: the formatted text editor for a rich text, the text
+    /// field of the property editor otherwise (what a double-click on the canvas does).
+    void EditarTexto();
     /// Commits what is being typed in a multi-line field (script, SQL, texts).
     void ConfirmarEdicoes();
 

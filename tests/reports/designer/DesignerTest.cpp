@@ -521,9 +521,17 @@ TEST_F(DesignerTest, SalvarRecusadoOuInvalidoMantemAsAlteracoes)
     EXPECT_EQ(roteiro.Chamadas().back().Texto, QStringLiteral("Falha ao gravar."));
     EXPECT_TRUE(outro.Documento().Alterado());
 
+    // The catalogue answers "not saved" (its data dialog cancelled): still unsaved.
+    catalogo.Aceitar = false;
+    EXPECT_FALSE(designer.Salvar(false));
+    EXPECT_EQ(catalogo.Salvos.size(), 1);
+    EXPECT_TRUE(designer.Documento().Alterado());
+    catalogo.Aceitar = true;
+
     // "Salvar como" tells the catalogue.
     ASSERT_TRUE(designer.Salvar(true));
     EXPECT_TRUE(catalogo.Salvos.last().second);
+    EXPECT_FALSE(designer.Documento().Alterado());
 }
 
 TEST_F(DesignerTest, EditorDeScriptListaFuncoesKelvoraEInsereComDuploClique)
@@ -681,7 +689,6 @@ TEST_F(DesignerTest, TextoFormatadoEditadoComoTextoVoltaComoRtf)
     TDocumentoDesigner& doc = designer.Documento();
     designer.Cena()->SelecionarBanda(0);
     const TRefObjeto ref = designer.InserirObjeto(TTipoObjeto::TextoRico);
-    TFormObjeto* form = designer.Propriedades()->FormObjeto();
     DefinirExecutorModal([](QDialog& janela) {
         auto& editor = dynamic_cast<TFrmTextoRico&>(janela);
         editor.Editor()->setPlainText(QStringLiteral("Escola Modelo"));
@@ -692,7 +699,13 @@ TEST_F(DesignerTest, TextoFormatadoEditadoComoTextoVoltaComoRtf)
         cursor.mergeCharFormat(negrito);
         return int(QDialog::Accepted);
     });
-    form->EditarTextoRico();
+    // A double-click on the object opens it.
+    const QPointF centro = designer.Cena()->ItemObjeto(ref)->sceneBoundingRect().center();
+    designer.Cena()->clearSelection();
+    QGraphicsSceneMouseEvent duplo(QEvent::GraphicsSceneMouseDoubleClick);
+    duplo.setButton(Qt::LeftButton);
+    duplo.setScenePos(centro);
+    QCoreApplication::sendEvent(designer.Cena(), &duplo);
     DefinirExecutorModal(nullptr);
     const QString rtf = doc.Objeto(ref).Texto;
     ASSERT_TRUE(DocumentoRtf::EhRtf(rtf.toUtf8())) << rtf.toStdString();
