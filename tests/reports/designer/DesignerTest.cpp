@@ -13,6 +13,7 @@
 #include "reports/designer/TFrmDesigner.h"
 #include "reports/designer/TFrmTextoRico.h"
 #include "reports/designer/TPreviaDialogo.h"
+#include "reports/engine/ErroRelatorio.h"
 #include "reports/engine/FormatoExibicao.h"
 #include "reports/engine/RegistroScript.h"
 #include "reports/engine/TFrmVisualizacaoRelatorio.h"
@@ -718,6 +719,33 @@ TEST_F(DesignerTest, TextoFormatadoEditadoComoTextoVoltaComoRtf)
     // A lone expression gives the RTF at run time: it is not wrapped in formatting.
     EXPECT_FALSE(TFrmTextoRico::Editavel(QStringLiteral("[Escola()]")));
     EXPECT_TRUE(TFrmTextoRico::Editavel(QStringLiteral("Aluno: [Cli.\"Nome\"]")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignerTest, RegistrarDesignerInstalaOAbridorDoCatalogo)
+{
+    AberturaDesigner::Definir(nullptr);
+    EXPECT_FALSE(AberturaDesigner::Disponivel());
+    RegistrarDesigner();
+    ASSERT_TRUE(AberturaDesigner::Disponivel());
+    QString titulo;
+    DefinirExecutorModal([&](QDialog& janela) {
+        auto& designer = dynamic_cast<TFrmDesigner&>(janela);
+        titulo = designer.windowTitle();
+        EXPECT_FALSE(designer.Documento().Modelo().Bandas.isEmpty());
+        return int(QDialog::Rejected);
+    });
+    const QByteArray xml = LerArquivo(QStringLiteral(KELVORA_DIR_RELATORIOS "/RankingVendasProdutos.xml"));
+    AberturaDesigner::Abrir(xml, QStringLiteral("Ranking"), catalogo.Ganchos());
+    // A template that cannot be read never opens: the reader's error reaches the catalogue.
+    EXPECT_THROW(
+        AberturaDesigner::Abrir(QByteArray("<relatorio"), QStringLiteral("Ranking"), catalogo.Ganchos()),
+        ERelatorio);
+    DefinirExecutorModal(nullptr);
+    EXPECT_EQ(titulo, QStringLiteral("Editor de relatórios - Ranking"));
 }
 
 } // namespace
