@@ -1,5 +1,6 @@
 #include "reports/designer/TCenaDesigner.h"
 
+#include "reports/designer/Alinhamento.h"
 #include "reports/designer/ItensCena.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -204,4 +205,18 @@ void TCenaDesigner::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* evento)
         }
     }
     QGraphicsScene::mouseDoubleClickEvent(evento);
+}
+
+void TCenaDesigner::mousePressEvent(QGraphicsSceneMouseEvent* evento)
+{
+    const int banda = m_insercao && evento->button() == Qt::LeftButton ? BandaEm(evento->scenePos()) : -1;
+    if (banda < 0)
+        return QGraphicsScene::mousePressEvent(evento);
+    const TTipoObjeto tipo = *m_insercao;
+    m_insercao.reset();
+    const QPointF local = evento->scenePos() - OrigemBanda(banda);
+    const QPointF mm(
+        std::max(0.0, Encaixar(Mm(local.x()), m_grade)), std::max(0.0, Encaixar(Mm(local.y()), m_grade)));
+    evento->accept();
+    emit InsercaoPedida(tipo, banda, mm);
 }

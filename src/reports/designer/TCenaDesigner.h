@@ -4,6 +4,8 @@
 
 #include <QGraphicsScene>
 
+#include <optional>
+
 class TItemBanda;
 class TItemObjeto;
 
@@ -36,12 +38,20 @@ public:
 
     void Reconstruir();
 
+    /// The next click on a band places a new object of this kind there (nullopt: none).
+    void DefinirInsercao(std::optional<TTipoObjeto> tipo) { m_insercao = tipo; }
+    std::optional<TTipoObjeto> Insercao() const { return m_insercao; }
+
 signals:
     /// An object was double-clicked: the window opens its text for editing.
     void EdicaoPedida(TRefObjeto ref);
+    /// A band was clicked while an insertion was pending: the kind, the band and the point
+    /// in millimetres from its corner, snapped to the grid.
+    void InsercaoPedida(TTipoObjeto tipo, int banda, const QPointF& mm);
 
 protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* evento) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* evento) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* evento) override;
     /// Arrow keys move the selected objects one grid step (1 mm without a grid); with Shift
     /// they resize them.
@@ -52,6 +62,7 @@ private:
 
     TDocumentoDesigner* m_documento;
     double m_grade = 1.0;
+    std::optional<TTipoObjeto> m_insercao;
     QList<TItemBanda*> m_bandas;
     QList<TItemObjeto*> m_objetos;
 };

@@ -138,6 +138,15 @@ TFrmDesigner::TFrmDesigner(
             m_acoes.value(QString::fromLatin1(nome))->setEnabled(objetos || m_cena->BandaSelecionada() >= 0);
         m_acoes.value(QStringLiteral("Copiar"))->setEnabled(objetos);
     });
+    connect(
+        m_cena, &TCenaDesigner::InsercaoPedida, this, [this](TTipoObjeto tipo, int banda, const QPointF& mm) {
+            m_visao->viewport()->unsetCursor();
+            ExecutarProtegido(this, [&] {
+                const TRefObjeto ref
+                    = m_documento->AdicionarObjeto(banda, tipo, QRectF(mm, TamanhoInicial(tipo)));
+                m_cena->Selecionar({ ref });
+            });
+        });
     connect(m_cena, &TCenaDesigner::EdicaoPedida, this, Protegido(this, [this] { EditarTexto(); }));
     AtualizarTitulo();
 }
@@ -432,6 +441,11 @@ bool TFrmDesigner::PodeFechar()
 
 void TFrmDesigner::reject()
 {
+    if (m_cena->Insercao()) { // Esc drops the object being placed, not the designer
+        m_cena->DefinirInsercao(std::nullopt);
+        m_visao->viewport()->unsetCursor();
+        return;
+    }
     if (m_fechando)
         return QDialog::reject();
     bool pode = false;

@@ -420,6 +420,39 @@ TEST_F(DesignerTest, RedimensionarAlinharMesmoTamanhoCopiarColarExcluirDesfazem)
     EXPECT_EQ(doc.Pilha().undoText(), QStringLiteral("Redimensionar"));
 }
 
+TEST_F(DesignerTest, ObjetoEscolhidoEColocadoOndeSeClica)
+{
+    TDialogosRoteiro roteiro; // a "Salvar alterações?" here would be a fault
+    TGuardaDialogos guarda(roteiro);
+    TFrmDesigner designer({}, QStringLiteral("Novo"), catalogo.Ganchos());
+    TCenaDesigner* cena = designer.Cena();
+    const auto clicar = [cena](int banda, QPointF mm) {
+        QGraphicsSceneMouseEvent aperta(QEvent::GraphicsSceneMousePress);
+        aperta.setButton(Qt::LeftButton);
+        aperta.setButtons(Qt::LeftButton);
+        aperta.setScenePos(
+            cena->OrigemBanda(banda) + QPointF(EscalaDesigner::Px(mm.x()), EscalaDesigner::Px(mm.y())));
+        QCoreApplication::sendEvent(cena, &aperta);
+        SoltarMouse(cena);
+    };
+    cena->DefinirInsercao(TTipoObjeto::CodigoBarras);
+    clicar(1, { 12.3, 4.6 });
+    ASSERT_EQ(designer.Documento().Modelo().Bandas[1].Objetos.size(), 1);
+    const TObjetoModelo& o = designer.Documento().Modelo().Bandas[1].Objetos[0];
+    EXPECT_EQ(o.Tipo, TTipoObjeto::CodigoBarras);
+    EXPECT_EQ(QPointF(o.X, o.Y), QPointF(12, 5));
+    EXPECT_EQ(cena->Selecionados(), (QList<TRefObjeto> { { 1, 0 } }));
+    EXPECT_FALSE(cena->Insercao());
+
+    // Esc gives up a pending insertion; the designer stays open and the next click selects.
+    cena->DefinirInsercao(TTipoObjeto::Texto);
+    designer.reject();
+    EXPECT_FALSE(cena->Insercao());
+    clicar(0, { 5, 5 });
+    EXPECT_EQ(designer.Documento().Modelo().Bandas[0].Objetos.size(), 0);
+    EXPECT_TRUE(roteiro.Chamadas().empty());
+}
+
 TEST_F(DesignerTest, NovoRelatorioTemOsPadroes)
 {
     TFrmDesigner designer({}, QStringLiteral("Novo"), catalogo.Ganchos());
