@@ -63,6 +63,7 @@ TEditorConjuntosDados::TEditorConjuntosDados(TDocumentoDesigner* documento, QWid
     direita->addLayout(linhaTeste);
     m_resultado = new QLabel(this);
     m_resultado->setWordWrap(true);
+    m_resultado->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_resultado->setTextInteractionFlags(Qt::TextSelectableByMouse);
     direita->addWidget(m_resultado, 1);
     layout->addLayout(direita, 3);
