@@ -267,6 +267,47 @@ void TDocumentoDesigner::AlterarObjeto(TRefObjeto ref, const TObjetoModelo& novo
     Executar(new TComandoAlterarObjeto(this, ref, novo));
 }
 
+void TDocumentoDesigner::AlterarObjetos(
+    const QList<TRefObjeto>& refs, const TObjetoModelo& antes, const TObjetoModelo& depois)
+{
+    TModeloRelatorio modelo = m_modelo;
+    for (const TRefObjeto& ref : refs) {
+        TObjetoModelo& o = modelo.Bandas[ref.Banda].Objetos[ref.Objeto];
+        const auto copiar = [&](auto membro) {
+            if (!(antes.*membro == depois.*membro))
+                o.*membro = depois.*membro;
+        };
+        copiar(&TObjetoModelo::X);
+        copiar(&TObjetoModelo::Y);
+        copiar(&TObjetoModelo::Largura);
+        copiar(&TObjetoModelo::Altura);
+        copiar(&TObjetoModelo::Texto);
+        copiar(&TObjetoModelo::Formato);
+        copiar(&TObjetoModelo::Alinhamento);
+        copiar(&TObjetoModelo::Cor);
+        copiar(&TObjetoModelo::Crescer);
+        copiar(&TObjetoModelo::Borda);
+        copiar(&TObjetoModelo::EspessuraLinha);
+        copiar(&TObjetoModelo::OrigemImagem);
+        copiar(&TObjetoModelo::Origem);
+        copiar(&TObjetoModelo::TipoCodigo);
+        copiar(&TObjetoModelo::BandaSubRelatorio);
+        copiar(&TObjetoModelo::AntesImprimir);
+        copiar(&TObjetoModelo::AoImprimir);
+        // The font part by part: bold for all keeps each one's size.
+        const auto fonte = [&](auto membro) {
+            if (!(antes.Fonte.*membro == depois.Fonte.*membro))
+                o.Fonte.*membro = depois.Fonte.*membro;
+        };
+        fonte(&TFonteModelo::Familia);
+        fonte(&TFonteModelo::Tamanho);
+        fonte(&TFonteModelo::Negrito);
+        fonte(&TFonteModelo::Italico);
+        fonte(&TFonteModelo::Sublinhado);
+    }
+    AlterarModelo(modelo, QStringLiteral("Alterar %1 objetos").arg(refs.size()));
+}
+
 void TDocumentoDesigner::DefinirGeometria(
     const QList<TRefObjeto>& refs, const QList<QRectF>& mm, const QString& texto)
 {

@@ -57,6 +57,10 @@ public:
     QList<TRefObjeto> ColarObjetos(int banda, const QList<TObjetoModelo>& objetos);
     void ExcluirObjetos(const QList<TRefObjeto>& refs);
     void AlterarObjeto(TRefObjeto ref, const TObjetoModelo& novo);
+    /// Several objects edited together: each property that differs between `antes` and
+    /// `depois` (the name excepted) is given to all of them, as one step.
+    void AlterarObjetos(
+        const QList<TRefObjeto>& refs, const TObjetoModelo& antes, const TObjetoModelo& depois);
     /// Moves and resizes objects in one step ("Mover" or "Redimensionar" in the history).
     void DefinirGeometria(const QList<TRefObjeto>& refs, const QList<QRectF>& mm, const QString& texto);
     /// Any other change (page, datasets, variables, script, dialogs) as one step.

@@ -18,20 +18,26 @@ TEditorPropriedades::TEditorPropriedades(TDocumentoDesigner* documento, TCenaDes
     m_formObjeto = new TFormObjeto(m_pilha);
     m_formBanda = new TFormBanda(m_pilha);
     m_formPagina = new TFormPagina(m_pilha);
-    m_varios = new QLabel(m_pilha);
-    m_varios->setWordWrap(true);
+    m_rotuloVarios = new QLabel(m_pilha);
+    m_rotuloVarios->setWordWrap(true);
     for (QWidget* form : { static_cast<QWidget*>(m_formObjeto), static_cast<QWidget*>(m_formBanda),
-             static_cast<QWidget*>(m_formPagina), static_cast<QWidget*>(m_varios) }) {
+             static_cast<QWidget*>(m_formPagina) }) {
         layout->addWidget(form);
         form->hide();
     }
+    layout->insertWidget(0, m_rotuloVarios);
+    m_rotuloVarios->hide();
     layout->addStretch();
     setWidget(m_pilha);
     setMinimumWidth(430);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    connect(m_formObjeto, &TFormObjeto::Alterado, this,
-        [this](const TObjetoModelo& novo) { m_documento->AlterarObjeto(m_objeto, novo); });
+    connect(m_formObjeto, &TFormObjeto::Alterado, this, [this](const TObjetoModelo& novo) {
+        if (m_varios.size() > 1)
+            m_documento->AlterarObjetos(m_varios, m_documento->Objeto(m_objeto), novo);
+        else
+            m_documento->AlterarObjeto(m_objeto, novo);
+    });
     connect(m_formBanda, &TFormBanda::Alterado, this, [this](const TBandaModelo& nova) {
         if (m_banda >= 0)
             m_documento->AlterarBanda(m_banda, nova);
@@ -62,7 +68,12 @@ void TEditorPropriedades::Atualizar()
     const TModeloRelatorio& modelo = m_documento->Modelo();
     const QList<TRefObjeto> objetos = m_cena->Selecionados();
     m_banda = m_cena->BandaSelecionada();
-    if (objetos.size() == 1) {
+    m_varios = objetos;
+    // Several objects: the first one's properties; what is changed goes to all of them.
+    m_rotuloVarios->setVisible(objetos.size() > 1);
+    m_rotuloVarios->setText(
+        QStringLiteral("%1 objetos selecionados: o que for alterado vale para todos.").arg(objetos.size()));
+    if (!objetos.isEmpty()) {
         m_objeto = objetos.first();
         QStringList detalhes { QString() };
         for (const TBandaModelo& b : modelo.Bandas)
@@ -70,11 +81,6 @@ void TEditorPropriedades::Atualizar()
                 detalhes << b.Nome;
         m_formObjeto->Carregar(m_documento->Objeto(m_objeto), detalhes);
         Mostrar(m_formObjeto);
-    } else if (objetos.size() > 1) {
-        m_varios->setText(QStringLiteral("%1 objetos selecionados.\nUse os botões de alinhamento e "
-                                         "\"Mesmo tamanho\" da barra de ferramentas.")
-                              .arg(objetos.size()));
-        Mostrar(m_varios);
     } else if (m_banda >= 0) {
         m_formBanda->Carregar(modelo.Bandas[m_banda], modelo);
         Mostrar(m_formBanda);

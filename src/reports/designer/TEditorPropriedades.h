@@ -36,7 +36,8 @@ private:
     TFormObjeto* m_formObjeto;
     TFormBanda* m_formBanda;
     TFormPagina* m_formPagina;
-    QLabel* m_varios;
+    QLabel* m_rotuloVarios;
+    QList<TRefObjeto> m_varios;
     TRefObjeto m_objeto;
     int m_banda = -1;
 };

@@ -453,6 +453,34 @@ TEST_F(DesignerTest, ObjetoEscolhidoEColocadoOndeSeClica)
     EXPECT_TRUE(roteiro.Chamadas().empty());
 }
 
+TEST_F(DesignerTest, VariosObjetosSelecionadosRecebemSoOQueMudou)
+{
+    TFrmDesigner designer({}, QStringLiteral("Novo"), catalogo.Ganchos());
+    TDocumentoDesigner& doc = designer.Documento();
+    QList<TRefObjeto> refs;
+    for (double tamanho : { 8.0, 14.0 }) {
+        designer.Cena()->SelecionarBanda(0);
+        const TRefObjeto ref = designer.InserirObjeto(TTipoObjeto::Texto);
+        TObjetoModelo o = doc.Objeto(ref);
+        o.Fonte.Tamanho = tamanho;
+        o.Texto = QStringLiteral("Texto %1").arg(tamanho);
+        doc.AlterarObjeto(ref, o);
+        refs << ref;
+    }
+    const TModeloRelatorio antes = doc.Modelo();
+    designer.Cena()->Selecionar(refs);
+    TFormObjeto* form = designer.Propriedades()->FormObjeto();
+    ASSERT_EQ(designer.Propriedades()->FormAtual(), form);
+    form->CampoBorda()->setChecked(true);
+    for (const TRefObjeto& ref : refs) {
+        EXPECT_TRUE(doc.Objeto(ref).Borda) << ref.Objeto;
+        EXPECT_EQ(doc.Objeto(ref).Texto, antes.Bandas[ref.Banda].Objetos[ref.Objeto].Texto);
+        EXPECT_EQ(doc.Objeto(ref).Fonte, antes.Bandas[ref.Banda].Objetos[ref.Objeto].Fonte);
+    }
+    doc.Pilha().undo();
+    EXPECT_EQ(doc.Modelo(), antes);
+}
+
 TEST_F(DesignerTest, NovoRelatorioTemOsPadroes)
 {
     TFrmDesigner designer({}, QStringLiteral("Novo"), catalogo.Ganchos());
