@@ -207,8 +207,12 @@ void TFrmDesigner::CriarAcoes()
     auto* menuObjeto = new QMenu(this);
     for (const auto& [tipo, nome] : TiposObjeto) {
         const TTipoObjeto t = tipo;
-        menuObjeto->addAction(
-            QString::fromUtf8(nome), this, Protegido(this, [this, t] { InserirObjeto(t); }));
+        // Placed where the user then clicks on a band, as drawing tools do.
+        QAction* a = menuObjeto->addAction(QString::fromUtf8(nome), this, [this, t] {
+            m_cena->DefinirInsercao(t);
+            m_visao->viewport()->setCursor(Qt::CrossCursor);
+        });
+        m_acoes.insert(QStringLiteral("Inserir ") + QString::fromUtf8(nome), a);
     }
     auto* botaoObjeto = new QToolButton(barra);
     botaoObjeto->setText(QStringLiteral("Objeto"));

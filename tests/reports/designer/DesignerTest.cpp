@@ -435,7 +435,8 @@ TEST_F(DesignerTest, ObjetoEscolhidoEColocadoOndeSeClica)
         QCoreApplication::sendEvent(cena, &aperta);
         SoltarMouse(cena);
     };
-    cena->DefinirInsercao(TTipoObjeto::CodigoBarras);
+    designer.Acao(QStringLiteral("Inserir Código de barras"))->trigger();
+    EXPECT_EQ(cena->Insercao(), TTipoObjeto::CodigoBarras);
     clicar(1, { 12.3, 4.6 });
     ASSERT_EQ(designer.Documento().Modelo().Bandas[1].Objetos.size(), 1);
     const TObjetoModelo& o = designer.Documento().Modelo().Bandas[1].Objetos[0];
