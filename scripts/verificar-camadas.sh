@@ -20,19 +20,22 @@ declare -A permitidas=(
   [stock]="stock registers access ui data sql util"
   [meals]="meals counter registers access ui data sql util"
   [reports]="reports cash counter registers access ui data sql util"
+  [designer]="designer reports cash counter registers access ui data sql util"
   [settings]="settings cash counter registers access ui data sql util"
   [backup]="backup settings cash counter registers access ui data sql util"
   [importing]="importing registers access ui data sql util"
-  [app]="app importing reports backup settings meals counterforms stock cash counter registers access ui admin server platform data sql util"
+  [app]="app importing designer reports backup settings meals counterforms stock cash counter registers access ui admin server platform data sql util"
 )
 
 # The SQL dialect (src/data/sql, included as "data/sql/...") is a layer of its own, below data;
-# the counter's windows that take money (src/counter/forms) sit above the cash layer.
+# the counter's windows that take money (src/counter/forms) sit above the cash layer; the
+# report designer (src/reports/designer) sits above the report catalogue.
 # camada_de <path>: the layer of a file under src/ or of an include, in REPLY.
 camada_de() {
   case "$1" in
     data/sql/*) REPLY=sql ;;
     counter/forms/*) REPLY=counterforms ;;
+    reports/designer/*) REPLY=designer ;;
     *) REPLY="${1%%/*}" ;;
   esac
 }

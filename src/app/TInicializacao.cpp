@@ -18,6 +18,7 @@
 #include "meals/RegistroRefeicoes.h"
 #include "registers/RegistroCadastros.h"
 #include "reports/RegistroRelatorios.h"
+#include "reports/designer/AbridorDesigner.h"
 #include "server/ProcedimentosServidor.h"
 #include "settings/RegistroParametros.h"
 #include "stock/RegistroEstoque.h"
@@ -76,6 +77,7 @@ int TInicializacao::Executar()
         RegistrarBackup([] { return DmConfig ? DmConfig->EntradaAtual() : TEntradaConexao {}; });
         RegistrarImportacao();
         RegistrarRelatorios();
+        RegistrarDesigner();
         m_dmConfig.Criar();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.
