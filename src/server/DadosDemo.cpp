@@ -189,6 +189,8 @@ const QList<TUsuarioDemo>& Usuarios()
         { "admin", "Administrador do sistema", "Administradores", { CantinaCentral, CantinaGinasio } },
         { "operador", "Paulo Henrique Souza", "Operadores de caixa", { CantinaCentral } },
         { "supervisor", "Cláudia Regina Martins", "Supervisores", { CantinaCentral, CantinaGinasio } },
+        // The support login, which is also the report administrator (designs and imports reports).
+        { "zelador", "Administrador de relatórios", "Administradores", { CantinaCentral, CantinaGinasio } },
     };
     return usuarios;
 }

@@ -244,7 +244,12 @@ TEST_P(ControleAcessoTest, LoginCarimbaAConexaoECarregaUsuarioDireitosESessao)
 
     // The next login replaces user, rights, canteen and stamp.
     const int central = IdCantina(QStringLiteral("Cantina Central"));
-    const int idZelador = CriarUsuario(QStringLiteral("zelador"), true, central);
+    // The school's support login, here in no group (the demo puts it among the administrators).
+    const int idZelador
+        = Valor(QStringLiteral("SELECT IdUsuario FROM TbUsuario WHERE Login = 'zelador'")).toInt();
+    ASSERT_GT(idZelador, 0);
+    Executar(QStringLiteral("DELETE FROM TbUsuarioGrupo WHERE IdUsuario = :U"),
+        { { QStringLiteral("U"), idZelador } });
     dm->EfetuarLogin(QStringLiteral("ZELADOR"), QStringLiteral("zelador"), central);
     EXPECT_EQ(dm->Operador.IdUsuario, idZelador);
     EXPECT_TRUE(dm->EhSuporte());

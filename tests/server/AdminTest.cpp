@@ -65,7 +65,8 @@ TEST_P(AdminTest, InitComDemoSemeiaAEscolaUmaVezSo)
     EXPECT_GT(DadosDemo::Semear(conexao), 0);
 
     EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbCantina")), 2);
-    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbUsuario WHERE StAtivo = 1")), 3);
+    // admin, operador, supervisor and zelador (the support login, also the report administrator).
+    EXPECT_EQ(Contar(conexao, QStringLiteral("SELECT COUNT(*) FROM TbUsuario WHERE StAtivo = 1")), 4);
     // Two registers per canteen, each with users; cash, cheques and two cards.
     EXPECT_EQ(Contar(conexao,
                   QStringLiteral("SELECT COUNT(*) FROM TbCaixa c WHERE EXISTS (SELECT * FROM "
@@ -80,7 +81,7 @@ TEST_P(AdminTest, InitComDemoSemeiaAEscolaUmaVezSo)
                                  "WHERE ug.IdUsuario = u.IdUsuario) "
                                  "AND EXISTS (SELECT * FROM TbUsuarioCantina uc "
                                  "WHERE uc.IdUsuario = u.IdUsuario)")),
-        3);
+        4);
 
     // Rights per group: rows and the sum of the access types.
     struct TDireitosEsperados

@@ -23,15 +23,19 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -103,7 +107,10 @@ TFrmDesigner::TFrmDesigner(
       m_nomeRelatorio(nomeRelatorio), m_ganchos(std::move(ganchos))
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1320, 860);
+    // As large as the design asks, but never beyond a small school screen.
+    const QScreen* tela = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1320, 860);
+    resize(std::min(1320, area.width() - 40), std::min(860, area.height() - 40));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -114,7 +121,7 @@ TFrmDesigner::TFrmDesigner(
     m_visao = new QGraphicsView(m_cena, divisor);
     m_visao->setDragMode(QGraphicsView::RubberBandDrag);
     m_visao->setRenderHint(QPainter::Antialiasing);
-    m_visao->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_visao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_propriedades = new TEditorPropriedades(m_documento.get(), m_cena, divisor);
     divisor->addWidget(m_visao);
     divisor->addWidget(m_propriedades);
@@ -149,6 +156,10 @@ TFrmDesigner::TFrmDesigner(
         });
     connect(m_cena, &TCenaDesigner::EdicaoPedida, this, Protegido(this, [this] { EditarTexto(); }));
     AtualizarTitulo();
+    // Once shown (the scroll ranges are final then), start at the page's top-left corner.
+    QTimer::singleShot(0, this, [this] {
+        m_visao->ensureVisible(m_cena->sceneRect().topLeft().x(), m_cena->sceneRect().top(), 1, 1);
+    });
 }
 
 TFrmDesigner::~TFrmDesigner()
@@ -257,7 +268,8 @@ void TFrmDesigner::CriarAcoes()
         const double fator = zoom->currentData().toDouble();
         m_visao->setTransform(QTransform::fromScale(fator, fator));
     });
-    zoom->setCurrentIndex(2);
+    // A narrow screen starts at 100%, so the whole page width fits beside the properties.
+    zoom->setCurrentIndex(width() >= 1500 ? 2 : 1);
     barra->addWidget(zoom);
     barra->addSeparator();
     acao(QStringLiteral("Visualizar"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Visualizar(); });
