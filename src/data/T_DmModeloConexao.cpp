@@ -227,6 +227,16 @@ QSqlQuery& T_DmModeloConexao::ConsultaPreparada(const QString& sql)
     return **m_preparadas.Inserir(sql, std::move(q), sql.size());
 }
 
+QSqlQuery& T_DmModeloConexao::ExecutarNativo(const QString& sqlMotor, const QVariantList& valores)
+{
+    QSqlQuery& q = ConsultaPreparada(sqlMotor);
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    if (!q.exec())
+        Falhar(q.lastError(), sqlMotor, sqlMotor, {}, {});
+    return q;
+}
+
 void T_DmModeloConexao::FinalizarConsultas()
 {
     m_preparadas.ParaCada([](std::unique_ptr<QSqlQuery>& q) { q->finish(); });

@@ -90,6 +90,9 @@ public:
     /// With LimiteLinhas > 0 a final SELECT returns at most that many rows: the engine stops
     /// there instead of sending rows nobody reads.
     QSqlQuery& Executar(const QString& tsql, const TParameters* parametros, int LimiteLinhas = 0);
+    /// The server layer's own statements, already in the engine's SQL, with positional values:
+    /// through the same prepared statements (one round trip each). Same validity as Executar.
+    QSqlQuery& ExecutarNativo(const QString& sqlMotor, const QVariantList& valores);
     /// Same, with parameter values given by a function of the name.
     QSqlQuery& Executar(
         const QString& tsql, const std::function<QVariant(const QString&)>& valor, int LimiteLinhas = 0);

@@ -37,29 +37,19 @@ int Alterar(TContextoProcedimento& ctx, const QString& sql, const QVariantMap& v
     return linhas;
 }
 
-namespace {
-QSqlQuery ExecutarNativo(T_DmModeloConexao& conexao, const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery q(conexao.Database());
-    q.prepare(sql);
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw EErroBancoDados(q.lastError().text(), q.lastError().text());
-    return q;
-}
-} // namespace
-
 int NovaChave(TContextoProcedimento& ctx, const QString& tabela, const QString& coluna)
 {
     T_DmModeloConexao& conexao = ctx.Conexao();
     if (conexao.Motor() == TMotor::SQLite)
         return Ler(ctx, QStringLiteral("SELECT ISNULL(MAX(%1), 0) FROM %2").arg(coluna, tabela)).toInt() + 1;
-    QSqlQuery q = ExecutarNativo(conexao, QStringLiteral("SELECT nextval(pg_get_serial_sequence(?, ?))"),
+    // One prepared statement for every key (a fresh one would cost three round trips).
+    QSqlQuery& q = conexao.ExecutarNativo(QStringLiteral("SELECT nextval(pg_get_serial_sequence(?, ?))"),
         { QLatin1Char('"') + tabela + QLatin1Char('"'), coluna });
     if (!q.next())
         throw Erro(QStringLiteral("Não foi possível obter um novo número para %1.").arg(tabela));
-    return q.value(0).toInt();
+    const int chave = q.value(0).toInt();
+    q.finish();
+    return chave;
 }
 
 void TravarLinha(TContextoProcedimento& ctx, const QString& tabela, const QString& coluna, int chave)
@@ -68,8 +58,10 @@ void TravarLinha(TContextoProcedimento& ctx, const QString& tabela, const QStrin
     if (conexao.Motor() != TMotor::PostgreSQL)
         return;
     // Table and column names come from the server code, never from a caller.
-    ExecutarNativo(conexao,
-        QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? FOR UPDATE").arg(tabela, coluna), { chave });
+    conexao
+        .ExecutarNativo(
+            QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? FOR UPDATE").arg(tabela, coluna), { chave })
+        .finish();
 }
 
 QDateTime Agora(TContextoProcedimento& ctx)
