@@ -12,6 +12,7 @@ PACOTES=(
   postgresql xvfb xauth
   cups cups-client
   libxlsxwriter-dev
+  dpkg-dev
 )
 
 faltando=()

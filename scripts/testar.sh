@@ -24,3 +24,6 @@ iniciar_cups_teste
 
 export KELVORA_TEST_EXIGIR_PG=1
 ctest --test-dir "$pasta" --output-on-failure -j"$(nproc)" --timeout 600
+
+# The installable package, built from this build and checked.
+bash "$raiz/scripts/verificar-pacote.sh"
