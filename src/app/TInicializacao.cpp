@@ -1,4 +1,6 @@
 #include "app/TInicializacao.h"
+#include "app/TFrmSobre.h"
+#include "app/TFrmSuporteRemoto.h"
 
 #include "access/TDmControleAcesso2.h"
 #include "access/forms/RegistroAcesso.h"
@@ -25,6 +27,7 @@
 #include "ui/Dialogos.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/RegistroInterface.h"
+#include "ui/RegistroJanelas.h"
 #include "ui/TDmImagem.h"
 #include "ui/TratamentoErros.h"
 #include "util/Excecoes.h"
@@ -78,6 +81,8 @@ int TInicializacao::Executar()
         RegistrarImportacao();
         RegistrarRelatorios();
         RegistrarDesigner();
+        RegistroJanelas::Registrar<TFrmSobre>(QStringLiteral("actAjudaSobre"));
+        RegistroJanelas::Registrar<TFrmSuporteRemoto>(QStringLiteral("actAjudaSuporteTecnico"));
         m_dmConfig.Criar();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.
