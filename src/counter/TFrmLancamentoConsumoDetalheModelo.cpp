@@ -9,6 +9,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/FuncoesInterface.h"
+#include "ui/JanelaDetalhe.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 #include "util/Formatacao.h"
 
@@ -67,27 +68,12 @@ TFrmLancamentoConsumoDetalheModelo::TFrmLancamentoConsumoDetalheModelo(
     DBEditTotalGeral = caixa("_TotalGeral", "Total geral", 2, 2, 0);
     TabSheetDetalhe->layout()->addWidget(cabecalho);
 
-    auto* fonteItens = new TDataSource(this);
-    fonteItens->SetDataSet(DmLancamentoConsumoItem->dts);
-    DBGridItens = CriarGradeDados(fonteItens, TabSheetDetalhe);
-    DBGridItens->setObjectName(QStringLiteral("DBGridItens"));
-    qobject_cast<DatasetModel*>(DBGridItens->model())
-        ->DefinirColunas({ { QStringLiteral("CodigoProduto"), QString() },
-            { QStringLiteral("NomeProduto"), QString() }, { QStringLiteral("DescricaoUnidade"), QString() },
-            { QStringLiteral("Quantidade"), QString() }, { QStringLiteral("PrecoUnitario"), QString() },
-            { QStringLiteral("_ValorTotal"), QString() } });
-    ManterColunasGradeAjustadas(DBGridItens);
-    TabSheetDetalhe->layout()->addWidget(DBGridItens);
-    lblTotalItens = new QLabel(QStringLiteral("0 item"), TabSheetDetalhe);
-    lblTotalItens->setObjectName(QStringLiteral("lblTotalItens"));
-    TabSheetDetalhe->layout()->addWidget(lblTotalItens);
-
-    T_FrmModeloCadastroToolbar* barra = ToolbarDetalhe;
-    barra->OcultarComandosCadastro();
-    barra->actCustom1->setText(QStringLiteral("F6-Fechar"));
-    barra->DefinirExecucao(barra->actCustom1, [this] { Fechar(); });
-    barra->Inicializar(FuncionalidadeEspecial::SemprePermitida, m_lancamentoConsumo->dts, DBGridItens);
-    barra->DefinirPermissaoCustom(1, FuncionalidadeEspecial::SemprePermitida, 0);
+    DBGridItens = JanelaDetalhe::CriarGradeItens(DmLancamentoConsumoItem->dts,
+        { QStringLiteral("CodigoProduto"), QStringLiteral("NomeProduto"), QStringLiteral("DescricaoUnidade"),
+            QStringLiteral("Quantidade"), QStringLiteral("PrecoUnitario"), QStringLiteral("_ValorTotal") },
+        TabSheetDetalhe, &lblTotalItens);
+    JanelaDetalhe::PrepararToolbarFechar(
+        *ToolbarDetalhe, m_lancamentoConsumo->dts, DBGridItens, [this] { Fechar(); });
     FormCreate();
 }
 

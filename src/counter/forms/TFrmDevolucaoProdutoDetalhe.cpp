@@ -10,6 +10,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/FuncoesInterface.h"
+#include "ui/JanelaDetalhe.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 #include "util/Formatacao.h"
 
@@ -61,27 +62,13 @@ TFrmDevolucaoProdutoDetalhe::TFrmDevolucaoProdutoDetalhe(
     DBEditValorTotal = caixa("ValorTotal", "Valor total", 3, 90);
     TabSheetDetalhe->layout()->addWidget(cabecalho);
 
-    auto* fonteItens = new TDataSource(this);
-    fonteItens->SetDataSet(DmProdutoMovimentacaoItem->dts);
-    DBGridItens = CriarGradeDados(fonteItens, TabSheetDetalhe);
-    DBGridItens->setObjectName(QStringLiteral("DBGridItens"));
-    QList<TColunaGrade> colunas;
-    for (const char* campo : { "CodigoProduto", "NomeProduto", "DescricaoUnidade", "Quantidade",
-             "Entrada_Devolucao_ValorUnitario", "_TotalGeral" })
-        colunas.append({ QString::fromLatin1(campo), QString() });
-    qobject_cast<DatasetModel*>(DBGridItens->model())->DefinirColunas(colunas);
-    ManterColunasGradeAjustadas(DBGridItens);
-    TabSheetDetalhe->layout()->addWidget(DBGridItens);
-    lblTotalItens = new QLabel(QStringLiteral("0 item"), TabSheetDetalhe);
-    lblTotalItens->setObjectName(QStringLiteral("lblTotalItens"));
-    TabSheetDetalhe->layout()->addWidget(lblTotalItens);
-
-    T_FrmModeloCadastroToolbar* barra = ToolbarDetalhe;
-    barra->OcultarComandosCadastro();
-    barra->actCustom1->setText(QStringLiteral("F6-Fechar"));
-    barra->DefinirExecucao(barra->actCustom1, [this] { Fechar(); });
-    barra->Inicializar(FuncionalidadeEspecial::SemprePermitida, m_produtoMovimentacao->dts, DBGridItens);
-    barra->DefinirPermissaoCustom(1, FuncionalidadeEspecial::SemprePermitida, 0);
+    DBGridItens = JanelaDetalhe::CriarGradeItens(DmProdutoMovimentacaoItem->dts,
+        { QStringLiteral("CodigoProduto"), QStringLiteral("NomeProduto"), QStringLiteral("DescricaoUnidade"),
+            QStringLiteral("Quantidade"), QStringLiteral("Entrada_Devolucao_ValorUnitario"),
+            QStringLiteral("_TotalGeral") },
+        TabSheetDetalhe, &lblTotalItens);
+    JanelaDetalhe::PrepararToolbarFechar(
+        *ToolbarDetalhe, m_produtoMovimentacao->dts, DBGridItens, [this] { Fechar(); });
     FormCreate();
 }
 
