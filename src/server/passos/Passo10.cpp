@@ -1,8 +1,5 @@
 #include "data/Funcionalidades.h"
 #include "server/passos/Passos.h"
-#include "util/Excecoes.h"
-
-#include <QFile>
 
 namespace EsquemaInterno {
 
@@ -27,22 +24,6 @@ const TRelatorioEntregue Relatorios[] = {
         Funcionalidade::MovimentarProduto },
     { "RankingVendasProdutos", "Ranking de vendas de produtos", "#Consumo#", Funcionalidade::Produtos },
 };
-
-QByteArray ConteudoModelo(const char* codigo)
-{
-    QFile arquivo(QStringLiteral(":/relatorios/%1.xml").arg(QLatin1String(codigo)));
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EKelvora(QStringLiteral("O modelo do relatório \"%1\" não foi incluído no programa.")
-                           .arg(QLatin1String(codigo)));
-    return arquivo.readAll();
-}
-
-QString Binario(TMotor motor, const QByteArray& bytes)
-{
-    const QString hex = QString::fromLatin1(bytes.toHex());
-    return motor == TMotor::SQLite ? QStringLiteral("X'%1'").arg(hex)
-                                   : QStringLiteral("decode('%1', 'hex')").arg(hex);
-}
 
 QString Vinculo(const QString& codigo, int idFuncionalidade)
 {
@@ -71,8 +52,8 @@ QStringList InstrucoesPasso10(TMotor motor)
             "SELECT n.\"Id\", '%1', '%2', 'FR3', %3, 1, 'CAN', '1.0', '%4', '2026-12-13 00:00:00' "
             "FROM (SELECT COALESCE(MAX(\"IdRelatorio\"), 0) + 1 AS \"Id\" FROM \"TbRelatorio\") n "
             "WHERE NOT EXISTS (SELECT 1 FROM \"TbRelatorio\" r WHERE r.\"CdRelatorio\" = '%1')")
-                 .arg(codigo, QString::fromUtf8(r.Nome), Binario(motor, ConteudoModelo(r.Codigo)),
-                     QLatin1String(r.Categoria));
+                 .arg(codigo, QString::fromUtf8(r.Nome),
+                     LiteralBinario(motor, ModeloRelatorioEntregue(r.Codigo)), QLatin1String(r.Categoria));
         l << Vinculo(codigo, r.IdFuncionalidade);
     }
     // The cash movements of an opening, delivered earlier, belong to the cash window.

@@ -1,5 +1,9 @@
 #include "server/passos/Passos.h"
 
+#include "util/Excecoes.h"
+
+#include <QFile>
+
 namespace EsquemaInterno {
 
 // The steps of the schema, in order. A released step is never edited: every change of the
@@ -21,6 +25,22 @@ const QList<Passo>& Passos()
         { 12, QStringLiteral("Quantidade de backups mantidos"), &InstrucoesPasso12 },
     };
     return passos;
+}
+
+QByteArray ModeloRelatorioEntregue(const char* Codigo)
+{
+    QFile arquivo(QStringLiteral(":/relatorios/%1.xml").arg(QLatin1String(Codigo)));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EKelvora(QStringLiteral("O modelo do relatório \"%1\" não foi incluído no programa.")
+                           .arg(QLatin1String(Codigo)));
+    return arquivo.readAll();
+}
+
+QString LiteralBinario(TMotor motor, const QByteArray& Bytes)
+{
+    const QString hex = QString::fromLatin1(Bytes.toHex());
+    return motor == TMotor::SQLite ? QStringLiteral("X'%1'").arg(hex)
+                                   : QStringLiteral("decode('%1', 'hex')").arg(hex);
 }
 
 } // namespace EsquemaInterno

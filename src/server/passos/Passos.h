@@ -25,6 +25,10 @@ QStringList InstrucoesPasso5(TMotor motor);
 QStringList InstrucoesPasso6(TMotor motor);
 QStringList InstrucoesPasso7(TMotor motor);
 QStringList InstrucoesPasso8(TMotor motor);
+/// A delivered report's template, compiled in from passos/relatorios/<code>.xml.
+QByteArray ModeloRelatorioEntregue(const char* Codigo);
+/// Bytes as a literal of the engine (a blob column's value in a step's INSERT).
+QString LiteralBinario(TMotor motor, const QByteArray& Bytes);
 QStringList InstrucoesPasso9(TMotor motor);
 QStringList InstrucoesPasso10(TMotor motor);
 /// The record of meals prepared and of meals turned into leftovers, per canteen and meal
