@@ -14,7 +14,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kelvora <suporte@kelvora.com.br>")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, libqt6sql6-psql, qt6-image-formats-plugins, qt6-translations-l10n")
-# pg_dump and pg_restore for the backups of a PostgreSQL school.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client")
+    "libqt6sql6-sqlite, libqt6sql6-psql, qt6-image-formats-plugins, qt6-translations-l10n, curl, gpgv, pkexec | policykit-1")
+# pg_dump and pg_restore for the backups of a PostgreSQL school; the updater's notices.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, libnotify-bin")
 include(CPack)

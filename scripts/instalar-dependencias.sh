@@ -13,6 +13,8 @@ PACOTES=(
   cups cups-client
   libxlsxwriter-dev
   dpkg-dev
+  # The updater script and its test: downloads, signatures.
+  curl gpg gpgv
 )
 
 faltando=()

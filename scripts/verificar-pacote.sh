@@ -13,12 +13,12 @@ pacote="$(ls "$saida"/kelvora-cantina_*.deb)"
 
 conteudo="$(dpkg-deb -c "$pacote")"
 for arquivo in ./usr/bin/kelvora ./usr/bin/kelvora-admin ./usr/bin/kelvora-conexao \
-  ./usr/share/applications/kelvora.desktop ./usr/share/icons/hicolor/scalable/apps/kelvora.svg; do
+  ./usr/bin/kelvora-atualizador ./usr/share/applications/kelvora.desktop ./usr/share/icons/hicolor/scalable/apps/kelvora.svg; do
   grep -q " $arquivo\$" <<<"$conteudo" || { echo "Pacote sem $arquivo" >&2; exit 1; }
 done
 dependencias="$(dpkg-deb -f "$pacote" Depends)"
 for dependencia in libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libqt6sql6-psql libpq5 libsodium23 \
-  qt6-translations-l10n; do
+  qt6-translations-l10n curl gpgv pkexec; do
   grep -q "$dependencia" <<<"$dependencias" || { echo "Pacote não declara $dependencia" >&2; exit 1; }
 done
 

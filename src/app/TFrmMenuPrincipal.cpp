@@ -1,6 +1,7 @@
 #include "app/TFrmMenuPrincipal.h"
 
 #include "access/TDmControleAcesso2.h"
+#include "app/TFrmControleVersao.h"
 #include "app/TFrmLogOut.h"
 #include "app/TFrmLogin.h"
 #include "app/TFrmSplash.h"
@@ -21,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -313,6 +315,12 @@ void TFrmMenuPrincipal::CriarMenus()
 
 void TFrmMenuPrincipal::AbrirPorAcao(const QString& acao)
 {
+    if (acao == AcaoHistorico) {
+        // The history is a modal window of its own, not a child of the main window.
+        TFrmControleVersao janela(this);
+        janela.MostrarHistorico(false);
+        return;
+    }
     const RegistroJanelas::TJanelaRegistrada janela = RegistroJanelas::Janela(acao);
     if (janela)
         AbrirJanela(*janela.Classe, janela.Fabrica);
@@ -321,7 +329,7 @@ void TFrmMenuPrincipal::AbrirPorAcao(const QString& acao)
 void TFrmMenuPrincipal::AplicarDireitos()
 {
     for (const TItemMenuPrincipal& i : m_itens) {
-        const bool disponivel = static_cast<bool>(RegistroJanelas::Janela(i.Acao));
+        const bool disponivel = i.Acao == AcaoHistorico || static_cast<bool>(RegistroJanelas::Janela(i.Acao));
         m_acoes.value(i.Acao)->setVisible(disponivel && i.VisivelPorDireito());
     }
     actSair->setVisible(true);
@@ -383,8 +391,21 @@ bool TFrmMenuPrincipal::event(QEvent* evento)
             statusBar()->setStyleSheet(
                 local ? QString() : QStringLiteral("QStatusBar { background: #e53935; color: white; }"));
         });
+        // The notes the user has not read, once the activation itself is over; not again
+        // while they are up.
+        if (!m_mostrandoVersoes && isVisible())
+            QTimer::singleShot(0, this, Protegido(this, [this] { MostrarVersoesNovas(); }));
     }
     return T_FrmModeloPrincipal::event(evento);
+}
+
+void TFrmMenuPrincipal::MostrarVersoesNovas()
+{
+    if (m_mostrandoVersoes || !isVisible() || !isActiveWindow() || m_emEncerramento)
+        return;
+    m_mostrandoVersoes = true;
+    const auto fim = qScopeGuard([this] { m_mostrandoVersoes = false; });
+    TFrmControleVersao::MostrarVersoesNovas(this);
 }
 
 void TFrmMenuPrincipal::showEvent(QShowEvent* evento)

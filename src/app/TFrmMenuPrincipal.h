@@ -91,6 +91,10 @@ private:
     void CriarMenus();
     void AjustarSeparadoresBarra();
     void AbrirPorAcao(const QString& acao);
+    /// The release notes the logged-in user has not read yet (none: nothing).
+    void MostrarVersoesNovas();
+
+    static inline const QString AcaoHistorico = QStringLiteral("actAjudaControleVersao");
 
     QStringList m_parametros;
     QList<TItemMenuPrincipal> m_itens;
@@ -98,6 +102,7 @@ private:
     QHash<QString, QMenu*> m_menus;
     QHash<QString, QMenu*> m_submenus;
     bool m_emEncerramento = false;
+    bool m_mostrandoVersoes = false;
 };
 
 /// The main window of the process.

@@ -11,6 +11,7 @@
 #include "app/TFrmMenuPrincipal.h"
 #include "app/TFrmSplash.h"
 #include "app/TTratamentoErroModuloAtual.h"
+#include "app/VerificacaoAtualizacao.h"
 #include "backup/RegistroBackup.h"
 #include "cash/RegistroCaixa.h"
 #include "counter/forms/RegistroBalcao.h"
@@ -121,8 +122,9 @@ int TInicializacao::Executar()
         // 10. Global parameters.
         DmControleAcesso2->CarregarParametrosGlobais();
 
-        // 11. Update check (the updater arrives with the version history).
+        // 11. Update check; the updater may have been started, and then nobody logs in.
         progresso(QStringLiteral("Verificando atualizações disponíveis..."));
+        VerificacaoAtualizacao::VerificarAtualizacao();
 
         // 12. Done with the splash.
         progresso(QStringLiteral("Preparando objetos principais do sistema..."));
@@ -154,7 +156,7 @@ int TInicializacao::Executar()
 
         // 16-17. Login, then the event loop.
         int resultadoLogin = 0;
-        {
+        if (!VerificacaoAtualizacao::TerminacaoSolicitada()) {
             TFrmLogin FrmLogin(m_parametros);
             resultadoLogin = ExecutarModal(FrmLogin);
         }

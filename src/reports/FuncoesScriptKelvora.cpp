@@ -1,6 +1,7 @@
 #include "reports/FuncoesScriptKelvora.h"
 
 #include "access/TDmControleAcesso2.h"
+#include "access/TDmControleVersao.h"
 #include "cash/TCaixaImpressaoMatricial.h"
 #include "cash/TDmCaixaLancamento.h"
 #include "counter/TDmConta.h"
@@ -84,78 +85,6 @@ QVariant ValorParametro(const QString& nome)
 {
     const int i = IndiceParametro(nome);
     return i < 0 ? QVariant() : ParametrosExecucao()->Value(i);
-}
-
-// --- release notes ---
-
-/// Headings of the product modules release notes are grouped under.
-QString NomeModulo(const QString& codigo)
-{
-    static const QHash<QString, QString> nomes = {
-        { QStringLiteral("CANTINA"), QStringLiteral("Kelvora Cantina") },
-        { QStringLiteral("RELATORIO"), QStringLiteral("Relatórios") },
-        { QStringLiteral("SERVIDOR"), QStringLiteral("Banco de dados") },
-    };
-    return nomes.value(codigo.trimmed().toUpper());
-}
-
-QString CabecalhoModulo(const QString& codigo)
-{
-    const QString nome = NomeModulo(codigo);
-    if (nome.isEmpty())
-        return {};
-    const QString linha(76, QLatin1Char('-'));
-    return linha + QStringLiteral("\r\n") + nome.toUpper() + QStringLiteral("\r\n") + linha;
-}
-
-/// The release notes of a version as the logged-in user may read them.
-QString TextoVersao(int NumeroVersao)
-{
-    const bool suporte = DmControleAcesso2 && DmControleAcesso2->EhSuporte();
-    TADODataSet dts;
-    dts.SetCommandText(QStringLiteral(
-        "SELECT\tModulo, StVisivelApenasSuporte, ListaUnidadeVisivel, ListaUnidadeNaoVisivel, Descricao\r\n"
-        "FROM\tdbo.TbControleVersao2 \r\nWHERE\tNumeroVersao = :NumeroVersao\r\n"
-        "ORDER\tBY Modulo, CONVERT( VARCHAR, Descricao )"));
-    dts.Parameters().ParamByName(QStringLiteral("NumeroVersao"))->SetValue(NumeroVersao);
-    dts.Open();
-    const QString fimLinha = QStringLiteral("\r\n");
-    QString texto;
-    bool primeiro = true;
-    QString moduloAnterior;
-    for (dts.First(); !dts.Eof(); dts.Next()) {
-        const bool soSuporte = dts.FieldByName(QStringLiteral("StVisivelApenasSuporte"))->Value().toBool();
-        if (soSuporte && !suporte)
-            continue;
-        const QString modulo = dts.FieldByName(QStringLiteral("Modulo"))->AsString();
-        if (primeiro || modulo != moduloAnterior) {
-            texto += (primeiro ? QString() : fimLinha + fimLinha) + CabecalhoModulo(modulo) + fimLinha;
-            primeiro = false;
-            moduloAnterior = modulo;
-        }
-        const QString visivel = dts.FieldByName(QStringLiteral("ListaUnidadeVisivel"))->AsString();
-        const QString naoVisivel = dts.FieldByName(QStringLiteral("ListaUnidadeNaoVisivel"))->AsString();
-        if (soSuporte)
-            texto += QStringLiteral("** Visível apenas para o suporte técnico:") + fimLinha;
-        else if (suporte && !visivel.isEmpty())
-            texto += QStringLiteral("** Visível apenas para a(s) escola(s): ")
-                + QString(visivel).replace(QLatin1Char('#'), QStringLiteral(", ")) + fimLinha;
-        else if (suporte && !naoVisivel.isEmpty())
-            texto += QStringLiteral("** Visível para todas as ecolas, exceto: ")
-                + QString(naoVisivel).replace(QLatin1Char('#'), QStringLiteral(", ")) + fimLinha;
-        texto += dts.FieldByName(QStringLiteral("Descricao"))->AsString() + fimLinha;
-    }
-    if (!suporte) {
-        // Braces mark remarks for the support technician.
-        for (;;) {
-            const qsizetype abre = texto.indexOf(QLatin1Char('{'));
-            const qsizetype fecha = abre < 0 ? -1 : texto.indexOf(QLatin1Char('}'), abre);
-            if (fecha < 0)
-                break;
-            texto.replace(texto.mid(abre, fecha - abre + 1), QString(), Qt::CaseInsensitive);
-        }
-    }
-    return texto;
 }
 
 // --- receipts ---
@@ -290,7 +219,7 @@ void RegistrarFuncoes()
         [](const QVariantList& a) { return QVariant(ContarSubstring(Texto(a, 0), Texto(a, 1))); });
     Funcao("PrepararTextoVersao", "function PrepararTextoVersao( NumeroVersao: Integer ): String",
         "Retorna as alterações realizadas na versão NumeroVersao.",
-        [](const QVariantList& a) { return QVariant(TextoVersao(Inteiro(a, 0))); });
+        [](const QVariantList& a) { return QVariant(TDmControleVersao().TextoVersao(Inteiro(a, 0))); });
     Funcao("GetListaParametroTela", "function GetListaParametroTela: TLista",
         "Retorna uma lista de parâmetros provenientes de telas do TALU.", [](const QVariantList&) {
             const TLista* parametros = ParametrosExecucao();

@@ -788,6 +788,58 @@ void SemearConsumos(
     }
 }
 
+struct TNotaVersao
+{
+    int Versao;
+    const char* Modulo;
+    const char* Descricao;
+    bool ApenasSuporte = false;
+    const char* Visivel = nullptr;
+    const char* NaoVisivel = nullptr;
+};
+
+/// The release notes shown to each user once after an update, and in "Histórico de
+/// atualizações". Text in braces is for the support technician only.
+void SemearNotasVersao(Semeador& s)
+{
+    static const QList<TNotaVersao> notas = {
+        { 1001069, "CANTINA", "Entrega de produto: o saldo do cliente é mostrado antes da confirmação." },
+        { 1001069, "CANTINA", "Caixa: o fechamento mostra o total por tipo de recebimento." },
+        { 1001069, "RELATORIO",
+            "Novo relatório \"Clientes com saldo baixo\", para as cartas aos responsáveis." },
+        { 1001069, "SERVIDOR",
+            "Índices novos nas movimentações de crédito.{ Consultas de extrato 10x mais "
+            "rápidas no PostgreSQL.}" },
+        { 1001070, "CANTINA",
+            "Histórico de atualizações: as novidades de cada versão aparecem uma vez para "
+            "cada usuário." },
+        { 1001070, "CANTINA", "Refeições: preparo, sobras e a visão de desperdício por dia." },
+        { 1001070, "CANTINA", "Importação dos dados acadêmicos com verificação das linhas antes de gravar." },
+        { 1001070, "RELATORIO", "Editor de relatórios e relatórios personalizados por escola." },
+        { 1001070, "RELATORIO", "Relatório \"Consumo por período e cantina\" a partir da entrega de produto.",
+            false, nullptr, "Colégio Horizonte#Escola Aurora" },
+        { 1001070, "SERVIDOR",
+            "Cópias de segurança agendadas do banco de dados.{ Comando kelvora-admin "
+            "backup; ver o README.}" },
+        { 1001070, "INSTALACAO", "Pacote de instalação para Debian e atualização automática do sistema." },
+        { 1001070, "INSTALACAO",
+            "Atualizador: a chave pública de assinatura deve estar em "
+            "/usr/share/kelvora-cantina/atualizacao.gpg.",
+            true },
+    };
+    for (const TNotaVersao& n : notas) {
+        const int versao = n.Versao;
+        const QDateTime liberacao = versao == 1001069 ? QDateTime(QDate(2026, 9, 1), QTime(8, 0))
+                                                      : QDateTime(QDate(2026, 12, 7), QTime(8, 0));
+        s.Garantir(QStringLiteral("TbControleVersao2"), QStringLiteral("IdControleVersao2"),
+            { { QStringLiteral("NumeroVersao"), versao }, { QStringLiteral("Descricao"), S(n.Descricao) } },
+            { { QStringLiteral("DataLiberacao"), liberacao }, { QStringLiteral("Modulo"), S(n.Modulo) },
+                { QStringLiteral("StVisivelApenasSuporte"), n.ApenasSuporte ? 1 : 0 },
+                { QStringLiteral("ListaUnidadeVisivel"), TextoOuNulo(n.Visivel) },
+                { QStringLiteral("ListaUnidadeNaoVisivel"), TextoOuNulo(n.NaoVisivel) } });
+    }
+}
+
 } // namespace
 
 int DadosDemo::Semear(T_DmModeloConexao& conexao)
@@ -800,6 +852,7 @@ int DadosDemo::Semear(T_DmModeloConexao& conexao)
     SemearProdutos(s, cantinas);
     SemearClientes(s);
     SemearConsumos(s, cantinas, usuarios);
+    SemearNotasVersao(s);
     // The generated-key tables received explicit keys.
     QSqlDatabase db = conexao.Database();
     AtualizadorEsquema::SincronizarSequencias(db, conexao.Motor());
