@@ -165,11 +165,11 @@ void TFrmControleVersao::done(int Resultado)
     T_FrmModeloCadastro::done(Resultado);
 }
 
-void TFrmControleVersao::MostrarVersoesNovas(QWidget* Pai)
+void TFrmControleVersao::MostrarVersoesNovas(QWidget* Pai, T_DmModeloConexao* Conexao)
 {
     // Without the right the window would only say so, at every activation.
     if (IdUsuarioLogado() <= 0 || TipoAcessoJanela(Funcionalidade::HistoricoAtualizacoes) <= 0)
         return;
-    TFrmControleVersao janela(Pai);
+    TFrmControleVersao janela(Pai, Conexao);
     janela.MostrarHistorico(true);
 }

@@ -34,7 +34,7 @@ public:
 
     /// The window with the versions the user has not seen, when there are any and the user may
     /// open it; run each time the main window becomes active.
-    static void MostrarVersoesNovas(QWidget* Pai);
+    static void MostrarVersoesNovas(QWidget* Pai, T_DmModeloConexao* Conexao = nullptr);
 
     void done(int Resultado) override;
 

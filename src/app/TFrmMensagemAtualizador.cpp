@@ -10,8 +10,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cmath>
 
 TFrmMensagemAtualizador::TFrmMensagemAtualizador(QWidget* parent) : T_FrmModelo(parent)
 {
@@ -89,8 +91,11 @@ void TFrmMensagemAtualizador::SaibaMais()
     int largura = 0;
     for (const QString& linha : MemoExplicacao->toPlainText().split(QLatin1Char('\n')))
         largura = qMax(largura, medida.horizontalAdvance(linha));
-    const int margens = 2 * (MemoExplicacao->frameWidth() + 6);
+    const int margem = static_cast<int>(std::ceil(MemoExplicacao->document()->documentMargin()));
+    const int margens = 2 * (MemoExplicacao->frameWidth() + margem) + 4;
     MemoExplicacao->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoExplicacao->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoExplicacao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoExplicacao->setFixedSize(largura + margens, medida.lineSpacing() * 7 + margens);
     BotaoSaibaMais->setEnabled(false);
     BotaoOK->setFocus();

@@ -3,12 +3,16 @@
 #include "admin/AdminBanco.h"
 #include "app/TDmConfig.h"
 #include "app/TFrmConfig.h"
+#include "app/TFrmControleVersao.h"
 #include "app/TFrmErro.h"
 #include "app/TFrmLogOut.h"
 #include "app/TFrmLogin.h"
 #include "app/TFrmMenuPrincipal.h"
 #include "app/TInicializacao.h"
+#include "app/VerificacaoAtualizacao.h"
 #include "data/TDmConexao.h"
+#include "data/sql/FuncoesSQLite.h"
+#include "support/AtivacaoJanela.h"
 #include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
 #include "ui/ExecucaoModal.h"
@@ -21,6 +25,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -32,7 +38,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
+#include <QThread>
 #include <deque>
 #include <gtest/gtest.h>
 #include <qpa/qplatformwindow.h>
@@ -125,6 +133,23 @@ protected:
                       s, e),
             0)
             << erros.toStdString();
+        // The updater is where the settings say (its absence is a window of its own), and the
+        // demo's release notes are left to the tests about them.
+        QFile atualizador(pasta.filePath(QStringLiteral("kelvora-atualizador")));
+        ASSERT_TRUE(atualizador.open(QIODevice::WriteOnly));
+        atualizador.write("#!/bin/sh\n");
+        atualizador.close();
+        atualizador.setPermissions(atualizador.permissions() | QFileDevice::ExeOwner);
+        GravarTextoIni(QStringLiteral("Atualizador"), QStringLiteral("Pasta"), pasta.path());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("notas"));
+            db.setDatabaseName(pasta.filePath(QStringLiteral("escola.db")));
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM TbControleVersao2")))
+                << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("notas"));
         RegistroJanelas::Limpar();
     }
     void TearDown() override
@@ -671,4 +696,88 @@ TEST_F(ShellTest, CaixaAbertoNoLogoffRespondidoNaoAbreOControleDeCaixa)
         QStringLiteral("Seu usuário possui um caixa aberto. Gostaria sair do sistema mesmo assim?"));
     EXPECT_EQ(abertas, QStringList { QStringLiteral("TFrmCaixa") });
     EXPECT_TRUE(continuaLogado);
+}
+
+namespace {
+
+void ExecutarNoBanco(const QString& arquivo, const QString& sql)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ajuste"));
+        db.setDatabaseName(arquivo);
+        ASSERT_TRUE(db.open());
+        // The audit triggers call the functions the client's connections carry.
+        RegistrarFuncoesSQLite(db);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ajuste"));
+}
+
+} // namespace
+
+TEST_F(ShellTest, AtualizacaoAceitaIniciaOAtualizadorENinguemEntra)
+{
+    CriarListaConexoes();
+    const QString saida = pasta.filePath(QStringLiteral("argumentos.txt"));
+    QFile atualizador(pasta.filePath(QStringLiteral("kelvora-atualizador")));
+    ASSERT_TRUE(atualizador.open(QIODevice::WriteOnly));
+    atualizador.write(
+        QStringLiteral("#!/bin/sh\necho \"$1\" > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(saida).toUtf8());
+    atualizador.close();
+    ExecutarNoBanco(pasta.filePath(QStringLiteral("escola.db")),
+        QStringLiteral("UPDATE TbParametroGlobal SET AtualizadorArquivoRemotoVersao = 1001071, "
+                       "AtualizadorArquivoRemotoURL = 'https://atualizacao.example/k.deb'"));
+    TDialogosRoteiro dialogos;
+    TGuardaDialogos guarda(dialogos);
+    dialogos.ResponderPergunta(true);
+    RoteiroJanelas janelas; // no login window: any window fails the test
+    TInicializacao inicio({});
+    EXPECT_EQ(inicio.Executar(), 0);
+    EXPECT_FALSE(inicio.LacoExecutado);
+    QDeadlineTimer prazo(5000);
+    while (!QFile::exists(saida) && !prazo.hasExpired())
+        QThread::msleep(20);
+    QFile lido(saida);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll().trimmed(), "https://atualizacao.example/k.deb");
+    VerificacaoAtualizacao::LimparTerminacao();
+}
+
+TEST_F(ShellTest, NotasNovasMostradasUmaVezQuandoAJanelaPrincipalEhAtivada)
+{
+    CriarListaConexoes();
+    ExecutarNoBanco(pasta.filePath(QStringLiteral("escola.db")),
+        QStringLiteral(
+            "INSERT INTO TbControleVersao2 (NumeroVersao, DataLiberacao, Modulo, StVisivelApenasSuporte, "
+            "Descricao) VALUES (1001070, '2026-12-07 08:00:00', 'CANTINA', 0, 'Refeições.')"));
+    RoteiroJanelas janelas;
+    QStringList notas;
+    janelas.Depois(Entrar(QStringLiteral("admin"), QStringLiteral("admin")));
+    TInicializacao inicio({});
+    inicio.ExecutarLaco = [&] {
+        TFrmMenuPrincipal& menu = *FrmMenuPrincipal;
+        janelas.Depois([&notas](QDialog& j) {
+            auto* historico = qobject_cast<TFrmControleVersao*>(&j);
+            EXPECT_NE(historico, nullptr);
+            if (historico)
+                notas << historico->ComboVersao->currentText() << historico->MemoDescricao->toPlainText();
+            j.reject();
+            return j.result();
+        });
+        menu.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&menu));
+        QTest::qWait(100);
+        EXPECT_TRUE(janelas.passos.empty()) << "the history was not shown";
+        // Coming back to the main window shows nothing more.
+        VoltarDeOutraJanela(menu);
+        QTest::qWait(100);
+        return 0;
+    };
+    inicio.Executar();
+    ASSERT_EQ(notas.size(), 2);
+    EXPECT_EQ(notas[0], "1.001.070 (07/12/2026)");
+    EXPECT_TRUE(notas[1].endsWith(QStringLiteral("Refeições.\n"))) << notas[1].toStdString();
+    EXPECT_EQ(
+        janelas.vistas, (QStringList { QStringLiteral("TFrmLogin"), QStringLiteral("TFrmControleVersao") }));
 }
