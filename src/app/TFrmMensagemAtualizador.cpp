@@ -75,7 +75,8 @@ TFrmMensagemAtualizador::TFrmMensagemAtualizador(QWidget* parent) : T_FrmModelo(
                        "Para tirar qualquer dúvida na cópia do atualizador para o seu \n"
                        "computador, entre em contato com nosso suporte técnico."));
     MemoExplicacao->hide();
-    layout->addWidget(MemoExplicacao);
+    // The height the window gains goes to the explanation, not between the lines above it.
+    layout->addWidget(MemoExplicacao, 1);
 
     connect(BotaoOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BotaoSaibaMais, &QPushButton::clicked, this, Protegido(this, [this] { SaibaMais(); }));
@@ -96,7 +97,8 @@ void TFrmMensagemAtualizador::SaibaMais()
     MemoExplicacao->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoExplicacao->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoExplicacao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MemoExplicacao->setFixedSize(largura + margens, medida.lineSpacing() * 7 + margens);
+    MemoExplicacao->setFixedWidth(largura + margens);
+    MemoExplicacao->setMinimumHeight(medida.lineSpacing() * 7 + margens);
     BotaoSaibaMais->setEnabled(false);
     BotaoOK->setFocus();
     setMinimumSize(0, 0);
