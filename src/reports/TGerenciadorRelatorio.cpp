@@ -17,9 +17,7 @@
 #include <QImage>
 #include <QSaveFile>
 
-namespace {
-
-void DefinirLogos(TRelatorio& relatorio)
+void TGerenciadorRelatorio::DefinirLogos(TRelatorio& relatorio)
 {
     if (!DmControleAcesso2)
         return;
@@ -31,8 +29,6 @@ void DefinirLogos(TRelatorio& relatorio)
     if (!direita.isNull())
         relatorio.DefinirLogo(QStringLiteral("LOGOTIPO_DIREITA"), direita);
 }
-
-} // namespace
 
 TGerenciadorRelatorio::TGerenciadorRelatorio(T_DmModeloConexao* conexao) : m_conexao(conexao)
 {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <optional>
 
+class TRelatorio;
 class T_DmModeloConexao;
 
 /// The binding of the catalogue to our report engine (templates of format "FR3"): loads the
@@ -32,6 +33,9 @@ public:
     /// of this manager's last run.
     void ResolverExpressoes(const QString& Texto, QString& Resultado) override;
     const TLista& ListaParametros() const { return m_parametros; }
+
+    /// Hands the run the logged-in canteen's logos (what LOGOTIPO_ESQUERDA/DIREITA show).
+    static void DefinirLogos(TRelatorio& relatorio);
 
 private:
     void AbrirEdicao(

@@ -9,52 +9,24 @@
 
 namespace {
 
+/// The stem of a new element's name: the template file's kind name, capitalised
+/// ("cabecalhoPagina" gives CabecalhoPagina1, CabecalhoPagina2...).
+QString BaseNome(QString nomeTipo, const QString& padrao)
+{
+    if (nomeTipo.isEmpty())
+        return padrao;
+    nomeTipo[0] = nomeTipo[0].toUpper();
+    return nomeTipo;
+}
+
 QString BaseNomeBanda(TTipoBanda tipo)
 {
-    switch (tipo) {
-    case TTipoBanda::Titulo:
-        return QStringLiteral("Titulo");
-    case TTipoBanda::CabecalhoPagina:
-        return QStringLiteral("CabecalhoPagina");
-    case TTipoBanda::RodapePagina:
-        return QStringLiteral("RodapePagina");
-    case TTipoBanda::CabecalhoGrupo:
-        return QStringLiteral("CabecalhoGrupo");
-    case TTipoBanda::DadosMestre:
-        return QStringLiteral("DadosMestre");
-    case TTipoBanda::DadosDetalhe:
-        return QStringLiteral("DadosDetalhe");
-    case TTipoBanda::RodapeGrupo:
-        return QStringLiteral("RodapeGrupo");
-    case TTipoBanda::Sumario:
-        return QStringLiteral("Sumario");
-    case TTipoBanda::Filha:
-        return QStringLiteral("Filha");
-    }
-    return QStringLiteral("Banda");
+    return BaseNome(NomeTipoBanda(tipo), QStringLiteral("Banda"));
 }
 
 QString BaseNomeObjeto(TTipoObjeto tipo)
 {
-    switch (tipo) {
-    case TTipoObjeto::Texto:
-        return QStringLiteral("Texto");
-    case TTipoObjeto::Imagem:
-        return QStringLiteral("Imagem");
-    case TTipoObjeto::Linha:
-        return QStringLiteral("Linha");
-    case TTipoObjeto::Retangulo:
-        return QStringLiteral("Retangulo");
-    case TTipoObjeto::CodigoBarras:
-        return QStringLiteral("CodigoBarras");
-    case TTipoObjeto::CaixaMarcacao:
-        return QStringLiteral("CaixaMarcacao");
-    case TTipoObjeto::SubRelatorio:
-        return QStringLiteral("SubRelatorio");
-    case TTipoObjeto::TextoRico:
-        return QStringLiteral("TextoRico");
-    }
-    return QStringLiteral("Objeto");
+    return BaseNome(NomeTipoObjeto(tipo), QStringLiteral("Objeto"));
 }
 
 /// Where a kind of band stands on the canvas: as on the printed page.

@@ -1,7 +1,7 @@
 #include "reports/designer/TFrmDesigner.h"
 
-#include "access/TDmControleAcesso2.h"
 #include "data/TDmConexao.h"
+#include "reports/TGerenciadorRelatorio.h"
 #include "reports/designer/CamposFormulario.h"
 #include "reports/designer/ItensCena.h"
 #include "reports/designer/TCenaDesigner.h"
@@ -24,7 +24,6 @@
 #include <QComboBox>
 #include <QGraphicsView>
 #include <QGuiApplication>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -428,15 +427,7 @@ void TFrmDesigner::Visualizar()
 {
     ConfirmarEdicoes();
     TRelatorio relatorio(m_documento->Modelo(), m_nomeRelatorio);
-    if (DmControleAcesso2) {
-        const TParametroSessao& sessao = DmControleAcesso2->Operador.ParametroSessao;
-        const QImage esquerda = QImage::fromData(sessao.LogotipoEsquerda);
-        const QImage direita = QImage::fromData(sessao.LogotipoDireita);
-        if (!esquerda.isNull())
-            relatorio.DefinirLogo(QStringLiteral("LOGOTIPO_ESQUERDA"), esquerda);
-        if (!direita.isNull())
-            relatorio.DefinirLogo(QStringLiteral("LOGOTIPO_DIREITA"), direita);
-    }
+    TGerenciadorRelatorio::DefinirLogos(relatorio);
     relatorio.Visualizar(DmConexao, TLista(), this);
 }
 
