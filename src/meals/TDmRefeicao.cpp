@@ -7,6 +7,9 @@
 #include "data/TField.h"
 #include "data/TTransacao.h"
 
+#include <QList>
+#include <algorithm>
+
 const QString TDmRefeicao::TipoPreparacao = QStringLiteral("PRE");
 const QString TDmRefeicao::TipoSobra = QStringLiteral("SOB");
 
@@ -38,13 +41,24 @@ void TDmRefeicao::Gravar(const TRefeicao& Refeicao, int Sinal, const QString& Ti
     T_DmModeloConexao& conexao = *ConexaoOuPadrao(m_conexao);
     TTransacao transacao(conexao);
     // One change per line, also when a product is listed twice: the stock follows the list.
+    struct TMudanca
+    {
+        int IdProduto;
+        Money Quantidade;
+    };
+    QList<TMudanca> mudancas;
     PercorrerLinhas(*Refeicao.Itens, [&](const TDataSet& item) {
         const Money quantidade = item.FieldByName(QStringLiteral("Quantidade"))->AsMoney();
-        DmLancamentoConsumoItem->MovimentarEstoque(Refeicao.IdCantina,
-            item.FieldByName(QStringLiteral("IdProduto"))->AsInteger(), Sinal > 0 ? quantidade : -quantidade);
+        mudancas.append({ item.FieldByName(QStringLiteral("IdProduto"))->AsInteger(),
+            Sinal > 0 ? quantidade : -quantidade });
     });
-    DmLancamentoConsumoItem->MovimentarEstoque(
-        Refeicao.IdCantina, Refeicao.IdProdutoRefeicao, Sinal > 0 ? -QuantidadeRefeicao : QuantidadeRefeicao);
+    mudancas.append({ Refeicao.IdProdutoRefeicao, Sinal > 0 ? -QuantidadeRefeicao : QuantidadeRefeicao });
+    // The stock rows are taken in product order, as every stock operation takes them, so two
+    // workstations preparing meals from the same products never wait for each other in a circle.
+    std::stable_sort(mudancas.begin(), mudancas.end(),
+        [](const TMudanca& a, const TMudanca& b) { return a.IdProduto < b.IdProduto; });
+    for (const TMudanca& m : mudancas)
+        DmLancamentoConsumoItem->MovimentarEstoque(Refeicao.IdCantina, m.IdProduto, m.Quantidade);
 
     TParameters& p = cmdRegistrarMovimentacao->Parameters();
     const auto definir = [&p](const char* nome, TFieldType tipo, const QVariant& valor) {

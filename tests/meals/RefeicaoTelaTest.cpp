@@ -9,6 +9,7 @@
 #include "data/TField.h"
 #include "meals/RegistroRefeicoes.h"
 #include "meals/TDesperdicioRefeicoes.h"
+#include "meals/TDmRefeicao.h"
 #include "meals/TDmRefeicaoDesperdicio.h"
 #include "meals/TFrmRefeicaoPreparar.h"
 #include "meals/TFrmRefeicaoProdutoDestino.h"
@@ -43,7 +44,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 // The two meal windows driven from the keyboard, on both engines; every finish is read back
 // in the stock of each canteen.
@@ -488,6 +491,79 @@ TEST_P(RefeicaoTelaTest, SemDireitoNaoLeNada)
     EXPECT_FALSE(j->FraListaProduto->DmLancamentoConsumoItem->dts->Active()) << "the list is not prepared";
     Tecla(j.get(), Qt::Key_F9);
     EXPECT_TRUE(dialogos.Chamadas().empty());
+}
+
+TEST_P(RefeicaoTelaTest, FalhaAoRegistrarARefeicaoNaoDeixaNada)
+{
+    // The last step, the row the waste view reads, refused by the engine itself.
+    if (GetParam() == Motor::PostgreSQL) {
+        banco->Executar(
+            QStringLiteral("CREATE FUNCTION \"FnFalhaRefeicao\"() RETURNS trigger LANGUAGE plpgsql "
+                           "AS $$ BEGIN RAISE EXCEPTION 'falha provocada'; END $$"));
+        banco->Executar(
+            QStringLiteral("CREATE TRIGGER \"TrFalhaRefeicao\" BEFORE INSERT ON "
+                           "\"TbRefeicaoMovimentacao\" FOR EACH ROW EXECUTE FUNCTION \"FnFalhaRefeicao\"()"));
+    } else {
+        banco->Executar(
+            QStringLiteral("CREATE TRIGGER TrFalhaRefeicao BEFORE INSERT ON TbRefeicaoMovimentacao "
+                           "BEGIN SELECT RAISE(ABORT, 'falha provocada'); END"));
+    }
+    auto j = AbrirJanela<TFrmRefeicaoPreparar>();
+    Listar(*j, { { "2", "3" }, { "1", "1" } });
+    ResponderRefeicao(QStringLiteral("Prato"), QStringLiteral("Prato feito"), "5");
+    dialogos.ResponderPergunta(true);
+    Tecla(j.get(), Qt::Key_F9);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros.first().contains(QStringLiteral("falha provocada"))) << erros.first().toStdString();
+    EXPECT_FALSE(conexao.EmTransacao());
+    EXPECT_EQ(Estoque(conexao, 2, 1), R("0"));
+    EXPECT_EQ(Estoque(conexao, 1, 1), R("10"));
+    EXPECT_EQ(Estoque(conexao, 4, 1), R("2"));
+    EXPECT_EQ(Itens(*j), 2) << "the list is kept";
+}
+
+TEST_P(RefeicaoTelaTest, DuasEstacoesPreparandoComOsMesmosIngredientes)
+{
+    if (GetParam() != Motor::PostgreSQL)
+        GTEST_SKIP() << "no SQLite um escritor por vez (BEGIN IMMEDIATE) já serializa as transações";
+    // The same two ingredients listed in opposite orders on two counters at the same moments.
+    constexpr int Rodadas = 25;
+    std::atomic<int> falhas { 0 };
+    const auto estacao = [&](const QList<int>& ordem) {
+        TDmConexao propria;
+        ConectarNoBancoTeste(propria, *banco);
+        TDmLancamentoConsumoItem itens(nullptr, &propria);
+        itens.SetEdicaoEmMemoria(true);
+        itens.FiltrarLancamentoConsumo(0);
+        itens.dts->Open();
+        for (int produto : ordem)
+            itens.AdicionarItem(produto, QString::number(produto), QStringLiteral("Ingrediente"),
+                QStringLiteral("ING"), R("0.5"), Money(), Money());
+        TDmRefeicao refeicao(nullptr, &propria);
+        TDmRefeicao::TRefeicao r;
+        r.IdCantina = 1;
+        r.IdUsuario = Ana;
+        r.Itens = itens.dts;
+        r.IdProdutoRefeicao = 4;
+        r.QuantidadeRefeicao = Money::DeInteiro(1);
+        for (int i = 0; i < Rodadas; ++i) {
+            try {
+                refeicao.Preparar(r);
+            } catch (...) {
+                ++falhas;
+            }
+        }
+        propria.Desconectar();
+    };
+    std::thread a(estacao, QList<int> { 1, 5 });
+    std::thread b(estacao, QList<int> { 5, 1 });
+    a.join();
+    b.join();
+    EXPECT_EQ(falhas.load(), 0);
+    EXPECT_EQ(Estoque(conexao, 1, 1), R("10") - R("0.5") * (2 * Rodadas));
+    EXPECT_EQ(Estoque(conexao, 5, 1), R("8") - R("0.5") * (2 * Rodadas));
+    EXPECT_EQ(Estoque(conexao, 4, 1), R("2") + Money::DeInteiro(2 * Rodadas));
+    EXPECT_EQ(Contar(conexao, QStringLiteral("TbRefeicaoMovimentacao")), 2 * Rodadas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, RefeicaoTelaTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
