@@ -1,6 +1,8 @@
 // The academic import of a school's file: analysis (sorting the lines into registered and new
 // clients) and the import in one transaction, on a register that already holds half of the
-// file's clients. Run:
+// file's clients; beside it, the raw floor: the same rows written by prepared statements alone
+// (an UPDATE by login for each registered client, an INSERT for each new one) in one
+// transaction that is rolled back. Run:
 //   build/bench/kelvora_bench_importacao [linhas]          (SQLite)
 //   build/bench/kelvora_bench_importacao --pg [linhas]     (PostgreSQL of KELVORA_TEST_PG*)
 #include "ConexaoBench.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -68,6 +71,43 @@ TTempos Importar(T_DmModeloConexao& conexao, const QByteArray& arquivo)
     return t;
 }
 
+/// The same personal data written straight through the driver, without the client module's
+/// checks, keys, accounts or the import's bookkeeping.
+double GravarBruto(QSqlDatabase db, const QByteArray& arquivo, int Existentes)
+{
+    const TLeituraArquivo leitura = TArquivoImportacaoAcademica::Ler(arquivo);
+    QElapsedTimer relogio;
+    relogio.start();
+    db.transaction();
+    QSqlQuery atualizar(db);
+    atualizar.prepare(
+        QStringLiteral("UPDATE \"TbClienteNaoIntegrado\" SET \"NomeCliente\" = ?, \"Email\" = ?, "
+                       "\"Fone\" = ?, \"Logradouro\" = ?, \"Cidade\" = ? WHERE \"Login\" = ?"));
+    QSqlQuery inserir(db);
+    inserir.prepare(
+        QStringLiteral("INSERT INTO \"TbClienteNaoIntegrado\" (\"NomeCliente\", \"Login\", \"Email\", "
+                       "\"Fone\", \"Logradouro\", \"Cidade\") VALUES (?, ?, ?, ?, ?, ?)"));
+    int n = 0;
+    for (const TCliente& c : leitura.Clientes) {
+        const bool registrado = n++ < Existentes; // the file's first half is registered
+        QSqlQuery& q = registrado ? atualizar : inserir;
+        q.addBindValue(c.Nome);
+        if (!registrado)
+            q.addBindValue(c.Login);
+        q.addBindValue(c.Email);
+        q.addBindValue(c.Fone);
+        q.addBindValue(c.Logradouro);
+        q.addBindValue(c.Cidade);
+        if (registrado)
+            q.addBindValue(c.Login);
+        if (!q.exec())
+            std::fprintf(stderr, "bruto: %s\n", qPrintable(q.lastError().text()));
+    }
+    const double tempo = relogio.nsecsElapsed() / 1e9;
+    db.rollback();
+    return tempo;
+}
+
 QByteArray Arquivo(int Primeiro, int Ultimo)
 {
     QStringList linhas;
@@ -113,6 +153,9 @@ int main(int argc, char** argv)
                 "(atualizações %.2f s, inserções %.2f s), total %.2f s\n",
         motor, linhas, linhas / 2, linhas - linhas / 2, t.Leitura, t.Analise, t.Importacao, t.Atualizacoes,
         t.Importacao - t.Atualizacoes, t.Leitura + t.Analise + t.Importacao);
+    const double bruto = GravarBruto(db, Arquivo(1, linhas), linhas / 2);
+    std::printf("%s: bruto, as mesmas %d linhas por instruções preparadas: %.2f s (importação %.1fx)\n",
+        motor, linhas, bruto, t.Importacao / bruto);
     if (postgres)
         QSqlQuery(db).exec(QStringLiteral("DROP SCHEMA bench_importacao CASCADE"));
     return 0;
