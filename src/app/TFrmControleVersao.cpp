@@ -8,6 +8,7 @@
 #include "data/TDataSource.h"
 #include "data/TField.h"
 #include "ui/AcessoJanelas.h"
+#include "ui/DatasetModel.h"
 #include "ui/ExecucaoModal.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 #include "ui/TratamentoErros.h"
@@ -72,9 +73,13 @@ TFrmControleVersao::TFrmControleVersao(QWidget* parent, T_DmModeloConexao* conex
         acao->setVisible(true);
     ToolbarVersoes->actAuditoria->setVisible(false);
 
-    DmControleVersao->dtsPesquisa->AfterScroll.Conectar([this](TDataSet&) { VersaoAtualMudou(); });
-    connect(ComboVersao, &QComboBox::activated, this,
-        [this](int indice) { ExecutarProtegido(this, [this, indice] { EscolherVersao(indice); }); });
+    // The list shows the search dataset's rows and follows its current row, both ways.
+    ModeloVersoes = new DatasetModel(ToolbarVersoes->DatasourceCadastro, this);
+    ModeloVersoes->DefinirColunas({ { QStringLiteral("_NumeroVersaoExibicao"), {} } });
+    ComboVersao->setModel(ModeloVersoes);
+    connect(ModeloVersoes, &DatasetModel::LinhaAtualMudou, this,
+        [this](int) { ExecutarProtegido(this, [this] { VersaoAtualMudou(); }); });
+    connect(ComboVersao, &QComboBox::activated, ModeloVersoes, &DatasetModel::IrParaLinha);
     FormCreate();
     ToolbarVersoes->AtualizarBotoes();
 
@@ -83,26 +88,8 @@ TFrmControleVersao::TFrmControleVersao(QWidget* parent, T_DmModeloConexao* conex
         qMax(minimumSizeHint().height(), 480));
 }
 
-void TFrmControleVersao::PreencherVersoes()
-{
-    // Walking the list must not count as looking at each version.
-    m_preenchendo = true;
-    struct Fim
-    {
-        bool& flag;
-        ~Fim() { flag = false; }
-    } fim { m_preenchendo };
-    TDataSet& versoes = *DmControleVersao->dtsPesquisa;
-    ComboVersao->clear();
-    for (versoes.First(); !versoes.Eof(); versoes.Next())
-        ComboVersao->addItem(versoes.FieldByName(QStringLiteral("_NumeroVersaoExibicao"))->AsString(),
-            versoes.FieldByName(QStringLiteral("NumeroVersao"))->AsInteger());
-}
-
 void TFrmControleVersao::VersaoAtualMudou()
 {
-    if (m_preenchendo)
-        return;
     TDataSet& versoes = *DmControleVersao->dtsPesquisa;
     if (!versoes.Active() || versoes.IsEmpty()) {
         ComboVersao->setCurrentIndex(-1);
@@ -115,13 +102,6 @@ void TFrmControleVersao::VersaoAtualMudou()
     MaiorVersaoVista = qMax(MaiorVersaoVista, versao);
     MemoDescricao->setPlainText(DmControleVersao->TextoVersao(versao));
     ToolbarVersoes->AtualizarEstadoActions();
-}
-
-void TFrmControleVersao::EscolherVersao(int Indice)
-{
-    TDataSet& versoes = *DmControleVersao->dtsPesquisa;
-    if (Indice >= 0 && versoes.Active() && Indice + 1 != versoes.RecNo())
-        versoes.SetRecNo(Indice + 1);
 }
 
 bool TFrmControleVersao::MostrarHistorico(bool SomenteNovas)
@@ -143,8 +123,7 @@ bool TFrmControleVersao::MostrarHistorico(bool SomenteNovas)
     TDataSet& versoes = *DmControleVersao->dtsPesquisa;
     versoes.Close();
     versoes.Open();
-    PreencherVersoes();
-    MaiorVersaoVista = 0;
+    MaiorVersaoVista = 0; // opening shows the first row, which the user has not been shown yet
     if (SomenteNovas)
         versoes.Locate(QStringLiteral("NumeroVersao"), versao);
     else

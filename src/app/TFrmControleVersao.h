@@ -2,6 +2,7 @@
 
 #include "ui/T_FrmModeloCadastro.h"
 
+class DatasetModel;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -24,6 +25,8 @@ public:
     T_FrmModeloCadastroToolbar* ToolbarVersoes;
     QLabel* LabelVersao;
     QComboBox* ComboVersao;
+    /// The versions of dtsPesquisa as the list shows them.
+    DatasetModel* ModeloVersoes;
     QPlainTextEdit* MemoDescricao;
     /// The highest version shown since the window opened (0: none yet).
     int MaiorVersaoVista = 0;
@@ -39,9 +42,5 @@ public:
     void done(int Resultado) override;
 
 private:
-    void PreencherVersoes();
     void VersaoAtualMudou();
-    void EscolherVersao(int Indice);
-
-    bool m_preenchendo = false;
 };
