@@ -9,6 +9,7 @@
 #include "support/BancoTeste.h"
 #include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
+#include "support/Digitacao.h"
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
 #include "ui/ControlesDados.h"
@@ -61,18 +62,10 @@ protected:
             = RegistroJanelas::Janela(QStringLiteral("actUtilitariosBackup"));
         EXPECT_TRUE(registrada);
         std::unique_ptr<TFrmBackup> j(qobject_cast<TFrmBackup*>(registrada.Fabrica(nullptr)));
-        j->PersistirPosicao = false;
-        j->show();
-        QApplication::setActiveWindow(j.get());
-        QApplication::processEvents();
+        MostrarAtiva(*j);
         return j;
     }
-    static void Digitar(QLineEdit* edit, const QString& texto)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, texto);
-    }
+    static void Digitar(QLineEdit* edit, const QString& texto) { DigitarSobre(edit, texto); }
     static void Escolher(QComboBox* combo, const QString& texto)
     {
         const int indice = combo->findText(texto);

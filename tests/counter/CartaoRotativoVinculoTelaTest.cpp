@@ -12,6 +12,7 @@
 #include "support/BancoTeste.h"
 #include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
+#include "support/Digitacao.h"
 #include "support/EscolaTeste.h"
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
@@ -55,10 +56,7 @@ protected:
         T_FrmModeloPesquisa::RegistrarComoPadrao();
         DefinirTratadorErros([this](QObject*, std::exception_ptr erro) { erros << MensagemDoErro(erro); });
         janela = std::make_unique<TFrmCartaoRotativoVinculo>(nullptr, &conexao);
-        janela->PersistirPosicao = false;
-        janela->show();
-        QApplication::setActiveWindow(janela.get());
-        QApplication::processEvents();
+        MostrarAtiva(*janela);
     }
     void TearDown() override
     {
@@ -70,14 +68,7 @@ protected:
         DmControleAcesso2 = nullptr;
     }
 
-    void Digitar(const QString& texto)
-    {
-        TCalcEdit* edit = janela->RxCalcEditNumeroCartaoRotativo;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, texto);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    void Digitar(const QString& texto) { DigitarEConfirmar(janela->RxCalcEditNumeroCartaoRotativo, texto); }
     /// The client search of the lookup picks this client.
     void EscolherCliente(const QString& Busca, const QString& Nome)
     {

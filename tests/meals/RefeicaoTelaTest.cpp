@@ -111,10 +111,7 @@ protected:
     std::unique_ptr<TJanela> AbrirJanela()
     {
         auto janela = std::make_unique<TJanela>(nullptr, &conexao);
-        janela->PersistirPosicao = false;
-        janela->show();
-        QApplication::setActiveWindow(janela.get());
-        QApplication::processEvents();
+        MostrarAtiva(*janela);
         return janela;
     }
 

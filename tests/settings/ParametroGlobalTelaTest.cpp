@@ -16,6 +16,7 @@
 #include "support/BancoTeste.h"
 #include "support/ControleAcessoTeste.h"
 #include "support/DialogosRoteiro.h"
+#include "support/Digitacao.h"
 #include "support/EscolaTeste.h"
 #include "support/EsquemaTeste.h"
 #include "support/JanelasRoteiro.h"
@@ -83,10 +84,7 @@ protected:
     std::unique_ptr<TFrmParametroGlobal> AbrirJanela()
     {
         auto janela = std::make_unique<TFrmParametroGlobal>(nullptr, &conexao);
-        janela->PersistirPosicao = false;
-        janela->show();
-        QApplication::setActiveWindow(janela.get());
-        QApplication::processEvents();
+        MostrarAtiva(*janela);
         return janela;
     }
     QVariant Valor(const QString& coluna)
@@ -288,19 +286,11 @@ TEST_P(ParametroGlobalTelaTest, ComprovanteAposEntregaLigadoEDesligado)
     };
     const auto entregar = [this] {
         TFrmEntregaProduto j(nullptr, &conexao);
-        j.PersistirPosicao = false;
-        j.show();
-        QApplication::setActiveWindow(&j);
-        const auto digitar = [](QLineEdit* edit, const QString& texto) {
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, texto);
-            QTest::keyClick(edit, Qt::Key_Return);
-        };
-        digitar(j.FraIdentificarOperador->edtCodigoLoginOperador, QStringLiteral("ana"));
-        digitar(j.FraIdentificarContaCartao->edtNumeroNomeCartao, QStringLiteral("1001"));
-        digitar(j.FraListaProduto->edtTextoBuscaProduto, QStringLiteral("3"));
-        digitar(j.FraListaProduto->RxCalcEditQuantidade, QStringLiteral("1"));
+        MostrarAtiva(j);
+        DigitarEConfirmar(j.FraIdentificarOperador->edtCodigoLoginOperador, QStringLiteral("ana"));
+        DigitarEConfirmar(j.FraIdentificarContaCartao->edtNumeroNomeCartao, QStringLiteral("1001"));
+        DigitarEConfirmar(j.FraListaProduto->edtTextoBuscaProduto, QStringLiteral("3"));
+        DigitarEConfirmar(j.FraListaProduto->RxCalcEditQuantidade, QStringLiteral("1"));
         dialogos.ResponderPergunta(true);
         Tecla(&j, Qt::Key_F9);
         EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();

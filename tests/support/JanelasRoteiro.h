@@ -3,8 +3,10 @@
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "ui/ExecucaoModal.h"
+#include "ui/T_FrmModelo.h"
 #include "ui/T_FrmModeloPesquisa.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDialog>
 #include <QLineEdit>
@@ -33,6 +35,16 @@ private:
     QTemporaryDir m_pasta;
     QByteArray m_anterior;
 };
+
+/// Shows a window as the user meets it: on screen, active, its pending events handled. Its
+/// place is not remembered, so no test writes window positions.
+inline void MostrarAtiva(T_FrmModelo& Janela)
+{
+    Janela.PersistirPosicao = false;
+    Janela.show();
+    QApplication::setActiveWindow(&Janela);
+    QApplication::processEvents();
+}
 
 /// Answers every modal window the code under test shows, while it lives: the window is
 /// shown and activated, Roteiro (when set) drives it, and a window Roteiro left open is
