@@ -153,6 +153,17 @@ QString TDmControleVersao::TextoVersao(int NumeroVersao)
     return texto;
 }
 
+int TDmControleVersao::ProximaVersaoAExibir(int IdUsuario)
+{
+    dtsVersaoUsuario->Close();
+    dtsVersaoUsuario->Parameters().ParamByName(QStringLiteral("IdUsuario"))->SetValue(IdUsuario);
+    dtsVersaoUsuario->Open();
+    const TField* proxima = dtsVersaoUsuario->FieldByName(QStringLiteral("ProximaVersaoAExibir"));
+    const int versao = dtsVersaoUsuario->IsEmpty() || proxima->IsNull() ? 0 : proxima->AsInteger();
+    dtsVersaoUsuario->Close();
+    return versao;
+}
+
 void TDmControleVersao::RegistrarVersaoConsultada(int IdUsuario, int NumeroVersao)
 {
     // Both values are integers: nothing typed by a user reaches this statement.

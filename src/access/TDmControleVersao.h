@@ -23,6 +23,8 @@ public:
     /// headings; notes for the support login only, the schools a note is meant for and
     /// remarks in braces are shown to the support login alone.
     QString TextoVersao(int NumeroVersao);
+    /// The oldest version newer than every one the user has read; 0 when there is none.
+    int ProximaVersaoAExibir(int IdUsuario);
     /// Records that the user has read the notes up to this version.
     void RegistrarVersaoConsultada(int IdUsuario, int NumeroVersao);
 

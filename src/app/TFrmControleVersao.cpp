@@ -3,7 +3,6 @@
 #include "access/TDmControleAcesso2.h"
 #include "access/TDmControleVersao.h"
 #include "data/Funcionalidades.h"
-#include "data/TADODataSet.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
@@ -108,16 +107,8 @@ bool TFrmControleVersao::MostrarHistorico(bool SomenteNovas)
 {
     int versao = 0;
     if (SomenteNovas) {
-        TADODataSet& usuario = *DmControleVersao->dtsVersaoUsuario;
-        usuario.Close();
-        usuario.Parameters().ParamByName(QStringLiteral("IdUsuario"))->SetValue(IdUsuarioLogado());
-        usuario.Open();
-        const TField* proxima = usuario.FieldByName(QStringLiteral("ProximaVersaoAExibir"));
-        const bool nada = usuario.IsEmpty() || proxima->IsNull();
-        if (!nada)
-            versao = proxima->AsInteger();
-        usuario.Close();
-        if (nada)
+        versao = DmControleVersao->ProximaVersaoAExibir(IdUsuarioLogado());
+        if (versao == 0)
             return false;
     }
     TDataSet& versoes = *DmControleVersao->dtsPesquisa;
@@ -148,6 +139,10 @@ void TFrmControleVersao::MostrarVersoesNovas(QWidget* Pai, T_DmModeloConexao* Co
 {
     // Without the right the window would only say so, at every activation.
     if (IdUsuarioLogado() <= 0 || TipoAcessoJanela(Funcionalidade::HistoricoAtualizacoes) <= 0)
+        return;
+    // Asked at every activation of the main window: the window is built only when there is
+    // something to show.
+    if (TDmControleVersao(nullptr, Conexao).ProximaVersaoAExibir(IdUsuarioLogado()) == 0)
         return;
     TFrmControleVersao janela(Pai, Conexao);
     janela.MostrarHistorico(true);

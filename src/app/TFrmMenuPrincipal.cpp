@@ -315,21 +315,17 @@ void TFrmMenuPrincipal::CriarMenus()
 
 void TFrmMenuPrincipal::AbrirPorAcao(const QString& acao)
 {
-    if (acao == AcaoHistorico) {
-        // The history is a modal window of its own, not a child of the main window.
-        TFrmControleVersao janela(this);
-        janela.MostrarHistorico(false);
-        return;
-    }
     const RegistroJanelas::TJanelaRegistrada janela = RegistroJanelas::Janela(acao);
-    if (janela)
+    if (janela.Comando)
+        janela.Comando(this);
+    else if (janela)
         AbrirJanela(*janela.Classe, janela.Fabrica);
 }
 
 void TFrmMenuPrincipal::AplicarDireitos()
 {
     for (const TItemMenuPrincipal& i : m_itens) {
-        const bool disponivel = i.Acao == AcaoHistorico || static_cast<bool>(RegistroJanelas::Janela(i.Acao));
+        const bool disponivel = static_cast<bool>(RegistroJanelas::Janela(i.Acao));
         m_acoes.value(i.Acao)->setVisible(disponivel && i.VisivelPorDireito());
     }
     actSair->setVisible(true);

@@ -94,8 +94,6 @@ private:
     /// The release notes the logged-in user has not read yet (none: nothing).
     void MostrarVersoesNovas();
 
-    static inline const QString AcaoHistorico = QStringLiteral("actAjudaControleVersao");
-
     QStringList m_parametros;
     QList<TItemMenuPrincipal> m_itens;
     QHash<QString, QAction*> m_acoes;

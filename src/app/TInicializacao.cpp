@@ -1,10 +1,9 @@
 #include "app/TInicializacao.h"
-#include "app/TFrmSobre.h"
-#include "app/TFrmSuporteRemoto.h"
 
 #include "access/TDmControleAcesso2.h"
 #include "access/forms/RegistroAcesso.h"
 #include "app/AmbienteAplicacao.h"
+#include "app/RegistroAjuda.h"
 #include "app/TDmConfig.h"
 #include "app/TFrmConfig.h"
 #include "app/TFrmLogin.h"
@@ -82,8 +81,7 @@ int TInicializacao::Executar()
         RegistrarImportacao();
         RegistrarRelatorios();
         RegistrarDesigner();
-        RegistroJanelas::Registrar<TFrmSobre>(QStringLiteral("actAjudaSobre"));
-        RegistroJanelas::Registrar<TFrmSuporteRemoto>(QStringLiteral("actAjudaSuporteTecnico"));
+        RegistrarAjuda();
         m_dmConfig.Criar();
 
         // 4-5. The connection dialog when there is no list yet or the command line asks.

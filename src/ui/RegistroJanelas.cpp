@@ -14,7 +14,12 @@ QHash<QString, TJanelaRegistrada>& Tabela()
 
 void Registrar(const QString& acao, const QMetaObject& classe, TFabricaJanela fabrica)
 {
-    Tabela().insert(acao, TJanelaRegistrada { &classe, std::move(fabrica) });
+    Tabela().insert(acao, TJanelaRegistrada { &classe, std::move(fabrica), {} });
+}
+
+void RegistrarComando(const QString& acao, TComandoJanela comando)
+{
+    Tabela().insert(acao, TJanelaRegistrada { nullptr, {}, std::move(comando) });
 }
 
 TJanelaRegistrada Janela(const QString& acao)

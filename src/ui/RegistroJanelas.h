@@ -13,15 +13,21 @@ namespace RegistroJanelas {
 
 /// Creates the window as a child of `pai`.
 using TFabricaJanela = std::function<QWidget*(QWidget* pai)>;
+/// Runs an action that shows a window of its own (a modal one) over `pai`.
+using TComandoJanela = std::function<void(QWidget* pai)>;
 
+/// A child window (Classe and Fabrica) or an action with a window of its own (Comando).
 struct TJanelaRegistrada
 {
     const QMetaObject* Classe = nullptr;
     TFabricaJanela Fabrica;
-    explicit operator bool() const { return Classe && Fabrica; }
+    TComandoJanela Comando;
+    explicit operator bool() const { return (Classe && Fabrica) || Comando; }
 };
 
 void Registrar(const QString& acao, const QMetaObject& classe, TFabricaJanela fabrica);
+/// Registers an action whose window is not a child of the main window.
+void RegistrarComando(const QString& acao, TComandoJanela comando);
 /// Registers window class T (constructible from a parent widget) for an action.
 template<typename T>
 void Registrar(const QString& acao)
