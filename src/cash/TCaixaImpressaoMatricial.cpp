@@ -1,6 +1,7 @@
 #include "cash/TCaixaImpressaoMatricial.h"
 
 #include "access/TDmControleAcesso2.h"
+#include "cash/TDmCaixaLancamento.h"
 #include "cash/TImpressoraMatricial.h"
 #include "counter/TDmLancamentoConsumo.h"
 #include "counter/TDmLancamentoConsumoItem.h"
@@ -45,8 +46,16 @@ TCaixaImpressaoMatricial::TCaixaImpressaoMatricial(bool Preview, int Colunas, T_
     : m_credito(std::make_unique<TDmLancamentoCredito>(nullptr, conexao)),
       m_consumo(std::make_unique<TDmLancamentoConsumo>(nullptr, conexao)),
       m_item(std::make_unique<TDmLancamentoConsumoItem>(nullptr, conexao)),
-      m_impressora(std::make_unique<TImpressoraMatricial>(Preview, Colunas))
+      m_impressora(std::make_unique<TImpressoraMatricial>(Preview, Colunas)), m_conexao(conexao)
 {
+}
+
+QString TCaixaImpressaoMatricial::ImprimirComprovanteCaixa(int IdCaixaMovimentacao)
+{
+    TDmCaixaLancamento lancamentos(nullptr, m_conexao);
+    lancamentos.FiltrarCaixaMovimentacao(IdCaixaMovimentacao, false);
+    lancamentos.dts->Open();
+    return ImprimirComprovanteCaixa(IdCaixaMovimentacao, *lancamentos.dts);
 }
 
 TCaixaImpressaoMatricial::~TCaixaImpressaoMatricial() = default;

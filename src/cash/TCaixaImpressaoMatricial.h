@@ -38,6 +38,8 @@ public:
     /// A cheque value wider than its column raises EStringMuitoGrande; the lines before it
     /// are printed.
     QString ImprimirComprovanteCaixa(int IdCaixaMovimentacao, TDataSet& LancamentosCaixa);
+    /// The same, reading the movement's cash postings itself.
+    QString ImprimirComprovanteCaixa(int IdCaixaMovimentacao);
     /// The consumption receipt under Titulo, with the logged-in canteen's name.
     QString ImprimirComprovanteConsumo(int IdLancamentoConsumo, const QString& Titulo);
 
@@ -52,4 +54,5 @@ private:
     std::unique_ptr<TDmLancamentoConsumo> m_consumo;
     std::unique_ptr<TDmLancamentoConsumoItem> m_item;
     std::unique_ptr<TImpressoraMatricial> m_impressora;
+    T_DmModeloConexao* m_conexao;
 };

@@ -2,7 +2,6 @@
 
 #include "cash/RelatorioCaixa.h"
 #include "cash/TCaixaImpressaoMatricial.h"
-#include "cash/TDmCaixaLancamento.h"
 #include "counter/TDmLancamentoCredito.h"
 #include "data/Funcionalidades.h"
 #include "data/TDataSet.h"
@@ -85,11 +84,7 @@ void TFrmCaixaComprovante::ImprimirA4()
 
 void TFrmCaixaComprovante::ImprimirMatricial()
 {
-    TDmCaixaLancamento lancamentos(nullptr, m_conexao);
-    lancamentos.FiltrarCaixaMovimentacao(m_idCaixaMovimentacao, false);
-    lancamentos.dts->Open();
-    TCaixaImpressaoMatricial(false, 0, m_conexao)
-        .ImprimirComprovanteCaixa(m_idCaixaMovimentacao, *lancamentos.dts);
+    TCaixaImpressaoMatricial(false, 0, m_conexao).ImprimirComprovanteCaixa(m_idCaixaMovimentacao);
 }
 
 void TFrmCaixaComprovante::Imprimir()

@@ -6,6 +6,7 @@
 #include "data/TDmConexao.h"
 #include "data/TField.h"
 #include "data/TTransacao.h"
+#include "data/T_DmModeloDataset.h"
 
 #include <QList>
 #include <algorithm>
@@ -62,9 +63,7 @@ void TDmRefeicao::Gravar(const TRefeicao& Refeicao, int Sinal, const QString& Ti
 
     TParameters& p = cmdRegistrarMovimentacao->Parameters();
     const auto definir = [&p](const char* nome, TFieldType tipo, const QVariant& valor) {
-        TParameter* parametro = p.ParamByName(QString::fromLatin1(nome));
-        parametro->SetDataType(tipo);
-        parametro->SetValue(valor);
+        T_DmModeloDataset::DefinirParametro(p, QString::fromLatin1(nome), valor, tipo);
     };
     definir("IdCantina", TFieldType::ftInteger, Refeicao.IdCantina);
     definir("IdProduto", TFieldType::ftInteger, Refeicao.IdProdutoRefeicao);

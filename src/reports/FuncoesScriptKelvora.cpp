@@ -3,7 +3,6 @@
 #include "access/TDmControleAcesso2.h"
 #include "access/TDmControleVersao.h"
 #include "cash/TCaixaImpressaoMatricial.h"
-#include "cash/TDmCaixaLancamento.h"
 #include "counter/TDmConta.h"
 #include "data/TADODataSet.h"
 #include "data/TField.h"
@@ -91,11 +90,7 @@ QVariant ValorParametro(const QString& nome)
 
 QString TextoComprovanteCaixa(int IdCaixaMovimentacao, int Colunas)
 {
-    TDmCaixaLancamento lancamentos;
-    lancamentos.FiltrarCaixaMovimentacao(IdCaixaMovimentacao, false);
-    lancamentos.dts->Open();
-    return TCaixaImpressaoMatricial(true, Colunas)
-        .ImprimirComprovanteCaixa(IdCaixaMovimentacao, *lancamentos.dts);
+    return TCaixaImpressaoMatricial(true, Colunas).ImprimirComprovanteCaixa(IdCaixaMovimentacao);
 }
 
 QString TextoComprovanteConsumo(int IdLancamentoConsumo, int Colunas)

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 namespace {
 
@@ -156,8 +157,7 @@ void TDmRelatorioGeral::VerificarModelo(const QString& Mensagem)
 {
     if (!dts->FieldByName(QStringLiteral("StModelo"))->AsBoolean())
         return;
-    const QString login = DmControleAcesso2 ? DmControleAcesso2->Operador.Login : QString();
-    if (login.toUpper() != QStringLiteral("ZELADOR"))
+    if (!UsuarioAdministrador())
         throw EKelvora(Mensagem);
 }
 
@@ -291,10 +291,16 @@ QString TDmRelatorioGeral::BuscarTextoNoCodigo(const QString& Texto)
         throw EKelvora(QStringLiteral("Nenhum relatório disponível para efetuar a busca."));
     const QString procurado = Texto.toUpper();
     QStringList nomes;
+    // The categorised list holds a report once per category (and again under "Todos"): each
+    // template is read and searched once.
+    QSet<QString> lidos;
     for (lista.First(); !lista.Eof(); lista.Next()) {
+        const QString cdRelatorio = lista.FieldByName(QStringLiteral("CdRelatorio"))->AsString();
+        if (lidos.contains(cdRelatorio))
+            continue;
+        lidos.insert(cdRelatorio);
         try {
-            std::unique_ptr<TRelatorioGeral> descritor
-                = ObterDescritor(lista.FieldByName(QStringLiteral("CdRelatorio"))->AsString(), true);
+            std::unique_ptr<TRelatorioGeral> descritor = ObterDescritor(cdRelatorio, true);
             std::unique_ptr<IGerenciadorRelatorio> gerenciador = GerenciadorObrigatorio(*descritor);
             QString script;
             gerenciador->ObterScript(*descritor, false, script);

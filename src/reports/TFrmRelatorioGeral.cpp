@@ -172,17 +172,14 @@ TFrmRelatorioGeral::TFrmRelatorioGeral(QWidget* parent, T_DmModeloConexao* conex
 
 TFrmRelatorioGeral::~TFrmRelatorioGeral() = default;
 
-void TFrmRelatorioGeral::showEvent(QShowEvent* evento)
+void TFrmRelatorioGeral::AoPrimeiraAtivacao()
 {
-    T_FrmModeloCadastro::showEvent(evento);
-    if (m_exibido)
-        return;
-    m_exibido = true;
+    T_FrmModeloCadastro::AoPrimeiraAtivacao();
     if (!m_administrador) {
         EdtDadosRelatorioSelecionado->hide();
         FraKelvoTreeViewRelatorio->setFixedHeight(AlturaArvoreUsuario);
     }
-    ExecutarProtegido(this, [this] { Buscar(QString()); });
+    Buscar(QString());
     EdtBuscaRelatorio->setFocus();
 }
 

@@ -52,7 +52,8 @@ public:
     void actBuscarTextoCodigoExecute();
 
 protected:
-    void showEvent(QShowEvent* evento) override;
+    /// The first search and the focus, once per opening.
+    void AoPrimeiraAtivacao() override;
 
 private:
     bool Selecionado() const { return !m_relatorio.CdRelatorio.isEmpty(); }
@@ -64,5 +65,4 @@ private:
     TRelatorioGeral m_relatorio;
     bool m_administrador = false;
     bool m_tabelaFuncionalidadePronta = false;
-    bool m_exibido = false;
 };

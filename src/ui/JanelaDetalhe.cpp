@@ -5,6 +5,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesInterface.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
+#include "util/Formatacao.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -23,7 +24,7 @@ QTableView* JanelaDetalhe::CriarGradeItens(
     qobject_cast<DatasetModel*>(grade->model())->DefinirColunas(colunas);
     ManterColunasGradeAjustadas(grade);
     Pagina->layout()->addWidget(grade);
-    *Total = new QLabel(QStringLiteral("0 item"), Pagina);
+    *Total = new QLabel(TextoQuantidadeItens(0), Pagina);
     (*Total)->setObjectName(QStringLiteral("lblTotalItens"));
     Pagina->layout()->addWidget(*Total);
     return grade;
