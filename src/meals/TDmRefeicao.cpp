@@ -54,7 +54,7 @@ void TDmRefeicao::Gravar(const TRefeicao& Refeicao, int Sinal, const QString& Ti
             Sinal > 0 ? quantidade : -quantidade });
     });
     mudancas.append({ Refeicao.IdProdutoRefeicao, Sinal > 0 ? -QuantidadeRefeicao : QuantidadeRefeicao });
-    // The stock rows are taken in product order, as every stock operation takes them, so two
+    // The stock rows are taken in product order, as stock documents take them, so two
     // workstations preparing meals from the same products never wait for each other in a circle.
     std::stable_sort(mudancas.begin(), mudancas.end(),
         [](const TMudanca& a, const TMudanca& b) { return a.IdProduto < b.IdProduto; });

@@ -271,6 +271,8 @@ TEST_P(CartaoRotativoVinculoTelaTest, SemDireitoNaoLeNada)
     EXPECT_TRUE(outra.LabelSemPermissao->isVisible());
     EXPECT_EQ(outra.PaginaAtual(), nullptr);
     EXPECT_TRUE(dialogos.Chamadas().empty());
+    EXPECT_FALSE(outra.DmCartaoRotativo->dts->Active());
+    EXPECT_FALSE(outra.DmConta->dts->Active());
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CartaoRotativoVinculoTelaTest,

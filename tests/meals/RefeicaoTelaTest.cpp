@@ -204,6 +204,8 @@ TEST_P(RefeicaoTelaTest, PreparacaoESobraLidasNoEstoqueDeCadaCantina)
     EXPECT_EQ(dialogos.Chamadas()[0].Texto, QStringLiteral("Confirma realmente a operação?"));
     EXPECT_EQ(dialogos.Chamadas()[0].Titulo, QStringLiteral("Produto refeição"));
     EXPECT_EQ(dialogos.Chamadas()[1].Texto, TFrmRefeicaoModelo::MensagemSucesso);
+    EXPECT_EQ(dialogos.Chamadas()[1].Texto,
+        QStringLiteral("Os estoques dos produtos envolvidos foram atualizados com sucesso."));
     EXPECT_EQ(dialogos.Chamadas()[1].Icone, TTipoMensagem::Informacao);
     EXPECT_EQ(Estoque(conexao, 2, 1), R("-3"));
     EXPECT_EQ(Estoque(conexao, 1, 1), R("8.5"));
@@ -331,6 +333,9 @@ TEST_P(RefeicaoTelaTest, EscolhaDaRefeicao)
     dialogos.ResponderBotao(0);
     Tecla(j.get(), Qt::Key_F9);
     EXPECT_EQ(dialogos.Chamadas().back().Texto, TFrmRefeicaoModelo::MensagemListaVazia);
+    EXPECT_EQ(dialogos.Chamadas().back().Texto,
+        QStringLiteral("É necessário adicionar pelo menos um item para finalizar a preparação do produto "
+                       "refeição."));
     EXPECT_EQ(dialogos.Chamadas().back().Icone, TTipoMensagem::Erro);
     EXPECT_EQ(dialogosRefeicao, 0);
 
