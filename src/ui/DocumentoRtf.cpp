@@ -291,7 +291,12 @@ public:
                 } else if (m_pilha.size() > 1) {
                     FecharGrupo();
                 } else {
-                    break; // the root group ends the document
+                    // The root group ends the document; more than blanks after it means
+                    // groups that do not balance.
+                    m_completo = std::all_of(m_dados.begin() + i, m_dados.end(), [](char resto) {
+                        return resto == '\0' || std::isspace(static_cast<unsigned char>(resto));
+                    });
+                    break;
                 }
             } else if (c == '\\') {
                 i = LerControle(i + 1);
@@ -310,6 +315,9 @@ public:
 
     /// Default tab width (twips).
     int Tabulacao() const { return m_tabulacao; }
+    /// Whether the root group closed with nothing but blanks after it: a text cut short ends
+    /// before it does, one with groups that do not balance goes on after it.
+    bool Completo() const { return m_completo; }
 
 private:
     TEstado& Atual() { return m_pilha.back(); }
@@ -822,6 +830,7 @@ private:
     bool m_estrela = false;
     bool m_inicioGrupo = false;
     int m_pular = 0;
+    bool m_completo = false;
 
     QHash<int, QString> m_fontes;
     int m_fontePadrao = 0;
@@ -1125,25 +1134,28 @@ bool EhRtf(const QByteArray& dados)
     return dados.mid(InicioConteudo(dados), 5) == "{\\rtf";
 }
 
-void LerRtf(const QByteArray& dados, QTextDocument& destino)
+bool LerRtf(const QByteArray& dados, QTextDocument& destino)
 {
     const bool desfazer = destino.isUndoRedoEnabled();
     destino.setUndoRedoEnabled(false);
     destino.clear();
     // Tab stops every half inch unless the RTF says otherwise, as in a rich edit control.
     int tabulacao = 720;
+    bool completo = true;
     if (!EhRtf(dados)) {
         destino.setPlainText(TextoSimples(dados));
     } else {
         TLeitorRtf leitor(dados, destino);
         leitor.Ler();
         tabulacao = leitor.Tabulacao();
+        completo = leitor.Completo();
     }
     QTextOption opcao = destino.defaultTextOption();
     opcao.setTabStopDistance(tabulacao / TwipsPorPixel);
     destino.setDefaultTextOption(opcao);
     destino.setUndoRedoEnabled(desfazer);
     destino.setModified(false);
+    return completo;
 }
 
 std::unique_ptr<QTextDocument> LerRtf(const QByteArray& dados)

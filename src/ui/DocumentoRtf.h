@@ -28,8 +28,9 @@ bool EhRtf(const QByteArray& dados);
 /// (UTF-8, or cp1252 when not valid UTF-8). Text whose RTF names no font or size takes the
 /// document's default font. Never fails: truncated, unbalanced or hostile input gives the
 /// text read up to the fault; groups nested deeper than a fixed limit share the state of the
-/// deepest one kept.
-void LerRtf(const QByteArray& dados, QTextDocument& destino);
+/// deepest one kept. False when the RTF's outer group never closed (a text cut short, or
+/// groups that do not balance): what was read is then not the whole text.
+bool LerRtf(const QByteArray& dados, QTextDocument& destino);
 std::unique_ptr<QTextDocument> LerRtf(const QByteArray& dados);
 
 /// The document as RTF: characters of cp1252 as \'hh, the rest as \uN?.

@@ -48,38 +48,15 @@ const QString TituloConfirmacao = QStringLiteral("Mensagem de confirmação");
 const QString FiltroArquivos = QStringLiteral("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT");
 constexpr int Margem = 6;
 
-/// Why an RTF text cannot be read, or empty when it can. The reader itself never fails (it
-/// keeps what it read up to a fault); a text whose groups do not close, as a file cut short,
-/// would silently lose its end, so it is refused here.
-QString ProblemaRtf(const QByteArray& Rtf)
+/// Why an RTF text cannot be read whole, or empty when it can: bytes that are no text, or an
+/// RTF whose groups do not close (a file cut short would silently lose its end).
+QString ProblemaRtf(const QByteArray& Rtf, bool Completo)
 {
     if (!DocumentoRtf::EhRtf(Rtf))
         return Rtf.contains('\0') ? QStringLiteral("não é um texto RTF nem um texto simples") : QString();
-    int nivel = 0;
-    for (qsizetype i = 0; i < Rtf.size(); ++i) {
-        const char c = Rtf.at(i);
-        if (c == '\\')
-            ++i; // an escaped brace or backslash is text
-        else if (c == '{')
-            ++nivel;
-        else if (c == '}' && --nivel < 0)
-            break;
-    }
-    if (nivel != 0)
+    if (!Completo)
         return QStringLiteral("o texto RTF está incompleto ou danificado (os grupos \"{ }\" não se fecham)");
     return {};
-}
-
-/// Reads Rtf (or plain text) into Documento, replacing its content.
-void LerRtf(QTextDocument& Documento, const QByteArray& Rtf)
-{
-    DocumentoRtf::LerRtf(Rtf, Documento);
-}
-
-/// The document as RTF.
-QByteArray EscreverRtf(const QTextDocument& Documento)
-{
-    return DocumentoRtf::EscreverRtf(Documento);
 }
 
 /// The editing area: a gutter of 6 pixels at both sides of the text.
@@ -483,15 +460,17 @@ void TFrmRichEdit::PrepararFormulario(const QString& Titulo, QIODevice& Texto,
 
 void TFrmRichEdit::CarregarTextoRtf(QTextDocument& Documento, const QByteArray& Rtf)
 {
-    const QString problema = ProblemaRtf(Rtf);
+    // Read aside first: a text that cannot be read whole leaves the document as it was.
+    QTextDocument lido;
+    const QString problema = ProblemaRtf(Rtf, DocumentoRtf::LerRtf(Rtf, lido));
     if (!problema.isEmpty())
         throw EKelvora(QStringLiteral("O texto não pôde ser lido: ") + problema + QLatin1Char('.'));
-    LerRtf(Documento, Rtf);
+    DocumentoRtf::LerRtf(Rtf, Documento);
 }
 
 QByteArray TFrmRichEdit::GerarTextoRtf(const QTextDocument& Documento)
 {
-    return EscreverRtf(Documento);
+    return DocumentoRtf::EscreverRtf(Documento);
 }
 
 void TFrmRichEdit::DefinirLegenda()
@@ -502,7 +481,8 @@ void TFrmRichEdit::DefinirLegenda()
 void TFrmRichEdit::CarregarCopia()
 {
     m_copiaCarregada = true;
-    const QString problema = ProblemaRtf(m_copiaTexto);
+    const QString problema
+        = ProblemaRtf(m_copiaTexto, DocumentoRtf::LerRtf(m_copiaTexto, *Editor->document()));
     if (!problema.isEmpty())
         // The caller's text stays as it is unless the user saves: show what can be read.
         Dialogos().MensagemBotoes(windowTitle(),
@@ -511,7 +491,6 @@ void TFrmRichEdit::CarregarCopia()
                 "ler; o texto gravado só muda se você salvar.")
                 .arg(m_titulo, problema),
             TTipoMensagem::Aviso, { QStringLiteral("OK") }, 0, 0, false);
-    LerRtf(*Editor->document(), m_copiaTexto);
     // The first character's format for the tool bar: select it and drop the selection.
     QTextCursor cursor(Editor->document());
     cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);

@@ -738,6 +738,11 @@ TEST_F(RichEditTest, TextoIlegivelDizPorqueENaoMudaNada)
     QTextDocument chaves;
     TFrmRichEdit::CarregarTextoRtf(chaves, QByteArray("{\\rtf1 a \\{ b \\} c \\\\}"));
     EXPECT_EQ(chaves.toPlainText(), QStringLiteral("a { b } c \\"));
+    // Braces inside a picture's binary data are data, not groups.
+    QTextDocument figura;
+    TFrmRichEdit::CarregarTextoRtf(
+        figura, QByteArray("{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\bin3 }{{}} b}\r\n"));
+    EXPECT_EQ(figura.toPlainText(), QStringLiteral("a b"));
 
     // A stored text cut short: the editor says so, shows what it can, and stores nothing.
     dialogos.ResponderBotao(0);
