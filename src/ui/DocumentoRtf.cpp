@@ -1,5 +1,7 @@
 #include "ui/DocumentoRtf.h"
 
+#include "util/Ansi.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringDecoder>
@@ -15,31 +17,6 @@
 namespace DocumentoRtf {
 
 namespace {
-
-// Bytes 0x80-0x9F of cp1252; the rest of the code page is Latin-1. Undefined bytes keep
-// their C1 code, as Windows does.
-constexpr char16_t Cp1252Alto[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
-    0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
-
-QChar DeCp1252(unsigned char byte)
-{
-    if (byte >= 0x80 && byte < 0xA0)
-        return QChar(Cp1252Alto[byte - 0x80]);
-    return QChar(byte);
-}
-
-/// The cp1252 byte of a character, or -1.
-int ParaCp1252(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (int i = 0; i < 32; ++i) {
-        if (Cp1252Alto[i] == c && !(c >= 0x80 && c < 0xA0))
-            return 0x80 + i;
-    }
-    return -1;
-}
 
 qsizetype InicioConteudo(const QByteArray& dados)
 {
@@ -664,7 +641,7 @@ private:
             if (byte == '\t')
                 Caractere(QLatin1Char('\t'));
             else
-                Caractere(DeCp1252(byte));
+                Caractere(CaractereAnsi(byte));
             return;
         case TDestino::Fontes:
             if (Pular())
@@ -672,7 +649,7 @@ private:
             if (byte == ';')
                 GuardarFonte();
             else if (byte >= 0x20)
-                m_nomeFonte += DeCp1252(byte);
+                m_nomeFonte += CaractereAnsi(byte);
             return;
         case TDestino::Cores:
             if (byte == ';') {
@@ -852,13 +829,7 @@ QString TextoSimples(const QByteArray& dados)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString texto = utf8(dados);
-    if (!utf8.hasError())
-        return texto;
-    texto.clear();
-    texto.reserve(dados.size());
-    for (char c : dados)
-        texto += DeCp1252(static_cast<unsigned char>(c));
-    return texto;
+    return utf8.hasError() ? DeAnsi(dados) : texto;
 }
 
 // --- writing ---
@@ -1110,7 +1081,7 @@ private:
                 if (m_delimitar)
                     saida += ' ';
                 saida += char(c);
-            } else if (const int byte = ParaCp1252(c); byte >= 0) {
+            } else if (const int byte = ByteAnsi(c); byte >= 0) {
                 saida += "\\'";
                 saida += QByteArray::number(byte, 16).rightJustified(2, '0');
             } else {

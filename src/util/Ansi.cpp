@@ -40,25 +40,33 @@ constexpr char16_t TabelaAlta[32] = {
     0x0178,
 };
 
-char ByteAnsi(uint codigo)
+} // namespace
+
+int ByteAnsi(char32_t Caractere)
 {
-    if (codigo < 0x80 || (codigo >= 0xA0 && codigo <= 0xFF))
-        return static_cast<char>(codigo);
+    if (Caractere < 0x80 || (Caractere >= 0xA0 && Caractere <= 0xFF))
+        return int(Caractere);
+    // The table also holds the undefined bytes' control characters, so they round-trip.
     for (int i = 0; i < 32; ++i) {
-        if (TabelaAlta[i] == codigo)
-            return static_cast<char>(0x80 + i);
+        if (TabelaAlta[i] == Caractere)
+            return 0x80 + i;
     }
-    return '?';
+    return -1;
 }
 
-} // namespace
+QChar CaractereAnsi(unsigned char Byte)
+{
+    return (Byte >= 0x80 && Byte < 0xA0) ? QChar(TabelaAlta[Byte - 0x80]) : QChar(Byte);
+}
 
 QByteArray ParaAnsi(QStringView texto)
 {
     QByteArray bytes;
     bytes.reserve(texto.size());
-    for (const uint codigo : texto.toUcs4())
-        bytes.append(ByteAnsi(codigo));
+    for (const char32_t codigo : texto.toUcs4()) {
+        const int byte = ByteAnsi(codigo);
+        bytes.append(byte < 0 ? '?' : static_cast<char>(byte));
+    }
     return bytes;
 }
 
@@ -66,9 +74,7 @@ QString DeAnsi(QByteArrayView bytes)
 {
     QString texto(bytes.size(), Qt::Uninitialized);
     QChar* destino = texto.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *destino++ = (b >= 0x80 && b < 0xA0) ? QChar(TabelaAlta[b - 0x80]) : QChar(b);
-    }
+    for (const char c : bytes)
+        *destino++ = CaractereAnsi(static_cast<unsigned char>(c));
     return texto;
 }
