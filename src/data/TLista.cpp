@@ -63,9 +63,13 @@ void TLista::AddNomeValorCSV(const QString& Expressao)
 
 int TLista::IndexOf(const QString& Nome) const
 {
-    const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    return IndexOf(Nome, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+int TLista::IndexOf(const QString& Nome, Qt::CaseSensitivity Sensibilidade) const
+{
     for (int i = 0; i < Count(); ++i) {
-        if (QString::compare(m_itens.at(i).Nome, Nome, cs) == 0)
+        if (QString::compare(m_itens.at(i).Nome, Nome, Sensibilidade) == 0)
             return i;
     }
     return -1;
@@ -99,6 +103,12 @@ void TLista::VerificarIndice(int Index) const
 QVariant TLista::Value(int Index) const
 {
     return Item(Index).Valor;
+}
+
+void TLista::SetValue(int Index, const QVariant& Valor)
+{
+    VerificarIndice(Index);
+    m_itens[Index].Valor = Valor;
 }
 
 QString TLista::getNome(int Index) const

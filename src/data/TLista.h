@@ -36,11 +36,15 @@ public:
 
     int Count() const { return int(m_itens.size()); }
     int IndexOf(const QString& Nome) const;
+    /// The first name equal to Nome under the given letter-case rule, whatever CaseSensitive says.
+    int IndexOf(const QString& Nome, Qt::CaseSensitivity Sensibilidade) const;
     int IndexOfValue(const QVariant& Valor) const;
     /// Value of the first item with that name; a null QVariant when there is none.
     QVariant ValueOf(const QString& Nome) const;
     /// Position from 0; out of range raises ERangeError.
     QVariant Value(int Index) const;
+    /// Replaces the value at Index, keeping its name and place.
+    void SetValue(int Index, const QVariant& Valor);
     QString getNome(int Index) const;
     const TListaItem& Item(int Index) const;
 

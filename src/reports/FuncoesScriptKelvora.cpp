@@ -71,13 +71,7 @@ const TLista* ParametrosExecucao()
 int IndiceParametro(const QString& nome)
 {
     const TLista* parametros = ParametrosExecucao();
-    if (!parametros)
-        return -1;
-    for (int i = 0; i < parametros->Count(); ++i) {
-        if (parametros->getNome(i).compare(nome, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return parametros ? parametros->IndexOf(nome, Qt::CaseInsensitive) : -1;
 }
 
 QVariant ValorParametro(const QString& nome)

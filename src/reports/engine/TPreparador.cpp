@@ -248,11 +248,8 @@ public:
 
     std::optional<QVariant> Parametro(const QString& nome) const override
     {
-        for (int i = 0; i < m_parametrosChamador.Count(); ++i) {
-            if (m_parametrosChamador.getNome(i).compare(nome, Qt::CaseInsensitive) == 0)
-                return m_parametrosChamador.Value(i);
-        }
-        return std::nullopt;
+        const int i = m_parametrosChamador.IndexOf(nome, Qt::CaseInsensitive);
+        return i < 0 ? std::nullopt : std::optional<QVariant>(m_parametrosChamador.Value(i));
     }
 
     QVariant AvaliarValor(const QString& expressao, bool data, const QString& onde) override
@@ -995,11 +992,9 @@ private:
             if (b->Tipo != TTipoBanda::DadosDetalhe)
                 break;
         }
-        for (int i = 0; i < m_parametros.Count(); ++i) {
-            if (m_parametros.getNome(i).compare(nome, Qt::CaseInsensitive) == 0) {
-                const QVariant v = m_parametros.Value(i);
-                return v.isValid() ? v : QVariant(QMetaType::fromType<QString>());
-            }
+        if (const int i = m_parametros.IndexOf(nome, Qt::CaseInsensitive); i >= 0) {
+            const QVariant v = m_parametros.Value(i);
+            return v.isValid() ? v : QVariant(QMetaType::fromType<QString>());
         }
         if (m_motor.ExisteVariavel(nome))
             return m_motor.Variavel(nome);
@@ -1172,19 +1167,10 @@ private:
     /// functions read it from the run's list, expressions as a variable.
     void DefinirValorDialogo(const QString& nome, const QVariant& valor)
     {
-        TLista novos;
-        novos.PermitirRepeticao = true;
-        bool trocado = false;
-        for (int i = 0; i < m_parametros.Count(); ++i) {
-            const bool mesmo = !trocado && m_parametros.getNome(i).compare(nome, Qt::CaseInsensitive) == 0;
-            novos.Add(m_parametros.getNome(i), mesmo ? valor : m_parametros.Value(i));
-            trocado = trocado || mesmo;
-        }
-        if (!trocado)
-            novos.Add(nome, valor);
-        novos.PermitirRepeticao = m_parametros.PermitirRepeticao;
-        novos.CaseSensitive = m_parametros.CaseSensitive;
-        m_parametros = novos;
+        if (const int i = m_parametros.IndexOf(nome, Qt::CaseInsensitive); i >= 0)
+            m_parametros.SetValue(i, valor);
+        else
+            m_parametros.Add(nome, valor);
         m_valoresDialogo.insert(nome, valor);
         m_motor.DefinirVariavel(nome, valor);
     }
