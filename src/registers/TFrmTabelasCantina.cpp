@@ -397,8 +397,7 @@ void TFrmTabelasCantina::MostrarSemPermissao()
         m_semPermissao.insert(pagina);
         for (QWidget* filho : pagina->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             filho->hide();
-        for (QAction* acao : toolbars.last()->aclCadastro())
-            acao->setVisible(false);
+        toolbars.last()->OcultarTodas();
         auto* texto = new QLabel(
             QStringLiteral("Você não tem permissão para acessar as informações deste formulário."), pagina);
         texto->setObjectName(QStringLiteral("LabelSemPermissao"));

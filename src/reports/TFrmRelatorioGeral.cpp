@@ -91,8 +91,7 @@ TFrmRelatorioGeral::TFrmRelatorioGeral(QWidget* parent, T_DmModeloConexao* conex
         Protegido(this, [this] { FraKelvoTreeViewRelatorioChange(); }));
 
     T_FrmModeloCadastroToolbar* barra = ToolBarRelatorio;
-    for (QAction* acao : barra->aclCadastro())
-        acao->setVisible(false);
+    barra->OcultarTodas();
     barra->SetIdFuncionalidade(FuncionalidadeEspecial::SemprePermitida);
     barra->DatasourceCadastro->SetDataSet(nullptr);
     const struct
@@ -157,9 +156,6 @@ TFrmRelatorioGeral::TFrmRelatorioGeral(QWidget* parent, T_DmModeloConexao* conex
     DmRelatorioGeral = new TDmRelatorioGeral(this, conexao);
     EdtBuscaRelatorio->setFocus();
     FormCreate();
-    // No dataset behind the toolbar: its commands are this window's and always available.
-    for (QAction* acao : barra->aclCadastro())
-        acao->setEnabled(true);
     // Buttons 84 pixels wide, wider where the caption needs it; the window is as wide as its
     // toolbar, so that no button is pushed into the toolbar's overflow menu.
     for (QAction* acao : barra->aclCadastro())

@@ -48,8 +48,7 @@ TFrmRelatorioGeralSalvar::TFrmRelatorioGeralSalvar(QWidget* parent, T_DmModeloCo
     ToolbarRelatorio->setObjectName(QStringLiteral("ToolbarRelatorio"));
     TabSheetRelatorio->layout()->addWidget(ToolbarRelatorio);
     // Only the two dialog actions: the descriptor is edited, not a dataset.
-    for (QAction* acao : ToolbarRelatorio->aclCadastro())
-        acao->setVisible(false);
+    ToolbarRelatorio->OcultarTodas();
     ToolbarRelatorio->SetIdFuncionalidade(FuncionalidadeEspecial::SemprePermitida);
     QAction* gravar = ToolbarRelatorio->actCustom1;
     QAction* cancelar = ToolbarRelatorio->actCustom2;

@@ -303,6 +303,12 @@ void T_FrmModeloCadastroToolbar::OcultarComandosCadastro(bool OcultarLocalizar)
         actLocalizar->setVisible(false);
 }
 
+void T_FrmModeloCadastroToolbar::OcultarTodas()
+{
+    for (QAction* acao : std::as_const(m_acoes))
+        acao->setVisible(false);
+}
+
 void T_FrmModeloCadastroToolbar::AtualizarBotoes()
 {
     for (int slot = 1; slot <= QuantidadeSlotsCustom; ++slot) {
@@ -356,10 +362,13 @@ void T_FrmModeloCadastroToolbar::AtualizarEstadoActions()
 
 void T_FrmModeloCadastroToolbar::AtualizarActionsDataset()
 {
-    // What the platform's idle update did for the standard dataset actions.
+    // What the platform's idle update did for the standard dataset actions. A toolbar with no
+    // dataset runs only its window's own commands, which stay as the window set them.
     TDataSet* ds = DataSet();
-    const bool ativo = ds && ds->Active();
-    const bool editando = ds && ds->EmEdicao();
+    if (!ds)
+        return;
+    const bool ativo = ds->Active();
+    const bool editando = ds->EmEdicao();
     actDataSetInsert->setEnabled(ativo);
     actDataSetDelete->setEnabled(ativo && !ds->IsEmpty());
     actDataSetEdit->setEnabled(ativo && !editando);

@@ -136,6 +136,8 @@ public:
     /// For a toolbar that only runs its own commands: hides insert, delete, edit, save,
     /// cancel and refresh (and the search when asked).
     void OcultarComandosCadastro(bool OcultarLocalizar = false);
+    /// For a toolbar that shows only the actions its window makes visible again: hides all.
+    void OcultarTodas();
     void AtualizarEstadoActions();
     /// The unsaved-changes question; true means "go on".
     bool ConfirmarEdicaoPendente();

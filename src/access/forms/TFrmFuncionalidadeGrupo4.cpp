@@ -32,8 +32,7 @@ TFrmFuncionalidadeGrupo4::TFrmFuncionalidadeGrupo4(
     ToolbarFuncionalidade->DatasourceCadastro->SetDataSet(DmFuncionalidadeGrupo->dts);
     ToolbarFuncionalidade->SetIdFuncionalidade(IdFuncionalidade);
     // The whole set is edited through the three custom actions, not record by record.
-    for (QAction* acao : ToolbarFuncionalidade->aclCadastro())
-        acao->setVisible(false);
+    ToolbarFuncionalidade->OcultarTodas();
     actAlterar = ToolbarFuncionalidade->actCustom1;
     actGravar = ToolbarFuncionalidade->actCustom2;
     actCancelar = ToolbarFuncionalidade->actCustom3;

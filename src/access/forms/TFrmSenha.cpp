@@ -42,8 +42,7 @@ TFrmSenha::TFrmSenha(QWidget* parent) : T_FrmModeloCadastro(parent)
     ToolbarSenha->setObjectName(QStringLiteral("ToolbarSenha"));
     TabSheetSenha->layout()->addWidget(ToolbarSenha);
     // Only the two dialog actions: no record is edited here.
-    for (QAction* acao : ToolbarSenha->aclCadastro())
-        acao->setVisible(false);
+    ToolbarSenha->OcultarTodas();
     ToolbarSenha->SetIdFuncionalidade(FuncionalidadeEspecial::SemprePermitida);
     QAction* confirmar = ToolbarSenha->actCustom1;
     QAction* cancelar = ToolbarSenha->actCustom2;
