@@ -1,10 +1,12 @@
 // The Ajuda windows: what "Sobre" tells, and the remote support starting its server only
 // with a valid address and port, through the program the settings name.
 #include "access/TDmControleAcesso2.h"
+#include "app/RegistroAjuda.h"
 #include "app/TFrmSobre.h"
 #include "app/TFrmSuporteRemoto.h"
 #include "data/TDmConexao.h"
 #include "support/JanelasRoteiro.h"
+#include "ui/RegistroJanelas.h"
 #include "util/Excecoes.h"
 #include "util/TaluIni.h"
 
@@ -101,4 +103,19 @@ TEST(AjudaTest, SuporteRemotoIniciaOProgramaLigandoParaOTecnico)
     QFile lido(saida);
     ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
     EXPECT_EQ(lido.readAll().trimmed(), "-connect 10.20.30.40:5910");
+}
+
+TEST(AjudaTest, MenuAjudaRegistraSuasJanelas)
+{
+    RegistroJanelas::Limpar();
+    RegistrarAjuda();
+    // The history is a modal window of its own; the other two open as child windows.
+    const RegistroJanelas::TJanelaRegistrada historico
+        = RegistroJanelas::Janela(QStringLiteral("actAjudaControleVersao"));
+    EXPECT_TRUE(historico);
+    EXPECT_TRUE(static_cast<bool>(historico.Comando));
+    EXPECT_EQ(RegistroJanelas::Janela(QStringLiteral("actAjudaSobre")).Classe, &TFrmSobre::staticMetaObject);
+    EXPECT_EQ(RegistroJanelas::Janela(QStringLiteral("actAjudaSuporteTecnico")).Classe,
+        &TFrmSuporteRemoto::staticMetaObject);
+    RegistroJanelas::Limpar();
 }
