@@ -198,9 +198,6 @@ TFrmChequeDados::TFrmChequeDados(QWidget* parent) : T_FrmModeloOKCancel(parent)
     connect(edtCHQ_TitularNome, &QLineEdit::textChanged, lblTitularAssinatura, &QLabel::setText);
     // Leaving the CPF/CNPJ box is seen in eventFilter: the base window already watches every
     // event of the application (its keyboard preview).
-    // OK checks the boxes before the dialog ends.
-    disconnect(BtOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtOK, &QPushButton::clicked, this, Protegido(this, [this] { BtOKClick(); }));
     resize(660, 330);
 }
 
@@ -299,21 +296,21 @@ void TFrmChequeDados::Erro(const QString& Mensagem, QWidget* Foco)
     FocarSelecionar(Foco);
 }
 
-void TFrmChequeDados::BtOKClick()
+bool TFrmChequeDados::ConfirmarOK()
 {
     NormalizarCPFCNPJ();
     for (QLineEdit* obrigatorio : { edtCHQ_Banco, edtCHQ_Numero, edtCHQ_TitularNome })
         if (obrigatorio->text().trimmed().isEmpty()) {
             Erro(QStringLiteral("Os campos Banco, Cheque Nº e Titular são obrigatórios."), obrigatorio);
-            return;
+            return false;
         }
     if (!Data().isValid()) {
         Erro(QStringLiteral("Data inválida! Entre com uma data válida."), DateEdit);
-        return;
+        return false;
     }
     // What the box shows is what the line takes.
     RxCalcEditValorCheque->SetValue(Valor());
-    accept();
+    return true;
 }
 
 bool TFrmChequeDados::eventFilter(QObject* objeto, QEvent* evento)

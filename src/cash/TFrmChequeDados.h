@@ -51,10 +51,10 @@ public:
 
     /// Normalises the CPF/CNPJ box; on failure the box takes the focus and the error goes on.
     void NormalizarCPFCNPJ();
-    /// Ends the dialog with OK when every check holds.
-    void BtOKClick();
 
 protected:
+    /// OK ends the dialog when every check holds.
+    bool ConfirmarOK() override;
     void AoPrimeiraAtivacao() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

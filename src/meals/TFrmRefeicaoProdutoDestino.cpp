@@ -72,9 +72,6 @@ TFrmRefeicaoProdutoDestino::TFrmRefeicaoProdutoDestino(QWidget* parent, T_DmMode
     resize(LarguraSemQuantidade, height());
     ExibirQuantidade(true);
     FraDBEditLookupProduto->ControleFoco()->setFocus();
-
-    disconnect(BtOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtOK, &QPushButton::clicked, this, Protegido(this, [this] { BtOKClick(); }));
 }
 
 void TFrmRefeicaoProdutoDestino::ExibirQuantidade(bool Exibir)
@@ -108,15 +105,15 @@ void TFrmRefeicaoProdutoDestino::showEvent(QShowEvent* evento)
     T_FrmModeloOKCancel::showEvent(evento);
 }
 
-void TFrmRefeicaoProdutoDestino::BtOKClick()
+bool TFrmRefeicaoProdutoDestino::ConfirmarOK()
 {
     if (!Dialogos().PerguntaSimNao(
             windowTitle(), QStringLiteral("Confirma realmente a operação?"), TTipoMensagem::Informacao))
-        return;
+        return false;
     TDataSet* dts = DmLancamentoConsumoItem->dts;
     if (dts->State() == TDataSetState::dsInsert || dts->State() == TDataSetState::dsEdit)
         dts->Post();
-    accept();
+    return true;
 }
 
 int TFrmRefeicaoProdutoDestino::IdProduto() const

@@ -33,14 +33,14 @@ public:
 
     /// Whether the quantity is asked (and required).
     void ExibirQuantidade(bool Exibir);
-    /// Confirms, posts the row (the required fields are checked) and ends with OK.
-    void BtOKClick();
 
     int IdProduto() const;
     /// Empty reads 0.
     Money Quantidade() const;
 
 protected:
+    /// Confirms and posts the row (the required fields are checked) before OK ends it.
+    bool ConfirmarOK() override;
     void AoPrimeiraAtivacao() override;
     void showEvent(QShowEvent* evento) override;
 

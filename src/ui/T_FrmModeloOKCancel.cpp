@@ -1,5 +1,7 @@
 #include "ui/T_FrmModeloOKCancel.h"
 
+#include "ui/TratamentoErros.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -36,6 +38,9 @@ T_FrmModeloOKCancel::T_FrmModeloOKCancel(QWidget* parent) : T_FrmModelo(parent)
     principal->addWidget(Bevel, 1);
     principal->addLayout(botoes);
 
-    connect(BtOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtOK, &QPushButton::clicked, this, Protegido(this, [this] {
+        if (ConfirmarOK())
+            accept();
+    }));
     connect(BtCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -7,7 +7,8 @@ class QPushButton;
 
 /// The frame of simple modal dialogs: centred on the screen, a framed area (Bevel) that the
 /// descendant fills, and at the bottom right "OK" (the default button: Enter presses it),
-/// which accepts, and "Cancelar", which rejects, as Esc and the close box do.
+/// which accepts once ConfirmarOK allows it, and "Cancelar", which rejects, as Esc and the
+/// close box do.
 class T_FrmModeloOKCancel : public T_FrmModelo
 {
     Q_OBJECT
@@ -22,4 +23,9 @@ public:
     QFrame* Bevel = nullptr;
     QPushButton* BtOK = nullptr;
     QPushButton* BtCancel = nullptr;
+
+protected:
+    /// Runs when OK is pressed, through ExecutarProtegido: the dialog's checks and last steps.
+    /// False (or an error) keeps the dialog open. Here: true.
+    virtual bool ConfirmarOK() { return true; }
 };
