@@ -75,14 +75,6 @@ TDmCaixaLancamento::TDmCaixaLancamento(QObject* parent, T_DmModeloConexao* conex
                 + ds.FieldByName(QStringLiteral("CHQ_NomeTitular"))->AsString();
         ds.FieldByName(QStringLiteral("_DadosChequeExibicao"))->SetAsString(dados);
     });
-    // An empty value becomes 0 before the template checks the required fields.
-    dts->BeforePost.Limpar();
-    dts->BeforePost.Conectar([this](TDataSet& ds) {
-        TField* v = ds.FieldByName(QStringLiteral("Valor"));
-        if (v->IsNull())
-            v->SetAsMoney(Money());
-        dtsBeforePost(ds);
-    });
 
     SpCaixaMovimentacaoGravarTipoRecebimento = new TADOStoredProc(this, conexao);
     SpCaixaMovimentacaoGravarTipoRecebimento->SetProcedureName(
@@ -180,4 +172,12 @@ bool TDmCaixaLancamento::LocalizarDinheiro()
         if (tipo->AsString().trimmed() == QLatin1String("DIN"))
             return true;
     return false;
+}
+
+void TDmCaixaLancamento::AntesDeGravar(TDataSet& DataSet)
+{
+    // An empty value becomes 0 before the template checks the required fields.
+    TField* v = DataSet.FieldByName(QStringLiteral("Valor"));
+    if (v->IsNull())
+        v->SetAsMoney(Money());
 }

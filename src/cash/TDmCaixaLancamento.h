@@ -37,4 +37,7 @@ public:
 
     /// The display name of a posting kind ("n/a" for an unknown one).
     static QString NomeTipoLancamento(const QString& CdCaixaTipoLancamento);
+
+protected:
+    void AntesDeGravar(TDataSet& DataSet) override;
 };

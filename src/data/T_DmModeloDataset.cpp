@@ -420,8 +420,9 @@ void T_DmModeloDataset::dtsBeforeEdit(TDataSet&)
     }
 }
 
-void T_DmModeloDataset::dtsBeforePost(TDataSet&)
+void T_DmModeloDataset::dtsBeforePost(TDataSet& DataSet)
 {
+    AntesDeGravar(DataSet);
     VerificarCamposObrigatorios();
     if (dts->State() == TDataSetState::dsInsert)
         ExecutarComandoLinha(*cmdInsert);

@@ -81,6 +81,9 @@ protected:
     void dtsBeforeOpen(TDataSet& DataSet);
     void dtsBeforeEdit(TDataSet& DataSet);
     void dtsBeforePost(TDataSet& DataSet);
+    /// Runs first when a row is posted, before the required fields are checked and the write
+    /// command is sent: the values a module fills in itself. Nothing here.
+    virtual void AntesDeGravar(TDataSet& DataSet) { Q_UNUSED(DataSet); }
     void dtsAfterPost(TDataSet& DataSet);
     void dtsBeforeDelete(TDataSet& DataSet);
     void dtsAfterDelete(TDataSet& DataSet);

@@ -45,13 +45,6 @@ TDmParametroGlobal::TDmParametroGlobal(QObject* parent, T_DmModeloConexao* conex
             ->SetDisplayLabel(QString::fromUtf8(c.rotulo));
     dts->FieldByName(QStringLiteral("Id"))->SetVisible(false);
 
-    // Ahead of the template's checks and command, so the command sends the nulls.
-    dts->BeforePost.Limpar();
-    dts->BeforePost.Conectar([this](TDataSet& ds) {
-        AnularProxyVazio(ds);
-        dtsBeforePost(ds);
-    });
-
     cmdUpdate->SetCommandText(
         QStringLiteral("UPDATE TbParametroGlobal SET AtualizadorVersaoBD = :AtualizadorVersaoBD, "
                        "AtualizadorArquivoRemotoVersao = :AtualizadorArquivoRemotoVersao, "
@@ -107,7 +100,7 @@ void TDmParametroGlobal::GravarCabecalho(const QByteArray& Rtf)
     }
 }
 
-void TDmParametroGlobal::AnularProxyVazio(TDataSet& DataSet)
+void TDmParametroGlobal::AntesDeGravar(TDataSet& DataSet)
 {
     for (const char* nome :
         { "AtualizadorProxyServidor", "AtualizadorProxyUsername", "AtualizadorProxySenha" }) {

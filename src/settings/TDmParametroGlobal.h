@@ -26,7 +26,7 @@ public:
     /// The stored header as the RTF bytes it was written from.
     QByteArray Cabecalho() const;
 
-private:
-    /// The proxy settings the update check skips when null: empty texts and port 0.
-    void AnularProxyVazio(TDataSet& DataSet);
+protected:
+    /// The proxy settings the update check skips are sent as null: empty texts and port 0.
+    void AntesDeGravar(TDataSet& DataSet) override;
 };

@@ -71,14 +71,6 @@ TDmProdutoMovimentacao::TDmProdutoMovimentacao(QObject* parent, T_DmModeloConexa
 
     dts->OnNewRecord.Conectar(
         [](TDataSet& ds) { ds.FieldByName(QStringLiteral("StMovimentacaoConcluida"))->SetAsBoolean(false); });
-    // Who wrote the document last and when, stamped before the template's checks and command.
-    dts->BeforePost.Limpar();
-    dts->BeforePost.Conectar([this](TDataSet& ds) {
-        ds.FieldByName(QStringLiteral("Datahora"))->SetAsDateTime(QDateTime::currentDateTime());
-        ds.FieldByName(QStringLiteral("IdUsuario"))
-            ->SetAsInteger(DmControleAcesso2 ? DmControleAcesso2->Operador.IdUsuario : 0);
-        dtsBeforePost(ds);
-    });
 
     cmdInsert->SetCommandText(QStringLiteral(
         "INSERT \tINTO TbProdutoMovimentacao\r\n\t( IdProdutoMovimentacao, IdCantina, Datahora, IdUsuario, "
@@ -169,4 +161,12 @@ void TDmProdutoMovimentacao::AtualizarEstoque(int IdProdutoMovimentacao)
     sp.Refresh();
     sp.Parameters().ParamByName(QStringLiteral("@PM_IdProdutoMovimentacao"))->SetValue(IdProdutoMovimentacao);
     Conexao()->ExecutarProcedimento(sp);
+}
+
+void TDmProdutoMovimentacao::AntesDeGravar(TDataSet& DataSet)
+{
+    // Who wrote the document last and when, stamped before the template's checks and command.
+    DataSet.FieldByName(QStringLiteral("Datahora"))->SetAsDateTime(QDateTime::currentDateTime());
+    DataSet.FieldByName(QStringLiteral("IdUsuario"))
+        ->SetAsInteger(DmControleAcesso2 ? DmControleAcesso2->Operador.IdUsuario : 0);
 }

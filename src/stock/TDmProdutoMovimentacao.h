@@ -30,4 +30,7 @@ public:
     void AtualizarEstoque(int IdProdutoMovimentacao);
 
     void ConfigurarAutoRefreshOnPost() override;
+
+protected:
+    void AntesDeGravar(TDataSet& DataSet) override;
 };
