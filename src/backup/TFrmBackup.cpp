@@ -7,6 +7,7 @@
 #include "data/TField.h"
 #include "ui/ControlesDados.h"
 #include "ui/DatasetModel.h"
+#include "ui/FuncoesInterface.h"
 #include "ui/TConstrutorFormulario.h"
 #include "ui/T_FrmModeloCadastroToolbar.h"
 
@@ -28,14 +29,6 @@ TDefinicaoCampo Campo(
     const char* campo, const char* rotulo, int largura = 0, TTipoControle tipo = TTipoControle::Edit)
 {
     return { QString::fromLatin1(campo), QString::fromUtf8(rotulo), tipo, largura };
-}
-
-/// The colour of a control the user reads but never types in.
-void CorDeBotao(QWidget* controle)
-{
-    QPalette paleta = controle->palette();
-    paleta.setColor(QPalette::Base, paleta.color(QPalette::Button));
-    controle->setPalette(paleta);
 }
 
 T_FrmModeloCadastroToolbar* NovaToolbar(QWidget* pagina, const char* nome, TDataSet* dataSet)
@@ -79,9 +72,8 @@ void TFrmBackup::CriarConfiguracao(const TEntradaConexao& entrada)
     EditArquivoRemotoURL = construtorRemoto.Controle<TDBEdit>(QStringLiteral("KelvoBackup_ArquivoRemotoURL"));
     // Written by the backup service, never by the user.
     for (TDBEdit* edit : { EditArquivoRemotoVersao, EditArquivoRemotoURL }) {
-        edit->setReadOnly(true);
+        DefinirEditavel(edit, false);
         edit->setEnabled(false);
-        CorDeBotao(edit);
     }
     TabSheetConfiguracao->layout()->addWidget(kelvoBackup);
 
@@ -100,8 +92,7 @@ void TFrmBackup::CriarConfiguracao(const TEntradaConexao& entrada)
     const auto texto = [servidor](const char* nome, const QString& valor) {
         auto* edit = new QLineEdit(valor, servidor);
         edit->setObjectName(QString::fromLatin1(nome));
-        edit->setReadOnly(true);
-        CorDeBotao(edit);
+        DefinirEditavel(edit, false);
         return edit;
     };
     EditServidor = texto("EditServidor", entrada.NomeServidor);

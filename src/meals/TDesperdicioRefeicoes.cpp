@@ -98,7 +98,6 @@ void TDesperdicioRefeicoes::Consultar()
     lista->Close();
     DmRefeicaoDesperdicio->Filtrar(cantina, DateEditDataInicial->date(), DateEditDataFinal->date());
     lista->Open();
-    AjustarColunasGrade(DBGrid);
 }
 
 void TDesperdicioRefeicoes::Fechar()
