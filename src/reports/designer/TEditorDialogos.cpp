@@ -2,6 +2,7 @@
 
 #include "reports/designer/TFormControle.h"
 #include "reports/designer/TPreviaDialogo.h"
+#include "ui/TFraCheckListBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +32,9 @@ const TTipoNovo TiposControle[] = {
     { TTipoControleDialogo::Data, "Data", "dat", 110, 24 },
     { TTipoControleDialogo::Combo, "Lista de opções", "cbx", 150, 24 },
     { TTipoControleDialogo::Caixa, "Caixa de marcação", "chk", 150, 20 },
-    { TTipoControleDialogo::ListaMarcacao, "Lista de marcação", "lst", 220, 160 },
+    // The program's own control: under its category, by its registered name, as large as the
+    // frame it shows (measured when one is added).
+    { TTipoControleDialogo::ListaMarcacao, "FraCheckListBox", "lst", 0, 0 },
     { TTipoControleDialogo::Botao, "Botão", "btn", 84, 28 },
 };
 
@@ -50,9 +53,16 @@ TEditorDialogos::TEditorDialogos(TDocumentoDesigner* documento, QWidget* parent)
     auto* novoControle = new QPushButton(QStringLiteral("Novo controle"), this);
     auto* remover = new QPushButton(QStringLiteral("Remover"), this);
     auto* menu = new QMenu(novoControle);
+    QMenu* kelvora = nullptr;
     for (const TTipoNovo& t : TiposControle) {
         const TTipoControleDialogo tipo = t.Tipo;
-        menu->addAction(QString::fromUtf8(t.Nome), this, [this, tipo] {
+        QMenu* destino = menu;
+        if (tipo == TTipoControleDialogo::ListaMarcacao) {
+            if (!kelvora)
+                kelvora = menu->addMenu(QStringLiteral("Componentes_Kelvora"));
+            destino = kelvora;
+        }
+        destino->addAction(QString::fromUtf8(t.Nome), this, [this, tipo] {
             const int dialogo = Selecao().first;
             if (dialogo >= 0)
                 Selecionar(dialogo, AdicionarControle(dialogo, tipo));
@@ -218,6 +228,11 @@ int TEditorDialogos::AdicionarControle(int dialogo, TTipoControleDialogo tipo)
     controle.Nome = m_documento->NomeUnico(QString::fromLatin1(novo->Base));
     controle.Largura = novo->Largura;
     controle.Altura = novo->Altura;
+    if (tipo == TTipoControleDialogo::ListaMarcacao) {
+        const QSize tamanho = TFraCheckListBox().sizeHint();
+        controle.Largura = tamanho.width();
+        controle.Altura = tamanho.height();
+    }
     // Below the lowest control, so a new one is never hidden behind another.
     int y = 12;
     for (const TControleDialogoModelo& c : modelo.Dialogos[dialogo].Controles)

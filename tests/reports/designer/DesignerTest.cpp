@@ -24,6 +24,7 @@
 #include "support/DialogosRoteiro.h"
 #include "ui/DocumentoRtf.h"
 #include "ui/ExecucaoModal.h"
+#include "ui/TFraCheckListBox.h"
 #include "util/Excecoes.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -811,3 +813,23 @@ TEST_F(DesignerTest, RegistrarDesignerInstalaOAbridorDoCatalogo)
 }
 
 } // namespace
+
+TEST_F(DesignerTest, ListaDeMarcacaoVemDosComponentesKelvoraComOTamanhoDoQuadro)
+{
+    TDocumentoDesigner documento(TDocumentoDesigner::ModeloNovo(QStringLiteral("Novo")));
+    TEditorDialogos editor(&documento);
+    // Listed by its registered name under the program's own category.
+    QStringList caminho;
+    for (QAction* acao : editor.findChildren<QAction*>())
+        if (acao->text() == QStringLiteral("FraCheckListBox"))
+            for (QWidget* w : acao->associatedWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(w))
+                    caminho << menu->title();
+    EXPECT_EQ(caminho, QStringList { QStringLiteral("Componentes_Kelvora") });
+    const int dialogo = editor.AdicionarDialogo();
+    const int controle = editor.AdicionarControle(dialogo, TTipoControleDialogo::ListaMarcacao);
+    const TControleDialogoModelo& c = documento.Modelo().Dialogos[dialogo].Controles[controle];
+    const QSize quadro = TFraCheckListBox().sizeHint();
+    EXPECT_EQ(c.Largura, quadro.width());
+    EXPECT_EQ(c.Altura, quadro.height());
+}
